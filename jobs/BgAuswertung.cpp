@@ -1,6 +1,8 @@
 // Evaluating a BG again: all its machine entries from its macro calls
 // (BgAuswerten), or those of one call (MakroEintragNeuAuswerten).
 
+#include <utility>
+
 #include "camdata/XmlBarElement.h"
 #include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
@@ -45,17 +47,35 @@ void KopfFehler(const CBgKopfdaten& kopf, CHWQFehlerInfo& info)
         Fehler(info, krv::kErrBarOrPartValue, 2, "Schnittlage Endseiten", kopf.m_strSchnittlage);
 }
 
+// The failure of a call's interpretation: its own record, its table's or
+// that of its first failing entry; 6031 when none has a number.
+krv::Outcome AufrufFehler(const CMakroEintrag& aufruf)
+{
+    const CHWQFehlerInfo* eigener = aufruf.GetFehlerInfo();
+    CFehlerDaten f = eigener != nullptr ? eigener->m_FehlerDaten : CFehlerDaten();
+    if (f.m_nFehlerNr == 0) {
+        f.m_nFehlerNr = krv::kErrMacroNotEvaluated;
+        if (f.m_nGruppe == 0)
+            f.m_nGruppe = krv::FindError(krv::kErrMacroNotEvaluated)->kind;
+        if (f.m_strText1.empty())
+            f.m_strText1 = aufruf.m_MakroDaten.m_strMakroDatei;
+    }
+    return krv::Outcome(std::move(f));
+}
+
 }  // namespace
 
-int CBgDaten::MakroEintragNeuAuswerten(CMakroEintrag& aufruf, krv::ReadMode auftrag)
+krv::Outcome CBgDaten::MakroEintragNeuAuswerten(CMakroEintrag& aufruf, krv::ReadMode auftrag)
 {
-    // 1. The entries of the call's last run go.
+    // 1. The entries of the call's last run go; an entry that stays is one
+    // of another BG's call.
     while (!aufruf.m_Schritte.empty()) {
         const std::size_t vorher = aufruf.m_Schritte.size();
-        if (!BasisEintragLoeschen(aufruf.m_Schritte.front(), true))
-            return 1;
-        if (aufruf.m_Schritte.size() == vorher)
-            return 1;  // a call of another BG
+        const int schritt = aufruf.m_Schritte.front();
+        if (!BasisEintragLoeschen(schritt, true) || aufruf.m_Schritte.size() == vorher)
+            return krv::Outcome::Fail(
+                krv::kErrCallEntriesNotRemoved,
+                krv::Format("the call of %s, machine entry %d", aufruf.m_MakroDaten.m_strMakroDatei.c_str(), schritt));
     }
 
     // 2. Rotation code from the stored angle.
@@ -78,7 +98,7 @@ int CBgDaten::MakroEintragNeuAuswerten(CMakroEintrag& aufruf, krv::ReadMode auft
         aufruf.m_nStatus = 3;
         aufruf.m_nGelesen = 0;
         aufruf.m_FehlerInfo = m_FehlerInfo;
-        return 1;
+        return ReadFailure();
     };
     if (drehung < 0)
         return scheitern(krv::kErrRotationInvalid, 25, krv::Format("%ld", static_cast<long>(d.m_nDrehungKopie)));
@@ -94,7 +114,9 @@ int CBgDaten::MakroEintragNeuAuswerten(CMakroEintrag& aufruf, krv::ReadMode auft
 
     // 5. Interpreted with the BG's tables.
     aufruf.m_pTeilbearbeitung = this;
-    return AufrufInterpretieren(aufruf, static_cast<int>(auftrag));
+    if (AufrufInterpretieren(aufruf, static_cast<int>(auftrag)) != 0)
+        return AufrufFehler(aufruf);
+    return {};
 }
 
 krv::Outcome CBgDaten::BgAuswerten(krv::ReadMode modus, int16_t teilabschnittIndex, int maschinenTyp)

@@ -134,9 +134,11 @@ public:
     krv::Outcome BgAuswerten(krv::ReadMode modus, int16_t teilabschnittIndex, int maschinenTyp);
     // Interprets one macro call again: its entries go, its stored angle
     // (0..3 or 90/180/270) gives the rotation, it is placed on its side and
-    // interpreted with the BG's tables. 0 on success, 1 with the call's
-    // status 3 (7009 for any other angle, 7007 for a side outside 0..6).
-    int MakroEintragNeuAuswerten(CMakroEintrag& aufruf, krv::ReadMode auftrag);
+    // interpreted with the BG's tables. A failure leaves the call's status
+    // 3 and carries its record: 7009 for any other angle, 7007 for a side
+    // outside 0..6, 55050 when its old entries cannot be removed, else the
+    // call's own record (6031 when it has none).
+    krv::Outcome MakroEintragNeuAuswerten(CMakroEintrag& aufruf, krv::ReadMode auftrag);
 
     // ---- what the macro calls ask of the BG -------------------------------
     CBgDaten* GetBgDaten() override { return this; }
@@ -203,16 +205,20 @@ public:
 
     // Turns the BG to another fix position of its profile: o quarter turns
     // (1..3), mirrored first when spiegeln is set. The BG changes only when
-    // every step succeeds; otherwise false with meldung holding the host's
-    // text (empty when the profile type has no fix position).
-    bool BgDrehen(int o, bool spiegeln, std::string& meldung, krv::ReadMode leseModus, bool alleDrehungen);
+    // every step succeeds; otherwise the failure is told as a message box
+    // (icon 48) whose text, in the record's message, is the host's (55046
+    // the new profile cannot be had); it is empty for 55045 (the profile
+    // type has no fix position) and 55047 (a converted macro cannot be
+    // turned).
+    krv::Outcome BgDrehen(int o, bool spiegeln, krv::ReadMode leseModus, bool alleDrehungen);
     // One copy per machining side that has machinings (calls or converted
     // macros), in side order: each keeps only the elements of its side, is
     // turned so that side is worked from above (sides 2 to 4; sides 1, 5, 6
-    // stay) and evaluated again. False, with no copies and meldung from
-    // BgDrehen, when a copy cannot be turned.
-    bool BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<CBgDaten>>& teile, std::string& meldung,
-                                     krv::ReadMode leseModus, bool alleDrehungen) const;
+    // stay) and evaluated again. A failure leaves no copies: BgDrehen's when
+    // a copy cannot be turned, 55050 when a call of another side cannot be
+    // removed.
+    krv::Outcome BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<CBgDaten>>& teile, krv::ReadMode leseModus,
+                                             bool alleDrehungen) const;
     // The machining side of call i: for a converted macro's call the side of
     // the plane the macro refers to; -1 outside the calls.
     int ElementSeite(int aufrufIndex) const;

@@ -6,6 +6,8 @@
 
 #include "camdata/TwinCoordinateSystem.h"
 #include "camdata/XmlBarElement.h"
+#include "foundation/ErrorTable.h"
+#include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgDaten.h"
 #include "platform/Text.h"
@@ -78,18 +80,21 @@ void CBgDaten::SchnittdatenDrehen(CBgKopfdaten& k, int o, bool spiegeln)
     k.m_strSchnittlage = c;
 }
 
-bool CBgDaten::BgDrehen(int o, bool spiegeln, std::string& meldung, krv::ReadMode leseModus, bool alleDrehungen)
+krv::Outcome CBgDaten::BgDrehen(int o, bool spiegeln, krv::ReadMode leseModus, bool alleDrehungen)
 {
+    // A failure is told as a message box; the box of a part without a fix
+    // position, or of a macro that cannot be turned, says nothing more.
+    const auto fehlschlag = [](krv::ErrorNumber nummer, std::string meldung = {}) {
+        return krv::Outcome::Box(nummer, std::move(meldung), krv::kMbIconExclamation);
+    };
     const std::string altTyp = m_Kopfdaten.m_strProfiltyp;
     const auto punkt = altTyp.rfind('.');
-    if (punkt == std::string::npos) {
-        meldung.clear();
-        return false;
-    }
+    if (punkt == std::string::npos)
+        return fehlschlag(krv::kErrNoFixPosition);
     const int alteLage = krv::Atoi(std::string_view(altTyp).substr(punkt + 1));
     const int neueLage = UmrechnungLageTyp(o, spiegeln, alteLage);
     if (neueLage == alteLage)
-        return true;
+        return {};
 
     // Everything is turned on a copy that replaces this BG only when every
     // step succeeded, so a failure leaves the BG as it was.
@@ -122,10 +127,9 @@ bool CBgDaten::BgDrehen(int o, bool spiegeln, std::string& meldung, krv::ReadMod
                                                                            neu.m_ProgrammingPlanes, &abhaengige);
         }
     }
-    if (!geladen) {
-        meldung = krv::Format("%s %s %s", HostText(33623).c_str(), neuerTyp.c_str(), HostText(33910).c_str());
-        return false;
-    }
+    if (!geladen)
+        return fehlschlag(krv::kErrTurnedProfileUnknown,
+                          krv::Format("%s %s %s", HostText(33623).c_str(), neuerTyp.c_str(), HostText(33910).c_str()));
 
     SchnittdatenDrehen(neu.m_Kopfdaten, o, spiegeln);
     for (int i = 0; i < neu.m_MakroEintraege.GetSize(); ++i) {
@@ -137,7 +141,7 @@ bool CBgDaten::BgDrehen(int o, bool spiegeln, std::string& meldung, krv::ReadMod
             // plane of the new side and turns its zero point with the part.
             CConvertMacro* makro = neu.m_ConvertMacros.GetConvertMacroFromMakroEintrag(&aufruf);
             if (makro == nullptr)
-                return false;
+                return fehlschlag(krv::kErrPartNotTurned);
             int q = 0;
             if (seite == 5)
                 q = o;
@@ -153,10 +157,10 @@ bool CBgDaten::BgDrehen(int o, bool spiegeln, std::string& meldung, krv::ReadMod
                     ebene = p;
             }
             if (ebene == nullptr)
-                return false;
+                return fehlschlag(krv::kErrPartNotTurned);
             makro->OriginSystem().SetReferenceSystem(ebene);
             if (!makro->OriginSystem().RotateZeroPoint(((q % 4) + 4) % 4, false))
-                return false;
+                return fehlschlag(krv::kErrPartNotTurned);
             continue;
         }
         int r = d.m_nDrehung;
@@ -190,5 +194,5 @@ bool CBgDaten::BgDrehen(int o, bool spiegeln, std::string& meldung, krv::ReadMod
         for (const auto& e : m_BasisEintraege)
             m_Kopfdaten.SetSeiteVorhanden(e->GetBearbeitungsseite(), true);
     }
-    return true;
+    return {};
 }

@@ -118,9 +118,9 @@ bool CBgKopfdaten::BGAufteilenFallsZuLang(std::string& zweiterName, CHWQFehlerIn
     // part turned end for end, so its machinings come to the bar start.
     const CMachineData_Krv* daten = manager->GetMachineData(bg.m_nMaschinenTyp);
     if (daten != nullptr && daten->m_eBeiUeberlaengen == 1) {
-        std::string meldung;
-        if (!zweiter->BgDrehen(0, true, meldung, krv::ReadMode::CallsOnlyLast, alleDrehungen)) {
-            Fehler(fehler, krv::kErrFileAccess, meldung);
+        if (const krv::Outcome gedreht = zweiter->BgDrehen(0, true, krv::ReadMode::CallsOnlyLast, alleDrehungen);
+            !gedreht) {
+            Fehler(fehler, krv::kErrFileAccess, gedreht.error().m_strMeldung);
             return false;
         }
     }

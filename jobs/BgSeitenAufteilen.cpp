@@ -4,10 +4,13 @@
 // below are cut from the top face instead.
 
 #include <set>
+#include <utility>
 
 #include "camdata/TwinCoordinateSystem.h"
+#include "foundation/ErrorTable.h"
 #include "jobs/BgDaten.h"
 #include "macros/UniversalNotchTurn.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -44,13 +47,13 @@ int CBgDaten::ElementSeite(int aufrufIndex) const
     return aufruf->m_MakroDaten.m_nSeite;
 }
 
-bool CBgDaten::BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<CBgDaten>>& teile, std::string& meldung,
-                                           krv::ReadMode leseModus, bool alleDrehungen) const
+krv::Outcome CBgDaten::BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<CBgDaten>>& teile,
+                                                   krv::ReadMode leseModus, bool alleDrehungen) const
 {
     teile.clear();
-    auto fehlschlag = [&teile]() {
+    auto fehlschlag = [&teile](krv::Outcome grund) {
         teile.clear();
-        return false;
+        return grund;
     };
 
     // The universal notches worked from below, turned onto the top face on a
@@ -80,7 +83,9 @@ bool CBgDaten::BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<CBgDaten>
         teil->AuswertungZuruecksetzen();
         for (int i = teil->m_MakroEintraege.GetSize() - 1; i >= 0; --i)
             if (teil->ElementSeite(i) != seite && teil->MakroEintragLoeschen(i) != 0)
-                return fehlschlag();
+                return fehlschlag(krv::Outcome::Fail(
+                    krv::kErrCallEntriesNotRemoved,
+                    krv::Format("macro call %d of the part %s, for side %d", i + 1, GetName().c_str(), seite)));
         for (int i = teil->GetConvertMacroCount() - 1; i >= 0; --i) {
             CConvertMacro* makro = teil->GetConvertMacro(i);
             if (makro != nullptr && teil->m_MakroEintraege.IndexVon(&makro->GetMakroEintrag()) < 0 &&
@@ -89,12 +94,12 @@ bool CBgDaten::BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<CBgDaten>
         }
         const int o = DrehungNachOben(seite);
         if (o != 0) {
-            if (!teil->BgDrehen(o, false, meldung, leseModus, alleDrehungen))
-                return fehlschlag();
+            if (krv::Outcome gedreht = teil->BgDrehen(o, false, leseModus, alleDrehungen); !gedreht)
+                return fehlschlag(std::move(gedreht));
         } else {
             (void)teil->BgAuswerten(leseModus, -1, teil->m_nMaschinenTyp);
         }
         teile.push_back(std::move(teil));
     }
-    return true;
+    return {};
 }

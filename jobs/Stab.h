@@ -95,16 +95,22 @@ public:
 
     // ---- Files -----------------------------------------------------------
     // Loads the bar from "<directory><barName>.xml" or, without one, ".txt".
-    bool StabLaden(int machineType, const std::string& directory, const std::string& barName, CHWQFehlerInfo& fehler);
+    // A failure's record names the file as its message: 3001 a name that is
+    // no bar file's or an entry that is no readable file, 3009 a CAM XML
+    // file that cannot be read, 3006 sections that do not fit on the bar,
+    // else the bar text reader's (see StabDateiLesen).
+    [[nodiscard]] krv::Outcome StabLaden(int machineType, const std::string& directory, const std::string& barName);
     // Writes the bar element XML; the text file goes only after the XML
     // file was written and read back.
     bool SaveElement();
     // Turns the bar to another fix position: the profile type takes the
     // position that orientation (quarter turns) and mirror lead to, every
     // section's BG is read again and turned where its header is in another
-    // position. On failure (false) the sections stay as they were and the
-    // profile type is set back; false without a fix position in the type.
-    bool StabDrehen(int orientation, bool mirror, std::string& message, bool profileDatabase, krv::ReadMode readMode);
+    // position. On failure the sections stay as they were and the profile
+    // type is set back; the failure carries the read's record (which the
+    // bar keeps too) or the turn's message box, and 55045 when the type has
+    // no fix position. The caller reports it.
+    [[nodiscard]] krv::Outcome StabDrehen(int orientation, bool mirror, bool profileDatabase, krv::ReadMode readMode);
     // Evaluates and saves the BG data of every section that has one; false
     // when any save failed.
     bool TeilabschnitteSpeichern();

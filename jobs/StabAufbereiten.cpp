@@ -276,11 +276,12 @@ int CStab::Aufbereiten(int machineType, krv::PrepareMode mode, bool continueAfte
         return Refuse(krv::kErrPrepareNoMachine, krv::Format("machine type %d", machineType));
     const std::string barName = GetStabName();
     if (mode == Mode::Full || mode == Mode::Evaluate) {
-        CHWQFehlerInfo fehler;
-        if (!StabLaden(machineType, g_pGlobalMachineManager->GetDirectoryStaebe() + "/", barName, fehler)) {
+        if (const krv::Outcome loaded =
+                StabLaden(machineType, g_pGlobalMachineManager->GetDirectoryStaebe() + "/", barName);
+            !loaded) {
             PostAfxMessageBox(LoadHostTextFormatted(33861, barName), 48);
             // The loader's record names the bar file and why it failed.
-            m_FehlerInfo = fehler;
+            m_FehlerInfo.m_FehlerDaten = loaded.error();
             return Refuse(krv::kErrFileAccess, barName);
         }
     }

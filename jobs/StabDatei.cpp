@@ -114,8 +114,11 @@ bool BarTextReader::Read()
     }
     int kind = 0;
     int number = 0;
-    if (!StabDateiNameZerlegen(path_.filename().string(), kind, number) || kind == 0)
+    if (!StabDateiNameZerlegen(path_.filename().string(), kind, number) || kind == 0) {
+        Fail(krv::kErrFileAccess, 1, {});
+        fehler_.m_strText1 = "not a bar file name: " + path_.filename().string();
         return false;
+    }
     bar_.m_nArt = kind;
     bar_.m_nNummer = number;
 
@@ -269,7 +272,7 @@ bool BarTextReader::Presets(std::string& line, bool& haveLine)
             return true;
         }
         if (!ValueOf(line))
-            return false;
+            return Fail(krv::kErrProfileTypeValue, 2, line);
         int clampUnits = 0;
         CSaveMachine* proxy =
             g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(bar_.m_nMaschinenTyp) : nullptr;
@@ -349,6 +352,18 @@ bool BarTextReader::SectionKey(const std::string& line)
     return true;
 }
 
+// A bar that cannot be loaded: the record names the file (its message) and
+// says why (its first text).
+krv::Outcome FileFailure(krv::ErrorNumber number, int kind, std::string file, std::string why)
+{
+    CFehlerDaten record;
+    record.m_nFehlerNr = number;
+    record.m_nGruppe = kind;
+    record.m_strMeldung = std::move(file);
+    record.m_strText1 = std::move(why);
+    return krv::Outcome(std::move(record));
+}
+
 }  // namespace
 
 bool StabDateiNameZerlegen(const std::string& fileName, int& kind, int& number)
@@ -377,7 +392,7 @@ krv::Outcome StabDateiLesen(CStab& bar, const std::filesystem::path& path, CHWQF
     return krv::Outcome(fehler.m_FehlerDaten);
 }
 
-bool CStab::StabLaden(int machineType, const std::string& directory, const std::string& barName, CHWQFehlerInfo& fehler)
+krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, const std::string& barName)
 {
     machineType = CGlobalMachineManager::MapRelativeMachineTyp(machineType);
     const CMachineData_Krv* data =
@@ -396,26 +411,18 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
     // The bar name joins its directory only as a bare file name; the job
     // directories are matched without regard to case.
     const std::filesystem::path dir = krv::FromWindowsPath(directory);
-    if (!krv::IsSafeName(barName + ".xml")) {
-        fehler.m_FehlerDaten.m_strMeldung = directory + barName;
-        fehler.m_FehlerDaten.m_strText1 = "not a bar file name: " + barName;
-        fehler.m_FehlerDaten.m_nFehlerNr = krv::kErrFileAccess;
-        fehler.m_FehlerDaten.m_nGruppe = 1;
-        return false;
-    }
+    if (!krv::IsSafeName(barName + ".xml"))
+        return FileFailure(krv::kErrFileAccess, 1, directory + barName, "not a bar file name: " + barName);
     // A bar XML that does not load is an error naming the file; so is one
     // whose sections do not fit on the bar (a negative rest), as for a bar
     // text file: there is no bar to machine.
     const auto loadXml = [&](const std::filesystem::path& xml) {
         const bool loaded = CConvertProfileElement::Load(xml, *this);
         if (loaded && !(m_Reststueck.GetLaenge() < 0.0))
-            return true;
-        fehler.m_FehlerDaten.m_strMeldung = xml.string();
-        fehler.m_FehlerDaten.m_nFehlerNr = loaded ? krv::kErrBarSectionsOrValue : krv::kErrCamXmlNotRead;
-        fehler.m_FehlerDaten.m_nGruppe = loaded ? 101 : 115;
+            return krv::Outcome();
         if (loaded)
-            fehler.m_FehlerDaten.m_strText1 = AbschnitteText();
-        return false;
+            return FileFailure(krv::kErrBarSectionsOrValue, 101, xml.string(), AbschnitteText());
+        return FileFailure(krv::kErrCamXmlNotRead, 115, xml.string(), {});
     };
     // The bar files carry the name in capitals ("STAB_S00001.xml") while the
     // bar is asked for as "Stab_S00001": the name as asked and in capitals
@@ -444,11 +451,7 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
         // place of the bar file is an error naming it, not a bar left out.
         krv::FileReadError why;
         static_cast<void>(krv::OpenRegularFile(*xml, krv::kDataFileLimit, &why));
-        fehler.m_FehlerDaten.m_strMeldung = xml->string();
-        fehler.m_FehlerDaten.m_strText1 = why.message;
-        fehler.m_FehlerDaten.m_nFehlerNr = krv::kErrFileAccess;
-        fehler.m_FehlerDaten.m_nGruppe = 1;
-        return false;
+        return FileFailure(krv::kErrFileAccess, 1, xml->string(), why.message);
     }
     std::optional<std::filesystem::path> text = exactly(".txt");
     if (!text) {
@@ -456,5 +459,6 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
             return loadXml(*xml);
         text = krv::FindNoCase(dir, barName + ".txt");
     }
-    return StabDateiLesen(*this, text ? *text : dir / (barName + ".txt"), fehler).ok();
+    CHWQFehlerInfo fehler;
+    return StabDateiLesen(*this, text ? *text : dir / (barName + ".txt"), fehler);
 }

@@ -1,19 +1,22 @@
 // Turning a bar to another fix position of its profile, and saving the part
 // machining data of its sections.
 
+#include <utility>
+
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
-#include "jobs/BgLesen.h"
 #include "jobs/Stab.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "profiles/FixPosition.h"
 
-bool CStab::StabDrehen(int orientation, bool mirror, std::string& message, bool profileDatabase, krv::ReadMode readMode)
+krv::Outcome CStab::StabDrehen(int orientation, bool mirror, bool profileDatabase, krv::ReadMode readMode)
 {
     const auto dot = m_strProfilTyp.rfind('.');
     if (dot == std::string::npos)
-        return false;
+        return krv::Outcome::Fail(krv::kErrNoFixPosition,
+                                  "the bar " + GetStabName() + " has the profile type " + m_strProfilTyp);
     const std::string oldType = m_strProfilTyp;
     const int oldRotation = m_nDxfRotation;
     const bool oldMirror = m_bDxfMirrow;
@@ -27,11 +30,11 @@ bool CStab::StabDrehen(int orientation, bool mirror, std::string& message, bool 
     // The sections are turned on a copy, so a failure leaves them as they were.
     std::vector<CTeilabschnitt> turned = m_Teilabschnitte;
     const bool allRotations = CGlobalMachineManager::UseAllProfileRoations();
-    auto fail = [&]() {
+    auto fail = [&](krv::Outcome failure) {
         m_strProfilTyp = oldType;
         m_nDxfRotation = oldRotation;
         m_bDxfMirrow = oldMirror;
-        return false;
+        return failure;
     };
     for (std::size_t i = 0; i < turned.size(); ++i) {
         CTeilabschnitt& section = turned[i];
@@ -40,21 +43,20 @@ bool CStab::StabDrehen(int orientation, bool mirror, std::string& message, bool 
         bg->m_nStatus = 0;
         bg->m_bGedrehtGelesen = 1;
         // A name that is no bare part name is refused by the read, with its record.
-        CHWQFehlerInfo fehler;
-        if (krv::BgDateiLesen(*bg, section.m_strBgName, 14, false, profileDatabase, fehler) != 0) {
-            m_FehlerInfo = fehler;
-            return fail();
+        if (krv::Outcome read = bg->BgDateiEinlesen(section.m_strBgName, 14, bg->m_nTeilabschnittIndex, false, true, -1,
+                                                    profileDatabase);
+            !read) {
+            m_FehlerInfo.m_FehlerDaten = read.error();
+            return fail(std::move(read));
         }
-        if (bg->m_Kopfdaten.GetFixLage() != newPosition &&
-            !bg->BgDrehen(orientation, mirror, message, readMode, allRotations)) {
-            PostAfxMessageBox(message, 48);
-            return fail();
-        }
+        if (bg->m_Kopfdaten.GetFixLage() != newPosition)
+            if (krv::Outcome turnedBg = bg->BgDrehen(orientation, mirror, readMode, allRotations); !turnedBg)
+                return fail(std::move(turnedBg));
         section.m_pBgDaten = std::move(bg);
         section.WerteAusBgKopfdaten(section.m_pBgDaten->m_Kopfdaten);
     }
     m_Teilabschnitte = std::move(turned);
-    return true;
+    return {};
 }
 
 bool CStab::TeilabschnitteSpeichern()

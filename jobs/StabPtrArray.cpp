@@ -134,8 +134,10 @@ std::unique_ptr<CStab> CStabPtrArray::StabEinlesen(const std::filesystem::path& 
     std::string dir = path.parent_path().string();
     if (!dir.empty())
         dir += "/";
-    if (!bar->StabLaden(-1, dir, baseName, fehler))
+    if (const krv::Outcome loaded = bar->StabLaden(-1, dir, baseName); !loaded) {
+        fehler.m_FehlerDaten = loaded.error();
         return nullptr;
+    }
     bar->m_nArt = kind;
     bar->m_nNummer = number;
     // What the sections lack, for the error when none of them is left.
@@ -227,34 +229,39 @@ void CStabPtrArray::StabListeLaden(krv::ProgressDialog* progress)
     Sortieren();
 }
 
-bool CStabPtrArray::StabDrehen(const CStab& reference, int rotation, bool mirror, int rotateType)
+krv::Outcome CStabPtrArray::StabDrehen(const CStab& reference, int rotation, bool mirror, int rotateType)
 {
-    CStab* bar = StabFromIndex(reference.m_nArt + 10 * reference.m_nNummer);
+    const int index = reference.m_nArt + 10 * reference.m_nNummer;
+    CStab* bar = StabFromIndex(index);
     if (bar == nullptr)
-        return false;
-    std::string message;
+        return krv::Outcome::Fail(krv::kErrBarNotInList, "the bar " + CStab::StabNameFromIndex(index));
     const bool profileDatabase =
         CGlobalMachineManager::UseAllProfileRoations() || bar->GetBgDaten(CStab::kRestBg) == nullptr;
-    return bar->StabDrehen(rotation, mirror, message, profileDatabase, GetBgReadModeFromRotateType(rotateType));
+    return bar->StabDrehen(rotation, mirror, profileDatabase, GetBgReadModeFromRotateType(rotateType));
 }
 
-bool CStabPtrArray::RotateMainFixingPosition(const CStab& bar)
+krv::Outcome CStabPtrArray::RotateMainFixingPosition(const CStab& bar)
 {
     const std::string type = bar.GetProfilTyp();
     const auto dot = type.rfind('.');
     if (dot == std::string::npos)
-        return false;
+        return krv::Outcome::Fail(krv::kErrNoFixPosition,
+                                  "the bar " + bar.GetStabName() + " has the profile type " + type);
     const int position = krv::Atoi(std::string_view(type).substr(dot + 1));
     CProfilDB* database = g_pGlobalMachineManager ? g_pGlobalMachineManager->m_pProfilDB : nullptr;
     int32_t mainPosition = -1;
     if (database == nullptr ||
         database->LoadMainFixingPosition(type.substr(0, dot), &mainPosition, CProfilDB::kBoth) == 0)
-        return false;
+        return krv::Outcome::Fail(krv::kErrNoMainFixPosition,
+                                  database == nullptr
+                                      ? std::string("there is no profile database")
+                                      : "the profile database gives no main fix position for " + type.substr(0, dot));
     int steps = 0;
     bool mirrored = false;
     if (!DrehungZurSpannlageErmitteln(position, mainPosition, steps, mirrored))
-        return false;
+        return krv::Outcome::Fail(krv::kErrNoMainFixPosition, krv::Format("no turn leads from fix position %d to %d",
+                                                                          position, static_cast<int>(mainPosition)));
     if (steps == 0 && !mirrored)
-        return true;
+        return {};
     return StabDrehen(bar, steps, mirrored, 2);
 }

@@ -60,13 +60,13 @@ public:
 
     // Turns the bar of the reference's kind and number in the list (see
     // CStab::StabDrehen); rotate type 1 reads its BGs with mode 15, 2 with
-    // 14, any other with 8. False when the list has no such bar.
-    bool StabDrehen(const CStab& reference, int rotation, bool mirror, int rotateType);
+    // 14, any other with 8. Fails with 55048 when the list has no such bar.
+    [[nodiscard]] krv::Outcome StabDrehen(const CStab& reference, int rotation, bool mirror, int rotateType);
     // Turns the bar to the main fix position that the profile database
-    // gives for its article; true when it is there already, false when its
-    // profile type has no fix position, the database gives none or turning
-    // fails.
-    bool RotateMainFixingPosition(const CStab& bar);
+    // gives for its article; success when it is there already. Fails with
+    // 55045 when its profile type has no fix position, 55049 when the
+    // database gives none or no turn leads there, else as turning fails.
+    [[nodiscard]] krv::Outcome RotateMainFixingPosition(const CStab& bar);
 
 private:
     std::vector<std::unique_ptr<CStab>> m_Bars;

@@ -100,9 +100,9 @@ bool CStab::SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k)
     }
     CTeilabschnitt& section = AbschnittOderRest(k);
     bg.m_Allgemein[26].m_dWert = 0.5;
-    const int rc = bg.MakroEintragNeuAuswerten(call, krv::ReadMode::Evaluate);
+    const krv::Outcome evaluated = bg.MakroEintragNeuAuswerten(call, krv::ReadMode::Evaluate);
     bg.m_Allgemein[26].m_dWert = 0.0;
-    if (rc != 0) {
+    if (!evaluated) {
         // A table file that could not be read keeps its error apart.
         m_FehlerInfo =
             call.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0 && call.m_TabellenFehler.m_FehlerDaten.m_nFehlerNr != 0
@@ -205,7 +205,7 @@ bool CStab::PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, 
                     if (c == nullptr || !c->m_nSeitensperreAus)
                         continue;
                     if (c->m_MakroDaten.m_nSeite != 5) {
-                        bg.MakroEintragNeuAuswerten(*c, krv::ReadMode::Evaluate);
+                        (void)bg.MakroEintragNeuAuswerten(*c, krv::ReadMode::Evaluate);
                         continue;
                     }
                     if (!c->m_MakroParameter.empty())
@@ -285,13 +285,13 @@ bool CStab::TeilabschnittMakroAuswerten(CMakroEintrag& call, CBgDaten& workBg, i
                                                      : m_dLaenge - (section.GetLaenge() + section.m_Positionen[0].x);
     if (!call.m_MakroParameter.empty())
         call.m_MakroParameter[0].m_dWert += d;
-    const int rc = workBg.MakroEintragNeuAuswerten(call, krv::ReadMode::Evaluate);
+    const krv::Outcome evaluated = workBg.MakroEintragNeuAuswerten(call, krv::ReadMode::Evaluate);
     if (!call.m_MakroParameter.empty())
         call.m_MakroParameter[0].m_dWert -= d;
     workBg.m_Profilmasse = ranges;
     workBg.m_Profil = profile;
     workBg.m_Kopfdaten.m_strProfillaenge = length;
-    if (rc == 0)
+    if (evaluated)
         return true;
     for (std::size_t i = 0; i < call.m_Schritte.size(); ++i) {
         const CBasisEintrag* e = call.GetSchrittEintrag(static_cast<int>(i));

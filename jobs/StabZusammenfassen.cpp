@@ -333,14 +333,14 @@ bool CStab::MakrosZusammenfassen(int i, int j)
         };
         CMakroEintrag* m = freshCopy();
         stretch(*m);
-        if (bgI->MakroEintragNeuAuswerten(*m, krv::ReadMode::Evaluate) == 0) {
+        if (bgI->MakroEintragNeuAuswerten(*m, krv::ReadMode::Evaluate)) {
             for (std::size_t k = 0; k < m->m_Schritte.size(); ++k)
                 if (CBasisEintrag* e = m->GetSchrittEintrag(static_cast<int>(k)))
                     e->m_nFlags = 0x10;
         } else {
             MakroEntfernen(*bgI, m);
             m = freshCopy();
-            if (bgI->MakroEintragNeuAuswerten(*m, krv::ReadMode::Evaluate) != 0)
+            if (!bgI->MakroEintragNeuAuswerten(*m, krv::ReadMode::Evaluate))
                 return false;
         }
         // The evaluated call's entries join the bar BG data.

@@ -117,6 +117,8 @@ TEST_F(JobHostTest, BarTextFileErrors)
         {"no section", BarText(0, {}), 3005, 12, 0},
         {"key without colon", "Stabnummer 7\r\n" + BarText(1, {Block("B1")}), 3005, 2, 1},
         {"Y offset without colon", BarText(1, {Block("B1", "1000", " 3")}), 3006, 2, 12},
+        {"group preset without colon",
+         BarText(1, {Block("B1")}, "Spannvorgaben benutzen: 1\r\nVorgaben fuer Gruppe 1\r\n"), 3007, 2, 9},
     };
     auto with = [](std::string text, const std::string& from, const std::string& to) {
         text.replace(text.find(from), from.size(), to);
@@ -182,6 +184,15 @@ TEST_F(JobHostTest, BarTextFileErrors)
     CHWQFehlerInfo missing;
     EXPECT_FALSE(StabDateiLesen(bar, Bars() / "STAB_S00099.txt", missing).ok());
     EXPECT_EQ(missing.m_FehlerDaten.m_nFehlerNr, 3001);
+    // A file whose name carries no bar number is no bar file, and says so.
+    Write(Bars() / "STAB_S.txt", one);
+    CStab unnumbered(8);
+    const krv::Outcome read = unnumbered.StabLaden(8, Bars().string() + "/", "STAB_S");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.number(), 3001);
+    EXPECT_EQ(read.error().m_nGruppe, 1);
+    EXPECT_NE(read.error().m_strText1.find("not a bar file name: STAB_S.txt"), std::string::npos)
+        << read.error().m_strText1;
 }
 
 TEST_F(JobHostTest, GroupPresetBlocksAreCheckedNotKept)
@@ -302,10 +313,10 @@ TEST_F(JobHostTest, BarElementXmlRefusesForeignAndBrokenFiles)
         EXPECT_FALSE(CConvertProfileElement::Load(path, bar)) << what;
         // Loading the bar says which file could not be read.
         CStab loaded(8);
-        CHWQFehlerInfo fehler;
-        EXPECT_FALSE(loaded.StabLaden(8, Bars().string() + "/", "STAB_S00001", fehler)) << what;
-        EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, 3009) << what;
-        EXPECT_NE(fehler.m_FehlerDaten.m_strMeldung.find("STAB_S00001.xml"), std::string::npos) << what;
+        const krv::Outcome load = loaded.StabLaden(8, Bars().string() + "/", "STAB_S00001");
+        ASSERT_FALSE(load) << what;
+        EXPECT_EQ(load.number(), 3009) << what;
+        EXPECT_NE(load.error().m_strMeldung.find("STAB_S00001.xml"), std::string::npos) << what;
     }
     // Sections longer than the bar together: the file is named, the bar not
     // loaded; sections that fit load.
@@ -318,17 +329,17 @@ TEST_F(JobHostTest, BarElementXmlRefusesForeignAndBrokenFiles)
                                                       "<Segment Bar=\"") +
                                               second + "\"/></Profile>");
         CStab loaded(8);
-        CHWQFehlerInfo fehler;
-        EXPECT_EQ(loaded.StabLaden(8, Bars().string() + "/", "STAB_S00003", fehler), loads) << second;
-        EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, loads ? 0 : 3006) << second;
+        const krv::Outcome load = loaded.StabLaden(8, Bars().string() + "/", "STAB_S00003");
+        EXPECT_EQ(load.ok(), loads) << second;
+        EXPECT_EQ(load.number(), loads ? 0 : 3006) << second;
         if (!loads) {
-            EXPECT_EQ(fehler.m_FehlerDaten.m_nGruppe, 101);
-            EXPECT_NE(fehler.m_FehlerDaten.m_strMeldung.find("STAB_S00003.xml"), std::string::npos);
+            const CFehlerDaten& fehler = load.error();
+            EXPECT_EQ(fehler.m_nGruppe, 101);
+            EXPECT_NE(fehler.m_strMeldung.find("STAB_S00003.xml"), std::string::npos);
             // The error names the sections and what they leave of the bar.
-            EXPECT_NE(fehler.m_FehlerDaten.m_strText1.find("2 section(s) BGS00003.01 to BGS00003.01"),
-                      std::string::npos)
-                << fehler.m_FehlerDaten.m_strText1;
-            EXPECT_NE(fehler.m_FehlerDaten.m_strText1.find("6000.0 mm bar"), std::string::npos);
+            EXPECT_NE(fehler.m_strText1.find("2 section(s) BGS00003.01 to BGS00003.01"), std::string::npos)
+                << fehler.m_strText1;
+            EXPECT_NE(fehler.m_strText1.find("6000.0 mm bar"), std::string::npos);
         }
     }
     // More part positions than segments: the segments are read, the group is not.
@@ -365,13 +376,14 @@ TEST_F(JobHostTest, LoadPrefersXmlAndFindsNamesWithoutCase)
     ASSERT_TRUE(CConvertProfileElement::Store(Bars() / "STAB_S00003.xml", bar));
     Write(Bars() / "STAB_S00003.txt", BarText(1, {Block("BGS00001.01")}));
     CStab loaded(8);
-    CHWQFehlerInfo fehler;
-    ASSERT_TRUE(loaded.StabLaden(8, Bars().string() + "/", "Stab_S00003", fehler));
+    ASSERT_TRUE(loaded.StabLaden(8, Bars().string() + "/", "Stab_S00003"));
     EXPECT_EQ(loaded.GetTeilabschnittAnzahl(), 2);
     EXPECT_DOUBLE_EQ(loaded.m_dLaenge, 6500.5);
     // A bar name that is not a bare file name reaches no file.
     CStab outside(8);
-    EXPECT_FALSE(outside.StabLaden(8, Bars().string() + "/", "../Bars/STAB_S00003", fehler));
+    const krv::Outcome refused = outside.StabLaden(8, Bars().string() + "/", "../Bars/STAB_S00003");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.number(), 3001);
 }
 
 TEST_F(JobHostTest, LoadFindsTheBarFileUnderAnyCaseOfItsName)
@@ -393,8 +405,7 @@ TEST_F(JobHostTest, LoadFindsTheBarFileUnderAnyCaseOfItsName)
         else
             Write(Bars() / c.file, BarText(1, {Block("BGS00001.01")}));
         CStab loaded(8);
-        CHWQFehlerInfo fehler;
-        ASSERT_TRUE(loaded.StabLaden(8, Bars().string() + "/", "Stab_S0000" + std::to_string(number++), fehler));
+        ASSERT_TRUE(loaded.StabLaden(8, Bars().string() + "/", "Stab_S0000" + std::to_string(number++)));
         EXPECT_DOUBLE_EQ(loaded.m_dLaenge, c.xml ? 6500.5 : 6000.0);
         EXPECT_EQ(loaded.GetTeilabschnittAnzahl(), c.xml ? 2 : 1);
     }
@@ -405,8 +416,7 @@ TEST_F(JobHostTest, LoadFindsTheBarFileUnderAnyCaseOfItsName)
     Write(Bars() / "STAB_S00008.txt", BarText(1, {Block("BGS00001.01")}));
     for (const auto& [name, length] : {std::pair{"Stab_S00007", 6500.5}, std::pair{"Stab_S00008", 6000.0}}) {
         CStab both(8);
-        CHWQFehlerInfo fehler;
-        ASSERT_TRUE(both.StabLaden(8, Bars().string() + "/", name, fehler));
+        ASSERT_TRUE(both.StabLaden(8, Bars().string() + "/", name));
         EXPECT_DOUBLE_EQ(both.m_dLaenge, length) << name;
     }
 }
@@ -731,14 +741,13 @@ TEST_F(JobHostTest, BarFileThatIsNoFileIsAnErrorNamingIt)
         fs::create_directories(Bars());
         c.make(path);
         CStab loaded(8);
-        CHWQFehlerInfo fehler;
-        bool ok = true;
-        EXPECT_NO_THROW(ok = loaded.StabLaden(8, Bars().string() + "/", "STAB_S00007", fehler)) << c.name;
-        EXPECT_FALSE(ok) << c.name;
-        EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, 3001) << c.name;
-        EXPECT_EQ(fehler.m_FehlerDaten.m_strMeldung, path.string()) << c.name;
-        EXPECT_NE(fehler.m_FehlerDaten.m_strText1.find(c.reason), std::string::npos)
-            << c.name << ": " << fehler.m_FehlerDaten.m_strText1;
+        krv::Outcome load;
+        EXPECT_NO_THROW(load = loaded.StabLaden(8, Bars().string() + "/", "STAB_S00007")) << c.name;
+        ASSERT_FALSE(load) << c.name;
+        const CFehlerDaten& fehler = load.error();
+        EXPECT_EQ(fehler.m_nFehlerNr, 3001) << c.name;
+        EXPECT_EQ(fehler.m_strMeldung, path.string()) << c.name;
+        EXPECT_NE(fehler.m_strText1.find(c.reason), std::string::npos) << c.name << ": " << fehler.m_strText1;
         fs::remove_all(path, ec);
     }
 }

@@ -89,8 +89,7 @@ TEST(BgDrehenTabellen, SideTurnAndCutData)
 
 TEST_F(BgDrehen, TurnsProfileCutDataAndCalls)
 {
-    std::string meldung;
-    ASSERT_TRUE(m_Bg.BgDrehen(1, false, meldung, krv::ReadMode::CallsOnly, false));
+    ASSERT_TRUE(m_Bg.BgDrehen(1, false, krv::ReadMode::CallsOnly, false));
     EXPECT_EQ(m_Bg.m_Kopfdaten.m_strProfiltyp.substr(0, 5), "4711.");
     EXPECT_NE(m_Bg.m_Kopfdaten.m_strProfiltyp, "4711.01");
     EXPECT_EQ(m_Bg.GetProfilDaten()->m_strName, m_Bg.m_Kopfdaten.m_strProfiltyp);
@@ -106,8 +105,7 @@ TEST_F(BgDrehen, TurnsProfileCutDataAndCalls)
 
 TEST_F(BgDrehen, MirrorMovesStartCallsToTheEnd)
 {
-    std::string meldung;
-    ASSERT_TRUE(m_Bg.BgDrehen(0, true, meldung, krv::ReadMode::CallsOnly, false));
+    ASSERT_TRUE(m_Bg.BgDrehen(0, true, krv::ReadMode::CallsOnly, false));
     EXPECT_EQ(Aufruf(0).m_nSeite, 6);
     EXPECT_EQ(Aufruf(0).m_nDrehung, 3);
     EXPECT_EQ(Aufruf(1).m_nSeite, 4);
@@ -115,16 +113,24 @@ TEST_F(BgDrehen, MirrorMovesStartCallsToTheEnd)
 
 TEST_F(BgDrehen, FailuresLeaveTheBgAsItWas)
 {
-    std::string meldung = "x";
+    // Each failure is a message box (icon 48) with a number; only the
+    // unknown profile has words of the host in it.
     CBgDaten ohnePunkt(0);
     ohnePunkt.m_Kopfdaten.m_strProfiltyp = "4711";
-    EXPECT_FALSE(ohnePunkt.BgDrehen(1, false, meldung, krv::ReadMode::CallsOnly, false));
-    EXPECT_TRUE(meldung.empty());
+    const krv::Outcome ohneLage = ohnePunkt.BgDrehen(1, false, krv::ReadMode::CallsOnly, false);
+    ASSERT_FALSE(ohneLage);
+    EXPECT_EQ(ohneLage.number(), krv::kErrNoFixPosition);
+    EXPECT_EQ(ohneLage.told(), krv::Outcome::Told::AsBox);
+    EXPECT_EQ(ohneLage.boxStyle(), 48u);
+    EXPECT_TRUE(ohneLage.error().m_strMeldung.empty());
 
     g_Bekannt = false;
     const std::string schnitt = m_Bg.m_Kopfdaten.m_strSchnittlage;
-    EXPECT_FALSE(m_Bg.BgDrehen(1, false, meldung, krv::ReadMode::CallsOnly, false));
-    EXPECT_FALSE(meldung.empty());
+    const krv::Outcome unbekannt = m_Bg.BgDrehen(1, false, krv::ReadMode::CallsOnly, false);
+    ASSERT_FALSE(unbekannt);
+    EXPECT_EQ(unbekannt.number(), krv::kErrTurnedProfileUnknown);
+    EXPECT_EQ(unbekannt.told(), krv::Outcome::Told::AsBox);
+    EXPECT_NE(unbekannt.error().m_strMeldung.find("4711.0"), std::string::npos) << unbekannt.error().m_strMeldung;
     EXPECT_EQ(m_Bg.m_Kopfdaten.m_strProfiltyp, "4711.01");
     EXPECT_EQ(m_Bg.m_Kopfdaten.m_strSchnittlage, schnitt);
     EXPECT_EQ(Aufruf(2).m_nSeite, 1);
@@ -143,8 +149,8 @@ TEST_F(BgDrehen, ConvertedMacroMovesOntoThePlaneOfItsNewSide)
     ASSERT_TRUE(m_Bg.m_MakroEintraege.EingebettetHinzufuegen(&m->GetMakroEintrag()));
     const int plain = m_Bg.m_MakroEintraege.GetSize() - 1;
 
-    std::string meldung;
-    ASSERT_TRUE(m_Bg.BgDrehen(1, false, meldung, krv::ReadMode::CallsOnly, false)) << meldung;
+    const krv::Outcome gedreht = m_Bg.BgDrehen(1, false, krv::ReadMode::CallsOnly, false);
+    ASSERT_TRUE(gedreht) << gedreht.error().m_strMeldung;
     ASSERT_EQ(m_Bg.GetConvertMacroCount(), 1);
     const CConvertMacro* turned = m_Bg.GetConvertMacro(0);
     ASSERT_TRUE(m_Bg.m_MakroEintraege.IstEingebettet(plain));
@@ -169,8 +175,7 @@ TEST_F(BgDrehen, SplitByMachiningSideTurnsEachSideUp)
     // Calls on sides 5, 2 and 1: three parts, each with its own side's call;
     // the part of side 2 is turned a quarter so its call is worked from above.
     std::vector<std::unique_ptr<CBgDaten>> teile;
-    std::string meldung;
-    ASSERT_TRUE(m_Bg.BearbeitungsseitenAufteilen(teile, meldung, krv::ReadMode::CallsOnly, false)) << meldung;
+    ASSERT_TRUE(m_Bg.BearbeitungsseitenAufteilen(teile, krv::ReadMode::CallsOnly, false));
     ASSERT_EQ(teile.size(), 3u);
     const int erwartet[3] = {1, 1, 5};  // sides 1, 2 (turned up) and 5
     for (std::size_t i = 0; i < 3; ++i) {
@@ -185,7 +190,9 @@ TEST_F(BgDrehen, SplitByMachiningSideTurnsEachSideUp)
 
     // A side whose turn fails (profile unknown) gives no parts.
     g_Bekannt = false;
-    EXPECT_FALSE(m_Bg.BearbeitungsseitenAufteilen(teile, meldung, krv::ReadMode::CallsOnly, false));
+    const krv::Outcome aufgeteilt = m_Bg.BearbeitungsseitenAufteilen(teile, krv::ReadMode::CallsOnly, false);
+    ASSERT_FALSE(aufgeteilt);
+    EXPECT_EQ(aufgeteilt.number(), krv::kErrTurnedProfileUnknown);
     EXPECT_TRUE(teile.empty());
 }
 

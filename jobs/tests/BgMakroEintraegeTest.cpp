@@ -105,7 +105,8 @@ TEST(BgMakroEintraege, EvaluatingACallAgainChecksItsAngleAndSide)
         CMakroEintrag& a = *bg->m_MakroEintraege.GetAt(0);
         a.m_MakroDaten.m_nDrehungKopie = f.winkel;
         a.m_MakroDaten.m_nSeite = f.seite;
-        EXPECT_EQ(bg->MakroEintragNeuAuswerten(a, krv::ReadMode::Evaluate), 1) << f.winkel;
+        const krv::Outcome ausgewertet = bg->MakroEintragNeuAuswerten(a, krv::ReadMode::Evaluate);
+        ASSERT_FALSE(ausgewertet) << f.winkel;
         // The call's own entries are gone either way, the other call's stay.
         EXPECT_TRUE(a.m_Schritte.empty()) << f.winkel;
         EXPECT_EQ(bg->m_BasisEintraege.GetSize(), 2) << f.winkel;
@@ -113,17 +114,23 @@ TEST(BgMakroEintraege, EvaluatingACallAgainChecksItsAngleAndSide)
         const CFehlerDaten& fd = a.m_FehlerInfo.GetFehlerDaten();
         if (f.fehler != 0) {
             EXPECT_EQ(fd.m_nFehlerNr, f.fehler) << f.winkel;
+            EXPECT_EQ(ausgewertet.number(), f.fehler) << f.winkel;
             EXPECT_EQ(a.m_nGelesen, 0) << f.winkel;
         } else {
             EXPECT_EQ(a.m_MakroDaten.m_nDrehung, f.drehung) << f.winkel;
             EXPECT_EQ(a.m_MakroDaten.m_nSeite, f.seite) << f.winkel;
             EXPECT_NE(fd.m_nFehlerNr, 7009) << f.winkel;
+            // The missing macro file fails with a number, never 0.
+            EXPECT_NE(ausgewertet.number(), 7009) << f.winkel;
+            EXPECT_NE(ausgewertet.error().m_nFehlerNr, 0) << f.winkel;
         }
     }
     auto bg = BgMitZweiAufrufen();
     CMakroEintrag& a = *bg->m_MakroEintraege.GetAt(0);
     a.m_MakroDaten.m_nDrehungKopie = 45;
-    ASSERT_EQ(bg->MakroEintragNeuAuswerten(a, krv::ReadMode::Evaluate), 1);
+    const krv::Outcome ausgewertet = bg->MakroEintragNeuAuswerten(a, krv::ReadMode::Evaluate);
+    ASSERT_FALSE(ausgewertet);
+    EXPECT_EQ(ausgewertet.error().m_nGruppe, 25);
     EXPECT_EQ(a.m_FehlerInfo.GetFehlerDaten().m_nGruppe, 25);
     EXPECT_EQ(a.m_FehlerInfo.GetFehlerDaten().m_strText1, "45");
 }

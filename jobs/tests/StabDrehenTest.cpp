@@ -46,8 +46,7 @@ TEST_F(StabDrehenTest, TurnedBarReadsItsPartsInTheNewFixPosition)
     Part("BGE00001.01", 1);
     Part("BGE00001.02", 1);
     auto bar = Bar("101070.00", {"BGE00001.01", "BGE00001.02"});
-    std::string message;
-    ASSERT_TRUE(bar->StabDrehen(1, false, message, false, krv::ReadMode::CallsOnly))
+    ASSERT_TRUE(bar->StabDrehen(1, false, false, krv::ReadMode::CallsOnly))
         << bar->GetFehlerInfo().m_FehlerDaten.m_strText1;
     EXPECT_EQ(bar->GetProfilTyp(), "101070.01");
     ASSERT_EQ(bar->GetTeilabschnittAnzahl(), 2);
@@ -63,31 +62,43 @@ TEST_F(StabDrehenTest, TurnedBarReadsItsPartsInTheNewFixPosition)
     }
 }
 
-TEST_F(StabDrehenTest, FailedTurnLeavesTheBarAsItWas)
+TEST_F(StabDrehenTest, FailedTurnLeavesTheBarAsItWasAndSaysWhy)
 {
-    // The second part cannot be read: the first one's new data is dropped too.
+    // Each failure carries a number and names what failed; the bar keeps
+    // its type, its DXF orientation and its sections. The second part of
+    // the first bar cannot be read: the first one's new data is dropped too.
     Part("BGE00001.01", 1);
-    auto bar = Bar("101070.00", {"BGE00001.01", "BGE00009.01"});
-    std::string message;
-    EXPECT_FALSE(bar->StabDrehen(1, false, message, false, krv::ReadMode::CallsOnly));
-    EXPECT_EQ(bar->GetProfilTyp(), "101070.00");
-    EXPECT_EQ(bar->GetDxfRotation(), 2);
-    EXPECT_EQ(bar->GetTeilabschnitt(0).GetBgDaten(), nullptr);
-    EXPECT_DOUBLE_EQ(bar->GetTeilabschnitt(0).GetLaenge(), 100.0);
-    // The bar's record says which part could not be read.
-    EXPECT_EQ(bar->GetFehlerInfo().m_FehlerDaten.m_nFehlerNr, 3001);
-    EXPECT_NE(bar->GetFehlerInfo().m_FehlerDaten.m_strMeldung.find("BGE00009.01"), std::string::npos);
-
-    // A part name that leaves the job directory is never read, and is named.
-    auto outside = Bar("101070.00", {"../BGE00001.01"});
-    EXPECT_FALSE(outside->StabDrehen(1, false, message, false, krv::ReadMode::CallsOnly));
-    EXPECT_EQ(outside->GetFehlerInfo().m_FehlerDaten.m_nFehlerNr, 3001);
-    EXPECT_EQ(outside->GetFehlerInfo().m_FehlerDaten.m_strMeldung, "../BGE00001.01");
-
-    // Without a fix position nothing changes.
-    auto plain = Bar("101070", {"BGE00001.01"});
-    EXPECT_FALSE(plain->StabDrehen(1, false, message, false, krv::ReadMode::CallsOnly));
-    EXPECT_EQ(plain->GetProfilTyp(), "101070");
+    struct Case {
+        const char* what;
+        const char* type;
+        std::initializer_list<const char*> parts;
+        int number;
+        const char* named;  // in the record's message, else in its first text
+    };
+    const Case cases[] = {
+        {"a part that is missing", "101070.00", {"BGE00001.01", "BGE00009.01"}, 3001, "BGE00009.01"},
+        {"a part name that leaves the job directory", "101070.00", {"../BGE00001.01"}, 3001, "../BGE00001.01"},
+        {"a type without fix position", "101070", {"BGE00001.01"}, krv::kErrNoFixPosition, "101070"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bar = Bar(c.type, c.parts);
+        const krv::Outcome turned = bar->StabDrehen(1, false, false, krv::ReadMode::CallsOnly);
+        ASSERT_FALSE(turned);
+        EXPECT_EQ(turned.number(), c.number);
+        EXPECT_EQ(turned.told(), krv::Outcome::Told::AsRecord);
+        const CFehlerDaten& d = turned.error();
+        EXPECT_NE((d.m_strMeldung + " " + d.m_strText1).find(c.named), std::string::npos)
+            << d.m_strMeldung << " / " << d.m_strText1;
+        EXPECT_EQ(bar->GetProfilTyp(), c.type);
+        EXPECT_EQ(bar->GetDxfRotation(), 2);
+        EXPECT_EQ(bar->GetTeilabschnitt(0).GetBgDaten(), nullptr);
+        EXPECT_DOUBLE_EQ(bar->GetTeilabschnitt(0).GetLaenge(), 100.0);
+        // A part that cannot be read is in the bar's record too.
+        if (c.number == 3001) {
+            EXPECT_EQ(bar->GetFehlerInfo().m_FehlerDaten.m_strMeldung, d.m_strMeldung);
+        }
+    }
 }
 
 TEST_F(StabDrehenTest, BarListTurnsTheBarOfTheReference)
@@ -95,17 +106,27 @@ TEST_F(StabDrehenTest, BarListTurnsTheBarOfTheReference)
     Part("BGE00001.01", 1);
     CStabPtrArray list;
     list.Hinzufuegen(Bar("101070.00", {"BGE00001.01"}));
-    // Another number finds no bar.
+    // Another number finds no bar, and the failure names the bar sought.
     auto other = Bar("101070.00", {});
     other->m_nNummer = 4;
-    EXPECT_FALSE(list.StabDrehen(*other, 1, false, 2));
+    const krv::Outcome missing = list.StabDrehen(*other, 1, false, 2);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.number(), krv::kErrBarNotInList);
+    EXPECT_NE(missing.error().m_strText1.find("Stab_S00004"), std::string::npos) << missing.error().m_strText1;
     other->m_nNummer = 3;
     EXPECT_TRUE(list.StabDrehen(*other, 1, false, 2));
     EXPECT_EQ(list.GetAt(0)->GetProfilTyp(), "101070.01");
 
     // The main fix position needs a fix position in the type and the profile database.
-    EXPECT_FALSE(list.RotateMainFixingPosition(*Bar("101070", {})));
-    EXPECT_FALSE(list.RotateMainFixingPosition(*list.GetAt(0)));
+    const auto plain = Bar("101070", {});
+    const std::pair<const CStab*, int> mainCases[] = {{plain.get(), krv::kErrNoFixPosition},
+                                                      {list.GetAt(0), krv::kErrNoMainFixPosition}};
+    for (const auto& [bar, number] : mainCases) {
+        const krv::Outcome rotated = list.RotateMainFixingPosition(*bar);
+        ASSERT_FALSE(rotated) << number;
+        EXPECT_EQ(rotated.number(), number);
+        EXPECT_FALSE(rotated.error().m_strText1.empty()) << number;
+    }
     EXPECT_EQ(list.GetAt(0)->GetProfilTyp(), "101070.01");
 }
 

@@ -482,8 +482,7 @@ TEST_F(BgBarKonvertierungTest, SideSplitCutsAUniversalNotchFromBelowFromTheTop)
         << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
     ASSERT_EQ(bg.GetConvertMacroCount(), 1);
     std::vector<std::unique_ptr<CBgDaten>> teile;
-    std::string meldung;
-    ASSERT_TRUE(bg.BearbeitungsseitenAufteilen(teile, meldung, krv::ReadMode::Evaluate, false)) << meldung;
+    ASSERT_TRUE(bg.BearbeitungsseitenAufteilen(teile, krv::ReadMode::Evaluate, false));
     // One part, worked from above, holding the turned notch.
     ASSERT_EQ(teile.size(), 1u);
     ASSERT_EQ(teile[0]->GetConvertMacroCount(), 1);
