@@ -185,6 +185,7 @@ bool CBgDaten::BgDrehen(int o, bool spiegeln, std::string& meldung, krv::ReadMod
     // turn); once that gives entries, the sides present are theirs. A part
     // whose evaluation gives none keeps its turned side flags.
     (void)BgAuswerten(leseModus, -1, m_nMaschinenTyp);
+    krv::Report(m_Hinweise);
     if (!m_BasisEintraege.empty()) {
         m_Kopfdaten.m_Seiten = {};
         for (const auto& e : m_BasisEintraege)

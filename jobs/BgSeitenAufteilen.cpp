@@ -93,6 +93,7 @@ bool CBgDaten::BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<CBgDaten>
                 return fehlschlag();
         } else {
             (void)teil->BgAuswerten(leseModus, -1, teil->m_nMaschinenTyp);
+            krv::Report(teil->m_Hinweise);
         }
         teile.push_back(std::move(teil));
     }

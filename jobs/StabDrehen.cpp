@@ -41,7 +41,9 @@ bool CStab::StabDrehen(int orientation, bool mirror, std::string& message, bool 
         bg->m_bGedrehtGelesen = 1;
         // A name that is no bare part name is refused by the read, with its record.
         CHWQFehlerInfo fehler;
-        if (krv::BgDateiLesen(*bg, section.m_strBgName, 14, false, profileDatabase, fehler) != 0) {
+        const int read = krv::BgDateiLesen(*bg, section.m_strBgName, 14, false, profileDatabase, fehler);
+        krv::Report(bg->m_Hinweise);
+        if (read != 0) {
             m_FehlerInfo = fehler;
             return fail();
         }

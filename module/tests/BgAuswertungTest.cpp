@@ -9,6 +9,7 @@
 #include "BasisTestSupport.h"
 #include "ExampleProfileFiles.h"
 #include "camdata/XmlBarElement.h"
+#include "foundation/Helpers.h"
 #include "frame/StoerkonturVariable.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgKopfdatenPtrArray.h"
@@ -223,6 +224,33 @@ TEST_F(BgAuswertungTest, ExampleBarsArePreparedWithTheirCuts)
     }
     manager_->m_pBgKopfdatenListe = nullptr;
     manager_->m_pProfileList = nullptr;
+}
+
+// A part of the bar whose only call makes no machining (its macro file is
+// garbage) is one warning, told once by the bar preparation that evaluates
+// it, naming the part and the macro; the bar is still prepared.
+TEST_F(BgAuswertungTest, BarPreparationTellsOnceOfACallThatMakesNoMachining)
+{
+    fs::remove(root_ / "Jobs" / "BGE00001.01.xml");
+    WriteDrainageTextPart(root_ / "Jobs" / "BGE00001.01");
+    std::ofstream(root_ / "Machines" / "KRV_Default" / "System" / "M000101", std::ios::binary)
+        << std::string("\x01garbage\0\0zz\r\nmore\r\n", 20);
+    CBgKopfdatenPtrArray headers;
+    CProfileList bars;
+    LoadExampleJob(headers, bars);
+    ASSERT_GT(bars.GetSize(), 0);
+    CStab bar(*bars.GetAt(0));
+    ASSERT_EQ(bar.m_Teilabschnitte[0].m_strBgName, "BGE00001.01");
+    window_.Clear();
+    EXPECT_TRUE(bar.StabAufbereiten(8, krv::PrepareMode::Full, true).ok());
+    std::vector<std::string> warnings;
+    for (const auto& m : window_.TakeMessages())
+        if (m.msg == krv::kMessageBoxRequest && m.wParam == 0x30)
+            warnings.push_back(m.Text());
+    EXPECT_EQ(warnings, std::vector<std::string>{"Part BGE00001.01: the macro call M000101 () makes no machining"});
+    const CBgDaten* part = bar.m_Teilabschnitte[0].m_pBgDaten.get();
+    ASSERT_NE(part, nullptr);
+    EXPECT_TRUE(part->m_Hinweise.empty());
 }
 
 // A rest piece too short to be carried out of the machine is cut into equal
