@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "BasisTestSupport.h"
@@ -231,26 +232,32 @@ TEST_F(BgAuswertungTest, ExampleBarsArePreparedWithTheirCuts)
 // it, naming the part and the macro; the bar is still prepared.
 TEST_F(BgAuswertungTest, BarPreparationTellsOnceOfACallThatMakesNoMachining)
 {
+    CBgKopfdatenPtrArray headers;
+    CProfileList bars;
+    LoadExampleJob(headers, bars);
+    const auto holds = [](const CStab& b) {
+        return std::any_of(b.m_Teilabschnitte.begin(), b.m_Teilabschnitte.end(),
+                           [](const CTeilabschnitt& s) { return s.m_strBgName == "BGE00001.01"; });
+    };
+    int i = 0;
+    while (i < bars.GetSize() && !holds(*bars.GetAt(i)))
+        ++i;
+    ASSERT_LT(i, bars.GetSize());
+    CStab bar(*bars.GetAt(i));
     fs::remove(root_ / "Jobs" / "BGE00001.01.xml");
     WriteDrainageTextPart(root_ / "Jobs" / "BGE00001.01");
     std::ofstream(root_ / "Machines" / "KRV_Default" / "System" / "M000101", std::ios::binary)
         << std::string("\x01garbage\0\0zz\r\nmore\r\n", 20);
-    CBgKopfdatenPtrArray headers;
-    CProfileList bars;
-    LoadExampleJob(headers, bars);
-    ASSERT_GT(bars.GetSize(), 0);
-    CStab bar(*bars.GetAt(0));
-    ASSERT_EQ(bar.m_Teilabschnitte[0].m_strBgName, "BGE00001.01");
     window_.Clear();
     EXPECT_TRUE(bar.StabAufbereiten(8, krv::PrepareMode::Full, true).ok());
     std::vector<std::string> warnings;
     for (const auto& m : window_.TakeMessages())
         if (m.msg == krv::kMessageBoxRequest && m.wParam == 0x30)
             warnings.push_back(m.Text());
-    EXPECT_EQ(warnings, std::vector<std::string>{"Part BGE00001.01: the macro call M000101 () makes no machining"});
-    const CBgDaten* part = bar.m_Teilabschnitte[0].m_pBgDaten.get();
-    ASSERT_NE(part, nullptr);
-    EXPECT_TRUE(part->m_Hinweise.empty());
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"Part BGE00001.01: the macro call M000101 (Entwaesserung) makes no machining"});
+    for (const CTeilabschnitt& s : bar.m_Teilabschnitte)
+        EXPECT_TRUE(s.m_pBgDaten == nullptr || s.m_pBgDaten->m_Hinweise.empty()) << s.m_strBgName;
 }
 
 // A rest piece too short to be carried out of the machine is cut into equal

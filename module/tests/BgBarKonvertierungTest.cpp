@@ -571,8 +571,10 @@ TEST_F(BgBarKonvertierungTest, CallThatMakesNoMachiningIsAWarningOfTheBg)
     // The call's macro file damaged: lines of no key, NUL bytes.
     const fs::path system = root_ / "Machines" / "KRV_Default" / "System";
     std::ofstream(system / "M000101", std::ios::binary) << std::string("\x01garbage\0\0zz\r\nmore\r\n", 20);
-    for (const char* reading : {"text file", "its CAM XML file"}) {
-        SCOPED_TRACE(reading);
+    // Read from its text file, the call names its macro; read again from the
+    // CAM XML file that reading wrote, the macro file names none.
+    for (const char* macro : {"Entwaesserung", ""}) {
+        SCOPED_TRACE(macro);
         CBgDaten bg(8);
         ASSERT_TRUE(bg.BgDateiEinlesen("BGS00033.01", 8, -1, false, true, 8, false).ok());
         EXPECT_EQ(bg.m_BasisEintraege.GetSize(), 0);
@@ -582,7 +584,7 @@ TEST_F(BgBarKonvertierungTest, CallThatMakesNoMachiningIsAWarningOfTheBg)
         const krv::Outcome& notice = bg.m_Hinweise.list()[0];
         EXPECT_EQ(notice.number(), krv::kWarnCallMadeNoEntries);
         const std::string words = notice.error().m_strMeldung;
-        EXPECT_EQ(words, "Part BGS00033.01: the macro call M000101 () makes no machining");
+        EXPECT_EQ(words, krv::Format("Part BGS00033.01: the macro call M000101 (%s) makes no machining", macro));
         krv::Report(bg.m_Hinweise);
         EXPECT_TRUE(bg.m_Hinweise.empty());
         EXPECT_EQ(warnings(), std::vector<std::string>{words});
