@@ -83,17 +83,6 @@ void Notices::Add(const CFehlerDaten& record)
     m_list.emplace_back(record);
 }
 
-void Notices::Append(Notices&& other)
-{
-    if (m_list.empty()) {
-        m_list = other.Take();
-        return;
-    }
-    for (Outcome& notice : other.m_list)
-        m_list.push_back(std::move(notice));
-    other.m_list.clear();
-}
-
 std::vector<Outcome> Notices::Take()
 {
     std::vector<Outcome> taken;
@@ -105,11 +94,6 @@ void Report(Notices& notices)
 {
     for (const Outcome& notice : notices.Take())
         Report(notice);
-}
-
-void Report(Notices&& notices)
-{
-    Report(notices);
 }
 
 namespace {

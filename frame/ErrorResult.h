@@ -68,8 +68,6 @@ public:
     void Warn(ErrorNumber number, std::string words);
     // An error record, told as a failure's record is.
     void Add(const CFehlerDaten& record);
-    // The other list's notices after these ones; the other list is emptied.
-    void Append(Notices&& other);
     bool empty() const { return m_list.empty(); }
     const std::vector<Outcome>& list() const { return m_list; }
     // The notices, leaving the list empty.
@@ -81,7 +79,6 @@ private:
 
 // Tells the host of each notice in the order they came and empties the list.
 void Report(Notices& notices);
-void Report(Notices&& notices);
 
 // How a report names a record's number. A record that arrives without a
 // number is taken as kErrUnnamed and names the operation that failed.
