@@ -69,6 +69,35 @@ void Report(const CFehlerDaten& record)
 
 namespace {
 
+constexpr unsigned kWarningIcon = 0x30;  // exclamation mark
+
+}  // namespace
+
+void Notices::Warn(ErrorNumber number, std::string words)
+{
+    m_list.push_back(Outcome::Box(number, std::move(words), kWarningIcon));
+}
+
+void Notices::Add(const CFehlerDaten& record)
+{
+    m_list.emplace_back(record);
+}
+
+std::vector<Outcome> Notices::Take()
+{
+    std::vector<Outcome> taken;
+    taken.swap(m_list);
+    return taken;
+}
+
+void Report(Notices& notices)
+{
+    for (const Outcome& notice : notices.Take())
+        Report(notice);
+}
+
+namespace {
+
 int NumberOf(const CFehlerDaten& record)
 {
     return record.m_nFehlerNr != 0 ? record.m_nFehlerNr : static_cast<int>(kErrUnnamed);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "foundation/ErrorTable.h"
 #include "frame/FehlerDaten.h"
@@ -57,6 +58,27 @@ private:
 void Report(const Outcome& outcome);
 // Posts the record as message 1060 (CHWQFehlerInfo::FehlerMelden).
 void Report(const CFehlerDaten& record);
+
+// What an operation has to tell the host without failing (a warning), kept
+// in the order it came, each with its number and words, and carried by the
+// operation's result up to where the module's callers report it.
+class Notices {
+public:
+    // A warning box (exclamation icon) with these words.
+    void Warn(ErrorNumber number, std::string words);
+    // An error record, told as a failure's record is.
+    void Add(const CFehlerDaten& record);
+    bool empty() const { return m_list.empty(); }
+    const std::vector<Outcome>& list() const { return m_list; }
+    // The notices, leaving the list empty.
+    std::vector<Outcome> Take();
+
+private:
+    std::vector<Outcome> m_list;
+};
+
+// Tells the host of each notice in the order they came and empties the list.
+void Report(Notices& notices);
 
 // How a report names a record's number. A record that arrives without a
 // number is taken as kErrUnnamed and names the operation that failed.

@@ -10,7 +10,13 @@
 bool CGlobalMachineAccess::LoadBasisElementFiles(krv::ProgressDialog* progress)
 {
     // A bare access object has no store and loads nothing.
-    return m_pScriptFiles != nullptr && m_pScriptFiles->Load(krv::FromWindowsPath(m_strDirSystem), progress);
+    if (m_pScriptFiles == nullptr)
+        return false;
+    // The files that could not be taken are told once the loading is done.
+    krv::Notices notices;
+    const bool loaded = m_pScriptFiles->Load(krv::FromWindowsPath(m_strDirSystem), progress, notices);
+    krv::Report(notices);
+    return loaded;
 }
 
 void CGlobalMachineAccess::LoadFehlerhilfstexte()

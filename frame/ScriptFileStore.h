@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "frame/ErrorResult.h"
+
 class CBasisFile;
 class CMakroListenElement;
 
@@ -21,7 +23,10 @@ public:
 
     // Replaces the files and headers by those of systemDir (see
     // krv::LoadScriptFiles); false when systemDir is no readable directory.
-    [[nodiscard]] virtual bool Load(const std::filesystem::path& systemDir, krv::ProgressDialog* progress) = 0;
+    // notices gets what the caller is to tell of the files that could not be
+    // taken.
+    [[nodiscard]] virtual bool Load(const std::filesystem::path& systemDir, krv::ProgressDialog* progress,
+                                    krv::Notices& notices) = 0;
     // Frees every file and header.
     virtual void Clear() = 0;
 

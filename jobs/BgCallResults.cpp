@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr unsigned kWarningIcon = 0x30;  // exclamation mark
-
 void Record(CHWQFehlerInfo& info, krv::ErrorNumber number, int kind, const std::string& text2, const std::string& text4)
 {
     CFehlerDaten& f = info.GetFehlerDaten();
@@ -74,7 +72,7 @@ std::string FailedFormula(const CNewMacro& macro)
 
 }  // namespace
 
-void krv::WarnIfCallMadeNoEntries(const CBgDaten& bg, const CMakroEintrag& call)
+void krv::NoteIfCallMadeNoEntries(CBgDaten& bg, const CMakroEintrag& call)
 {
     if (call.m_nStatus >= 3 || call.m_nGesperrt || !call.m_Schritte.empty())
         return;
@@ -82,9 +80,9 @@ void krv::WarnIfCallMadeNoEntries(const CBgDaten& bg, const CMakroEintrag& call)
     // told that this one machines nothing (a macro file of no known line,
     // for example).
     const CMakroDaten& d = call.m_MakroDaten;
-    PostAfxMessageBox(krv::Format("Part %s: the macro call %s (%s) makes no machining", bg.GetName().c_str(),
-                                  d.m_strMakroDatei.c_str(), d.m_strMakroName.c_str()),
-                      kWarningIcon);
+    bg.m_Hinweise.Warn(krv::kWarnCallMadeNoEntries,
+                       krv::Format("Part %s: the macro call %s (%s) makes no machining", bg.GetName().c_str(),
+                                   d.m_strMakroDatei.c_str(), d.m_strMakroName.c_str()));
 }
 
 void krv::RecordConversionResults(CBgDaten& bg, int level)
@@ -106,7 +104,7 @@ void krv::RecordConversionResults(CBgDaten& bg, int level)
             }
         } else {
             if (makro->IsOldStyle() && level != 2 && call.m_nInterpretiert != 0)
-                WarnIfCallMadeNoEntries(bg, call);
+                NoteIfCallMadeNoEntries(bg, call);
             NumberFailedConversion(bg, call, name);
         }
     }

@@ -6,10 +6,11 @@ class CMakroEintrag;
 
 namespace krv {
 
-// A call that was interpreted and made no machine entry is a warning to the
-// host naming the part and the macro; the part stays as machinable as its
+// A call that was interpreted and made no machine entry is a warning naming
+// the part and the macro, added to the BG's notices (m_Hinweise) for the
+// operation that evaluates it to report; the part stays as machinable as its
 // other calls make it.
-void WarnIfCallMadeNoEntries(const CBgDaten& bg, const CMakroEintrag& call);
+void NoteIfCallMadeNoEntries(CBgDaten& bg, const CMakroEintrag& call);
 // After the converted macros of the BG were converted at the level: a macro
 // whose formulas could not be evaluated is not machinable (error 3005
 // naming it and the formula); an interpreted macro file that made no entry

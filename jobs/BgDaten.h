@@ -319,6 +319,10 @@ public:
     ParameterTabellen m_Tabellen;
     CParameterArray m_MakroParameter;  // U
     CHWQFehlerInfo m_FehlerInfo;
+    // The warnings that reading and evaluating the BG gave (a call that makes
+    // no machining), in order, for the operation that asked for the
+    // evaluation to report; a copy of the BG does not take them.
+    krv::Notices m_Hinweise;
     std::array<SeitenSatz, 7> m_SeitenTabelle{};
     // Side and first rotation code of side-table record 1: the fix-position
     // record the profile data takes when the profile is not found.

@@ -189,6 +189,7 @@ krv::Outcome CBgDaten::BgDrehen(int o, bool spiegeln, krv::ReadMode leseModus, b
     // turn); once that gives entries, the sides present are theirs. A part
     // whose evaluation gives none keeps its turned side flags.
     (void)BgAuswerten(leseModus, -1, m_nMaschinenTyp);
+    krv::Report(m_Hinweise);
     if (!m_BasisEintraege.empty()) {
         m_Kopfdaten.m_Seiten = {};
         for (const auto& e : m_BasisEintraege)

@@ -66,9 +66,10 @@ int CBgKopfdatenPtrArray::ReloadAllFiles(krv::ProgressDialog* progress)
         ++nummer;
         const std::string name = pfad.filename().string();
         auto bg = std::make_unique<CBgDaten>(-1);
-        if (const krv::Outcome read =
-                bg->BgDateiEinlesen(name, 8, -1, true, true, -1, CGlobalMachineManager::UseAllProfileRoations());
-            !read) {
+        const krv::Outcome read =
+            bg->BgDateiEinlesen(name, 8, -1, true, true, -1, CGlobalMachineManager::UseAllProfileRoations());
+        krv::Report(bg->m_Hinweise);
+        if (!read) {
             ++fehler;
             const CFehlerDaten& d = read.error();
             m_LeseFehler.push_back(

@@ -77,7 +77,9 @@ bool CBgKopfdaten::BGAufteilenFallsZuLang(std::string& zweiterName, CHWQFehlerIn
         return false;
     const bool alleDrehungen = CGlobalMachineManager::UseAllProfileRoations();
     CBgDaten bg(-1);
-    if (const krv::Outcome read = bg.BgDateiEinlesen(m_strBgName, 16, -1, false, true, -1, alleDrehungen); !read) {
+    const krv::Outcome read = bg.BgDateiEinlesen(m_strBgName, 16, -1, false, true, -1, alleDrehungen);
+    krv::Report(bg.m_Hinweise);
+    if (!read) {
         fehler.m_FehlerDaten = read.error();
         return false;
     }

@@ -333,7 +333,7 @@ int CBgDaten::AufrufInterpretieren(CMakroEintrag& aufruf, int modus)
         aufruf.m_nStatus = 3;
         return 1;
     }
-    krv::WarnIfCallMadeNoEntries(*this, aufruf);
+    krv::NoteIfCallMadeNoEntries(*this, aufruf);
     return 0;
 }
 

@@ -98,6 +98,7 @@ krv::Outcome CBgDaten::BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<C
                 return fehlschlag(std::move(gedreht));
         } else {
             (void)teil->BgAuswerten(leseModus, -1, teil->m_nMaschinenTyp);
+            krv::Report(teil->m_Hinweise);
         }
         teile.push_back(std::move(teil));
     }

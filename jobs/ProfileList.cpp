@@ -92,9 +92,10 @@ bool CProfileList::IncBgIstAnzahl(CBgKopfdaten& header)
     }
     // The part's file is read again and saved with the new counts.
     CBgDaten bg(-1);
-    if (const krv::Outcome read = bg.BgDateiEinlesen(header.m_strBgName, 14, -1, false, true, -1,
-                                                     CGlobalMachineManager::UseAllProfileRoations());
-        !read) {
+    const krv::Outcome read =
+        bg.BgDateiEinlesen(header.m_strBgName, 14, -1, false, true, -1, CGlobalMachineManager::UseAllProfileRoations());
+    krv::Report(bg.m_Hinweise);
+    if (!read) {
         krv::Report(read);
         return false;
     }

@@ -148,6 +148,7 @@ bool CStab::AbschnittAufbereiten(std::size_t i, krv::PrepareMode mode, CBgDaten&
         const bool safe = krv::IsSafeName(section.m_strBgName);
         const int rc =
             safe ? krv::BgDateiLesen(bg, section.m_strBgName, 14, mode != Mode::ReadOnly, allRotations, bgFehler) : 1;
+        krv::Report(bg.m_Hinweise);
         if (rc != 0) {
             if (!safe)
                 NotAPartFileName(bgFehler, section.m_strBgName);
@@ -163,9 +164,10 @@ bool CStab::AbschnittAufbereiten(std::size_t i, krv::PrepareMode mode, CBgDaten&
     if (m_bVorgabenBenutzen && mode != Mode::MergeOnly && mode != Mode::ReadOnly && !failed && !VorgabenAnwenden(bg))
         failed = true;
     // Modes 1 and 3 evaluate the part: its macros become machine entries.
-    if ((mode == Mode::Full || mode == Mode::Evaluate) && !failed &&
-        !bg.BgAuswerten(krv::ReadMode::Evaluate, -1, m_nMaschinenTyp))
-        failed = true;
+    if ((mode == Mode::Full || mode == Mode::Evaluate) && !failed) {
+        failed = !bg.BgAuswerten(krv::ReadMode::Evaluate, -1, m_nMaschinenTyp);
+        krv::Report(bg.m_Hinweise);
+    }
     if (failed) {
         section.m_nStatus = bg.m_nStatus;
         if (section.m_nStatus >= m_nStatus) {
@@ -379,6 +381,7 @@ int CStab::RestAlleinAufbereiten()
     CHWQFehlerInfo fehler;
     const bool safe = krv::IsSafeName(section.m_strBgName);
     const int rc = safe ? krv::BgDateiLesen(*section.m_pBgDaten, section.m_strBgName, 8, false, false, fehler) : 1;
+    krv::Report(section.m_pBgDaten->m_Hinweise);
     if (rc != 0) {
         if (!safe)
             NotAPartFileName(fehler, section.m_strBgName);

@@ -43,9 +43,10 @@ krv::Outcome CStab::StabDrehen(int orientation, bool mirror, bool profileDatabas
         bg->m_nStatus = 0;
         bg->m_bGedrehtGelesen = 1;
         // A name that is no bare part name is refused by the read, with its record.
-        if (krv::Outcome read = bg->BgDateiEinlesen(section.m_strBgName, 14, bg->m_nTeilabschnittIndex, false, true, -1,
-                                                    profileDatabase);
-            !read) {
+        krv::Outcome read =
+            bg->BgDateiEinlesen(section.m_strBgName, 14, bg->m_nTeilabschnittIndex, false, true, -1, profileDatabase);
+        krv::Report(bg->m_Hinweise);
+        if (!read) {
             m_FehlerInfo.m_FehlerDaten = read.error();
             return fail(std::move(read));
         }

@@ -101,6 +101,7 @@ bool CStab::SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k)
     CTeilabschnitt& section = AbschnittOderRest(k);
     bg.m_Allgemein[26].m_dWert = 0.5;
     const krv::Outcome evaluated = bg.MakroEintragNeuAuswerten(call, krv::ReadMode::Evaluate);
+    krv::Report(bg.m_Hinweise);
     bg.m_Allgemein[26].m_dWert = 0.0;
     if (!evaluated) {
         // A table file that could not be read keeps its error apart.
@@ -206,6 +207,7 @@ bool CStab::PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, 
                         continue;
                     if (c->m_MakroDaten.m_nSeite != 5) {
                         (void)bg.MakroEintragNeuAuswerten(*c, krv::ReadMode::Evaluate);
+                        krv::Report(bg.m_Hinweise);
                         continue;
                     }
                     if (!c->m_MakroParameter.empty())
@@ -286,6 +288,7 @@ bool CStab::TeilabschnittMakroAuswerten(CMakroEintrag& call, CBgDaten& workBg, i
     if (!call.m_MakroParameter.empty())
         call.m_MakroParameter[0].m_dWert += d;
     const krv::Outcome evaluated = workBg.MakroEintragNeuAuswerten(call, krv::ReadMode::Evaluate);
+    krv::Report(workBg.m_Hinweise);
     if (!call.m_MakroParameter.empty())
         call.m_MakroParameter[0].m_dWert -= d;
     workBg.m_Profilmasse = ranges;

@@ -333,14 +333,18 @@ bool CStab::MakrosZusammenfassen(int i, int j)
         };
         CMakroEintrag* m = freshCopy();
         stretch(*m);
-        if (bgI->MakroEintragNeuAuswerten(*m, krv::ReadMode::Evaluate)) {
+        const krv::Outcome evaluated = bgI->MakroEintragNeuAuswerten(*m, krv::ReadMode::Evaluate);
+        krv::Report(bgI->m_Hinweise);
+        if (evaluated) {
             for (std::size_t k = 0; k < m->m_Schritte.size(); ++k)
                 if (CBasisEintrag* e = m->GetSchrittEintrag(static_cast<int>(k)))
                     e->m_nFlags = 0x10;
         } else {
             MakroEntfernen(*bgI, m);
             m = freshCopy();
-            if (!bgI->MakroEintragNeuAuswerten(*m, krv::ReadMode::Evaluate))
+            const krv::Outcome again = bgI->MakroEintragNeuAuswerten(*m, krv::ReadMode::Evaluate);
+            krv::Report(bgI->m_Hinweise);
+            if (!again)
                 return false;
         }
         // The evaluated call's entries join the bar BG data.

@@ -3,13 +3,12 @@
 #include "frame/ErrorResult.h"
 #include "macros/ScriptFileLoader.h"
 
-bool CScriptFileSet::Load(const std::filesystem::path& systemDir, krv::ProgressDialog* progress)
+bool CScriptFileSet::Load(const std::filesystem::path& systemDir, krv::ProgressDialog* progress, krv::Notices& notices)
 {
-    // The files that could not be taken are told once the loading is done.
-    std::vector<CFehlerDaten> notices;
-    const bool readable = krv::LoadScriptFiles(systemDir, m_BasisFiles, m_MakroListe, progress, notices);
-    for (const CFehlerDaten& notice : notices)
-        krv::Report(notice);
+    std::vector<CFehlerDaten> records;
+    const bool readable = krv::LoadScriptFiles(systemDir, m_BasisFiles, m_MakroListe, progress, records);
+    for (const CFehlerDaten& record : records)
+        notices.Add(record);
     return readable;
 }
 

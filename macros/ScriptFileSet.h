@@ -8,7 +8,8 @@
 
 class CScriptFileSet : public CScriptFileStore {
 public:
-    [[nodiscard]] bool Load(const std::filesystem::path& systemDir, krv::ProgressDialog* progress) override;
+    [[nodiscard]] bool Load(const std::filesystem::path& systemDir, krv::ProgressDialog* progress,
+                            krv::Notices& notices) override;
     void Clear() override;
 
     std::vector<std::unique_ptr<CBasisFile>>& GetBasisFiles() override { return m_BasisFiles; }

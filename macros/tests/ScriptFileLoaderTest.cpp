@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "frame/ErrorResult.h"
+#include "frame/GlobalMachineAccess.h"
 #include "frame/ProgressDialog.h"
 #include "frame/tests/FrameBTestHost.h"
 #include "macros/BasisFile.h"
@@ -97,7 +99,9 @@ TEST_F(ScriptFileLoaderTest, ScriptFilesThatAreNoFilesAreErrorsNamingThem)
     std::filesystem::create_symlink(dir / "nowhere", dir / "M000602");
     // Loaded as the module loads them, through its store.
     CScriptFileSet set;
-    ASSERT_TRUE(set.Load(dir, nullptr));
+    krv::Notices notices;
+    ASSERT_TRUE(set.Load(dir, nullptr, notices));
+    krv::Report(notices);
     EXPECT_EQ(set.GetMakroCount(), 1);
     const auto fehler = Errors();
     const struct {
@@ -121,7 +125,9 @@ TEST_F(ScriptFileLoaderTest, BaseElementsThatMacrosCallAndThatAreMissingAreNamed
     Write("M000601", "Macro-Name:Bohren\nBasiselementaufruf:Bohrung:B000001\nBasiselementaufruf:Schlitz:B000099\n");
     Write("M000602", "Macro-Name:Schlitz\nBasiselementaufruf:Schlitz:B000099\n");
     CScriptFileSet set;
-    ASSERT_TRUE(set.Load(dir, nullptr));
+    krv::Notices notices;
+    ASSERT_TRUE(set.Load(dir, nullptr, notices));
+    krv::Report(notices);
     const auto fehler = Errors();
     ASSERT_EQ(fehler.size(), 1u);
     EXPECT_EQ(fehler[0].m_nFehlerNr, 3001);
@@ -130,9 +136,10 @@ TEST_F(ScriptFileLoaderTest, BaseElementsThatMacrosCallAndThatAreMissingAreNamed
 }
 
 // The loader tells nobody itself: each file it cannot take comes back as a
-// record with the number and the file's path, and the store that the module
-// loads through tells the host of exactly those, in order.
-TEST_F(ScriptFileLoaderTest, FilesNotTakenComeBackNamedAndTheStoreTellsTheHost)
+// record with the number and the file's path; the store that the module
+// loads through hands exactly those on, in order, and the access object's
+// loading tells the host of them once it is done.
+TEST_F(ScriptFileLoaderTest, FilesNotTakenComeBackNamedAndTheLoadingTellsTheHost)
 {
     struct Case {
         const char* label;
@@ -185,7 +192,16 @@ TEST_F(ScriptFileLoaderTest, FilesNotTakenComeBackNamedAndTheStoreTellsTheHost)
         }
 
         CScriptFileSet set;
-        ASSERT_TRUE(set.Load(dir, nullptr));
+        krv::Notices handed;
+        ASSERT_TRUE(set.Load(dir, nullptr, handed));
+        EXPECT_TRUE(Errors().empty());
+        ASSERT_EQ(handed.list().size(), notices.size());
+
+        CGlobalMachineAccess access;
+        access.m_strDirSystem = dir.string();
+        access.m_pScriptFiles = std::make_unique<CScriptFileSet>();
+        ASSERT_TRUE(access.LoadBasisElementFiles(nullptr));
+        EXPECT_EQ(access.m_pScriptFiles->GetBasisFileCount(), set.GetBasisFileCount());
         const auto posted = Errors();
         ASSERT_EQ(posted.size(), notices.size());
         for (std::size_t i = 0; i < posted.size(); ++i) {

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "BasisTestSupport.h"
 #include "ExampleProfileFiles.h"
 #include "camdata/XmlBarElement.h"
+#include "foundation/Helpers.h"
 #include "frame/StoerkonturVariable.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgKopfdatenPtrArray.h"
@@ -223,6 +225,39 @@ TEST_F(BgAuswertungTest, ExampleBarsArePreparedWithTheirCuts)
     }
     manager_->m_pBgKopfdatenListe = nullptr;
     manager_->m_pProfileList = nullptr;
+}
+
+// A part of the bar whose only call makes no machining (its macro file is
+// garbage) is one warning, told once by the bar preparation that evaluates
+// it, naming the part and the macro; the bar is still prepared.
+TEST_F(BgAuswertungTest, BarPreparationTellsOnceOfACallThatMakesNoMachining)
+{
+    CBgKopfdatenPtrArray headers;
+    CProfileList bars;
+    LoadExampleJob(headers, bars);
+    const auto holds = [](const CStab& b) {
+        return std::any_of(b.m_Teilabschnitte.begin(), b.m_Teilabschnitte.end(),
+                           [](const CTeilabschnitt& s) { return s.m_strBgName == "BGE00001.01"; });
+    };
+    int i = 0;
+    while (i < bars.GetSize() && !holds(*bars.GetAt(i)))
+        ++i;
+    ASSERT_LT(i, bars.GetSize());
+    CStab bar(*bars.GetAt(i));
+    fs::remove(root_ / "Jobs" / "BGE00001.01.xml");
+    WriteDrainageTextPart(root_ / "Jobs" / "BGE00001.01");
+    std::ofstream(root_ / "Machines" / "KRV_Default" / "System" / "M000101", std::ios::binary)
+        << std::string("\x01garbage\0\0zz\r\nmore\r\n", 20);
+    window_.Clear();
+    EXPECT_TRUE(bar.StabAufbereiten(8, krv::PrepareMode::Full, true).ok());
+    std::vector<std::string> warnings;
+    for (const auto& m : window_.TakeMessages())
+        if (m.msg == krv::kMessageBoxRequest && m.wParam == 0x30)
+            warnings.push_back(m.Text());
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"Part BGE00001.01: the macro call M000101 (Entwaesserung) makes no machining"});
+    for (const CTeilabschnitt& s : bar.m_Teilabschnitte)
+        EXPECT_TRUE(s.m_pBgDaten == nullptr || s.m_pBgDaten->m_Hinweise.empty()) << s.m_strBgName;
 }
 
 // A rest piece too short to be carried out of the machine is cut into equal

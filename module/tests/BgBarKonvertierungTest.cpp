@@ -546,9 +546,10 @@ TEST_F(BgBarKonvertierungTest, CamPartGoesBackIntoABar)
 }
 
 // A macro call that makes no machine entry (here a macro file of garbage)
-// is a warning naming the part and the macro; a call that makes entries is
-// none.
-TEST_F(BgBarKonvertierungTest, CallThatMakesNoMachiningIsAWarning)
+// is a warning naming the part and the macro, kept with the BG for the
+// operation that evaluates it to report, and reported once; a call that makes
+// entries is none.
+TEST_F(BgBarKonvertierungTest, CallThatMakesNoMachiningIsAWarningOfTheBg)
 {
     auto warnings = [] {
         std::vector<std::string> texts;
@@ -564,22 +565,31 @@ TEST_F(BgBarKonvertierungTest, CallThatMakesNoMachiningIsAWarning)
         CBgDaten bg(8);
         ASSERT_TRUE(bg.BgDateiEinlesen("BGS00034.01", 8, -1, false, true, 8, false).ok());
         EXPECT_GT(bg.m_BasisEintraege.GetSize(), 0);
-        EXPECT_TRUE(warnings().empty());
+        EXPECT_TRUE(bg.m_Hinweise.empty());
     }
     // The call's macro file damaged: lines of no key, NUL bytes.
     const fs::path system = root_ / "Machines" / "KRV_Default" / "System";
     std::ofstream(system / "M000101", std::ios::binary) << std::string("\x01garbage\0\0zz\r\nmore\r\n", 20);
-    CBgDaten bg(8);
-    ASSERT_TRUE(bg.BgDateiEinlesen("BGS00033.01", 8, -1, false, true, 8, false).ok());
-    EXPECT_EQ(bg.m_BasisEintraege.GetSize(), 0);
-    const std::vector<std::string> texts = warnings();
-    ASSERT_FALSE(texts.empty());
-    EXPECT_NE(texts[0].find("BGS00033.01"), std::string::npos) << texts[0];
-    EXPECT_NE(texts[0].find("M000101"), std::string::npos) << texts[0];
-    // Read again from its CAM XML file, it warns again.
-    CBgDaten again(8);
-    ASSERT_TRUE(again.BgDateiEinlesen("BGS00033.01", 8, -1, false, true, 8, false).ok());
-    EXPECT_FALSE(warnings().empty());
+    // Read from its text file, the call names its macro; read again from the
+    // CAM XML file that reading wrote, the macro file names none.
+    for (const char* macro : {"Entwaesserung", ""}) {
+        SCOPED_TRACE(macro);
+        CBgDaten bg(8);
+        ASSERT_TRUE(bg.BgDateiEinlesen("BGS00033.01", 8, -1, false, true, 8, false).ok());
+        EXPECT_EQ(bg.m_BasisEintraege.GetSize(), 0);
+        // Nothing is posted while the BG is read: the warning waits in its list.
+        EXPECT_TRUE(warnings().empty());
+        ASSERT_EQ(bg.m_Hinweise.list().size(), 1u);
+        const krv::Outcome& notice = bg.m_Hinweise.list()[0];
+        EXPECT_EQ(notice.number(), krv::kWarnCallMadeNoEntries);
+        const std::string words = notice.error().m_strMeldung;
+        EXPECT_EQ(words, krv::Format("Part BGS00033.01: the macro call M000101 (%s) makes no machining", macro));
+        krv::Report(bg.m_Hinweise);
+        EXPECT_TRUE(bg.m_Hinweise.empty());
+        EXPECT_EQ(warnings(), std::vector<std::string>{words});
+        krv::Report(bg.m_Hinweise);
+        EXPECT_TRUE(warnings().empty());
+    }
 }
 
 // Every failure of the BG evaluation and of the readers has its number.
