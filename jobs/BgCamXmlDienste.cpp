@@ -52,8 +52,10 @@ bool XmlSchreiben(CBgDaten& bg, const std::filesystem::path& datei, std::string&
 bool XmlKopfLesen(const std::filesystem::path& datei, CBgKopfdaten& kopf, std::string& meldung)
 {
     CXmlBarElement bar;
-    if (!krv::BarKopfLesen(datei, bar, meldung))
+    if (const krv::Outcome read = krv::BarKopfLesen(datei, bar); !read) {
+        meldung = read.error().m_strText1;
         return false;
+    }
     krv::KopfdatenAusBarElement(bar, kopf);
     return true;
 }

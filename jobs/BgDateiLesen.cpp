@@ -99,7 +99,7 @@ void CBgDaten::ProfilDxfLaden()
     }
 }
 
-int CBgDaten::BgDateiSchreiben()
+krv::Outcome CBgDaten::BgDateiSchreiben()
 {
     m_Kopfdaten.m_bEmptyBar = GetConvertMacroCount() == 0 ? 1 : 0;
     const krv::BgCamServices services = krv::GetBgCamServices();
@@ -109,10 +109,10 @@ int CBgDaten::BgDateiSchreiben()
     if (services.writeXml == nullptr || !services.writeXml(*this, datei, meldung, zeile)) {
         Fehler(m_FehlerInfo, krv::kErrFileAccess, 101, zeile, {}, meldung.empty() ? HostText(34005) : meldung);
         m_FehlerInfo.GetFehlerDaten().m_strMeldung = datei.string();
-        return 1;
+        return ReadFailure();
     }
     ModifiedFlagsLoeschen();
-    return 0;
+    return {};
 }
 
 int CBgDaten::BgXmlEinlesen(const std::filesystem::path& xml, int leseModus, bool konturLaden, bool profilDatenbank,
@@ -318,7 +318,9 @@ krv::Outcome CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus,
         }
         return ReadFailure();
     }
-    if (BgDateiSchreiben() == 0) {
+    // A failed write keeps its record in m_FehlerInfo; the BG read is still
+    // good, from its text file, which stays.
+    if (BgDateiSchreiben().ok()) {
         // The text file goes only once its successor exists.
         const std::filesystem::path geschrieben = JobFile(bgName + ".xml");
         if (std::filesystem::is_regular_file(geschrieben, ec) && std::filesystem::file_size(geschrieben, ec) > 0)

@@ -293,9 +293,9 @@ public:
     // status 3.
     krv::Outcome BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t teilabschnittIndex, bool konturLaden,
                                  bool profilFehltFatal, int maschinenTyp, bool profilDatenbank, int camOption = 0);
-    // Writes the BG as CAM XML into the job directory; 0 on success, 1 with
-    // error 3001/101 on failure.
-    int BgDateiSchreiben();
+    // Writes the BG as CAM XML into the job directory. A failure carries
+    // error 3001/101 naming the file (m_FehlerInfo keeps it too).
+    [[nodiscard]] krv::Outcome BgDateiSchreiben();
     // Loads the profile contour drawing (a rectangle of the outline when the
     // DXF file cannot be read).
     void ProfilDxfLaden();

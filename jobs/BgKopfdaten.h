@@ -19,9 +19,8 @@
 #include "camdata/CamParameter.h"
 #include "camdata/MachiningSetting.h"
 #include "camdata/ShiftCut.h"
+#include "frame/ErrorResult.h"
 #include "platform/Object.h"
-
-class CHWQFehlerInfo;
 
 class CBgKopfdaten : public CObject {
     DECLARE_DYNCREATE(CBgKopfdaten)
@@ -52,13 +51,14 @@ public:
     // the converted macros whose zero point lies before the machining
     // length, the second (under the first free "<name>.NN", NN up to 99)
     // with the others; with the machine data's over-length handling 1 the
-    // second copy is turned end for end. True when the BG fits, when all
+    // second copy is turned end for end. Success when the BG fits, when all
     // its machinings fall into one pass (nothing written), or when both
-    // copies were saved (zweiterName then names the second). False with
-    // fehler filled when the BG cannot be read, the machine gives no
-    // machining length, no name is free, or a copy cannot be turned or
-    // saved; the BG's files are then as they were.
-    bool BGAufteilenFallsZuLang(std::string& zweiterName, CHWQFehlerInfo& fehler) const;
+    // copies were saved (zweiterName then names the second). A failure
+    // leaves the BG's files as they were: 55051 without a machine, the
+    // read's record when the BG cannot be read, 3001 (naming the BG) when
+    // the machine gives no machining length, no name is free or the second
+    // copy cannot be turned, the write's record when a copy cannot be saved.
+    [[nodiscard]] krv::Outcome BGAufteilenFallsZuLang(std::string& zweiterName) const;
 
     // Byte-wise order of the BG names (for sorting and binary search).
     static bool NameKleiner(const CBgKopfdaten& a, const CBgKopfdaten& b) { return a.m_strBgName < b.m_strBgName; }

@@ -58,42 +58,34 @@ void DurchgangBehalten(CBgDaten& bg, double position, bool zweiter)
     }
 }
 
-void Fehler(CHWQFehlerInfo& fehler, krv::ErrorNumber nummer, const std::string& text)
+krv::Outcome Fehler(krv::ErrorNumber nummer, const std::string& text)
 {
-    fehler.Reset();
-    fehler.GetFehlerDaten().m_nFehlerNr = nummer;
-    fehler.GetFehlerDaten().m_nGruppe = 101;
-    fehler.GetFehlerDaten().m_strText1 = text;
+    return krv::Outcome::Fail(nummer, 101, text);
 }
 
 }  // namespace
 
-bool CBgKopfdaten::BGAufteilenFallsZuLang(std::string& zweiterName, CHWQFehlerInfo& fehler) const
+krv::Outcome CBgKopfdaten::BGAufteilenFallsZuLang(std::string& zweiterName) const
 {
     zweiterName.clear();
-    fehler.Reset();
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
     if (manager == nullptr)
-        return false;
+        return krv::Outcome::Fail(krv::kErrPartSplitNoMachine, m_strBgName);
     const bool alleDrehungen = CGlobalMachineManager::UseAllProfileRoations();
     CBgDaten bg(-1);
     const krv::Outcome read = bg.BgDateiEinlesen(m_strBgName, 16, -1, false, true, -1, alleDrehungen);
     krv::Report(bg.m_Hinweise);
-    if (!read) {
-        fehler.m_FehlerDaten = read.error();
-        return false;
-    }
+    if (!read)
+        return read;
 
     // The machine's machining length; without it nothing can be decided.
     CSaveMachine* maschine = manager->GetSaveMachinePointer(bg.m_nMaschinenTyp);
     double maxLaenge = 0.0;
-    if (maschine == nullptr || !maschine->GetBearbeitungslaenge(maxLaenge) || maxLaenge <= 0.0) {
-        Fehler(fehler, krv::kErrFileAccess, m_strBgName);
-        return false;
-    }
+    if (maschine == nullptr || !maschine->GetBearbeitungslaenge(maxLaenge) || maxLaenge <= 0.0)
+        return Fehler(krv::kErrFileAccess, m_strBgName);
     const double laenge = krv::Atof(bg.m_Kopfdaten.m_strProfillaenge);
     if (laenge <= maxLaenge + 1e-6)
-        return true;
+        return {};
 
     // The first pass takes what lies within the machining length, the second
     // the rest; a part whose machinings all fall in one pass stays whole.
@@ -102,13 +94,11 @@ bool CBgKopfdaten::BGAufteilenFallsZuLang(std::string& zweiterName, CHWQFehlerIn
         if (const CConvertMacro* makro = bg.GetConvertMacro(i))
             ++(MakroX(*makro) < maxLaenge ? vorne : hinten);
     if (vorne == 0 || hinten == 0)
-        return true;
+        return {};
 
     const std::string name = FreierBgName(bg.GetName());
-    if (name.empty()) {
-        Fehler(fehler, krv::kErrFileAccess, bg.GetName());
-        return false;
-    }
+    if (name.empty())
+        return Fehler(krv::kErrFileAccess, bg.GetName());
     auto erster = std::make_unique<CBgDaten>(bg);
     auto zweiter = std::make_unique<CBgDaten>(bg);
     DurchgangBehalten(*erster, maxLaenge, false);
@@ -121,24 +111,19 @@ bool CBgKopfdaten::BGAufteilenFallsZuLang(std::string& zweiterName, CHWQFehlerIn
     const CMachineData_Krv* daten = manager->GetMachineData(bg.m_nMaschinenTyp);
     if (daten != nullptr && daten->m_eBeiUeberlaengen == 1) {
         if (const krv::Outcome gedreht = zweiter->BgDrehen(0, true, krv::ReadMode::CallsOnlyLast, alleDrehungen);
-            !gedreht) {
-            Fehler(fehler, krv::kErrFileAccess, gedreht.error().m_strMeldung);
-            return false;
-        }
+            !gedreht)
+            return Fehler(krv::kErrFileAccess, gedreht.error().m_strMeldung);
     }
 
     // The new part is written first: the original is replaced only once its
     // second pass exists, and a failed replacement takes the new file back.
-    if (zweiter->BgDateiSchreiben() != 0) {
-        fehler = zweiter->m_FehlerInfo;
-        return false;
-    }
-    if (erster->BgDateiSchreiben() != 0) {
-        fehler = erster->m_FehlerInfo;
+    if (krv::Outcome geschrieben = zweiter->BgDateiSchreiben(); !geschrieben)
+        return geschrieben;
+    if (krv::Outcome geschrieben = erster->BgDateiSchreiben(); !geschrieben) {
         std::error_code ec;
         std::filesystem::remove(JobDirectory() / (name + ".xml"), ec);
-        return false;
+        return geschrieben;
     }
     zweiterName = name;
-    return true;
+    return {};
 }

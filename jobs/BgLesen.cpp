@@ -12,18 +12,18 @@
 #include "platform/Text.h"
 #include "platform/Xml.h"
 
-bool krv::BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar, std::string& message)
+krv::Outcome krv::BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar)
 {
     // The header reader skips the machinings, the planes and the presettings:
     // they are not parsed into the tree (the whole file is still checked).
     pugi::xml_document doc;
-    if (!krv::LoadXmlFileWithout(doc, path, {"ProcessingList", "Programming_Planes", "Presettings"}, &message))
-        return false;
-    if (const krv::Outcome read = bar.Read_Xml(doc.child("Bar"), true); !read) {
-        message = read.error().m_strText1;
-        return false;
+    std::string message;
+    if (!krv::LoadXmlFileWithout(doc, path, {"ProcessingList", "Programming_Planes", "Presettings"}, &message)) {
+        krv::Outcome failed = krv::Outcome::Fail(krv::kErrCamXmlNotRead, message);
+        failed.error().m_strMeldung = path.string();
+        return failed;
     }
-    return true;
+    return bar.Read_Xml(doc.child("Bar"), true);
 }
 
 void krv::KopfdatenAusBarElement(CBarElement& bar, CBgKopfdaten& header)
@@ -32,19 +32,4 @@ void krv::KopfdatenAusBarElement(CBarElement& bar, CBgKopfdaten& header)
     // header list and the part agree.
     WriteToBgKopfdaten(bar, header);
     header.m_nGueltig = 1;
-}
-
-int krv::BgDateiLesen(CBgDaten& bg, const std::string& bgName, int readMode, bool loadContour, bool useAllRotations,
-                      CHWQFehlerInfo& fehler)
-{
-    fehler.Reset();
-    // The full modes load the profile's contour drawing with the BG; the
-    // section index the caller gave the BG stays.
-    if (const krv::Outcome read =
-            bg.BgDateiEinlesen(bgName, readMode, bg.m_nTeilabschnittIndex, loadContour, true, -1, useAllRotations);
-        !read) {
-        fehler.m_FehlerDaten = read.error();
-        return 1;
-    }
-    return 0;
 }

@@ -8,22 +8,20 @@
 #include <filesystem>
 #include <string>
 
+#include "frame/ErrorResult.h"
+
 class CBgDaten;
 class CBgKopfdaten;
 class CBarElement;
 class CConvertBarElement;
 class CXmlBarElement;
-class CHWQFehlerInfo;
 
 namespace krv {
 
-// 0 when the BG of that bare name was read from the job directory (with
-// the profile's contour drawing when loadContour is set); else 1 with
-// fehler filled.
-int BgDateiLesen(CBgDaten& bg, const std::string& bgName, int readMode, bool loadContour, bool useAllRotations,
-                 CHWQFehlerInfo& fehler);
-// The header of the CAM XML bar at path (no profile, planes or macros).
-bool BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar, std::string& message);
+// The header of the CAM XML bar at path (no profile, planes or macros). A
+// failure's first text says why: 3009 (naming the file as its message) when
+// the file cannot be loaded, else the header reader's record.
+[[nodiscard]] Outcome BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar);
 // The header values of a CAM XML bar (the bar's ID is set from its BG name).
 void KopfdatenAusBarElement(CBarElement& bar, CBgKopfdaten& header);
 

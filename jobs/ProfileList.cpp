@@ -113,7 +113,7 @@ bool CProfileList::BgSpeichern(CBgKopfdaten& header, CBgDaten& bg)
 {
     if (CStatusDatei* status = g_pGlobalMachineManager ? g_pGlobalMachineManager->m_pStatusDaten : nullptr)
         status->BgEintragAktualisieren(header);
-    const bool saved = bg.BgDateiSchreiben() == 0;
+    const bool saved = bg.BgDateiSchreiben().ok();
     if (CBgKopfdatenPtrArray* headers =
             g_pGlobalMachineManager ? g_pGlobalMachineManager->m_pBgKopfdatenListe : nullptr) {
         bool changed = false;

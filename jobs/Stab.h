@@ -111,9 +111,10 @@ public:
     // bar keeps too) or the turn's message box, and 55045 when the type has
     // no fix position. The caller reports it.
     [[nodiscard]] krv::Outcome StabDrehen(int orientation, bool mirror, bool profileDatabase, krv::ReadMode readMode);
-    // Evaluates and saves the BG data of every section that has one; false
-    // when any save failed.
-    bool TeilabschnitteSpeichern();
+    // Evaluates and saves the BG data of every section that has one; a
+    // failure carries the record of the first part that could not be saved
+    // (which that part keeps too), the others are saved all the same.
+    [[nodiscard]] krv::Outcome TeilabschnitteSpeichern();
 
     // ---- Preparation -----------------------------------------------------
     // Prepares the bar for machining: machineType -1 active, -2 effective;
@@ -163,9 +164,10 @@ public:
     // Joins grooves, slots and pockets that continue from section i into j.
     void BasisEintraegeZusammenfassen(int i, int j);
     // Joins the "M000757" calls that continue from section i into j into
-    // one call of section i stretched over the gap; false when neither the
-    // stretched nor the unchanged call can be evaluated.
-    bool MakrosZusammenfassen(int i, int j);
+    // one call of section i stretched over the gap. Fails with 55009 when
+    // neither the stretched nor the unchanged call can be evaluated, or an
+    // entry of the joined call does not fit the bar.
+    [[nodiscard]] krv::Outcome MakrosZusammenfassen(int i, int j);
     // Section k; k at or beyond the section count is the rest-piece section.
     CTeilabschnitt& AbschnittOderRest(int k);
 
@@ -189,8 +191,10 @@ public:
     bool ReststueckAmAnfangZerschneiden(CBgDaten& work, double maxWaste);
     bool ReststueckAmEndeZerschneiden(CBgDaten& work, double maxWaste);
     // Evaluates a macro call of the separating-cut BG in the frame of
-    // section k (k = section count: the rest piece).
-    bool TeilabschnittMakroAuswerten(CMakroEintrag& call, CBgDaten& workBg, int k);
+    // section k (k = section count: the rest piece). A failure carries the
+    // bar's record (m_FehlerInfo keeps it too): that of the last entry that
+    // failed, its message naming bar, BG and part, else the call's own.
+    [[nodiscard]] krv::Outcome TeilabschnittMakroAuswerten(CMakroEintrag& call, CBgDaten& workBg, int k);
 
     // ---- Cut macro calls ---------------------------------------------------
     // A new separating ("M000642", "M000645") or finishing ("M000646") cut
@@ -199,9 +203,11 @@ public:
     CMakroEintrag* SchnittMakroErzeugen(const std::string& name, int side, int mirrorAxes, CBgDaten& target, double x,
                                         double angleA, double angleB, double direction);
     // Interprets the call in bg for section k and counts its entries in the
-    // section; false (error record set) when k is no section or the call
-    // cannot be interpreted.
-    bool SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k);
+    // section. A failure carries the bar's record (m_FehlerInfo keeps it
+    // too): 55010 when k is no section, 55009 when the call cannot be
+    // interpreted. A call that only lacks a tool in its stock is kept: it
+    // succeeds, the bar's record (55009) naming the place and the stock.
+    [[nodiscard]] krv::Outcome SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k);
     // Moves position p from section k to the section before it, with the
     // gap g that the cuts between them need; false on failure.
     bool PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, int k);

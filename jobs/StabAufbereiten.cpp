@@ -7,7 +7,6 @@
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgKopfdaten.h"
 #include "jobs/BgKopfdatenSuche.h"
-#include "jobs/BgLesen.h"
 #include "jobs/Stab.h"
 #include "machine/SaveMachine.h"
 #include "macros/BasisEintrag.h"
@@ -45,13 +44,19 @@ CHWQFehlerInfo ErsterFehler(const CBgDaten& bg)
 }
 
 // The record of a section whose BG name is no bare file name: it is not read.
-void NotAPartFileName(CHWQFehlerInfo& fehler, const std::string& bgName)
+// Reads a section's BG from the job directory in the read mode; the full
+// modes load the profile's contour drawing with it, and the section index
+// the BG has stays. The BG name joins the job directory only as a bare file
+// name (found without regard to case): any other is refused with 3001.
+krv::Outcome AbschnittBgLesen(CBgDaten& bg, const std::string& bgName, int readMode, bool loadContour,
+                              bool allRotations)
 {
-    CFehlerDaten& d = fehler.m_FehlerDaten;
-    d.m_nFehlerNr = krv::kErrFileAccess;
-    d.m_nGruppe = 1;
-    d.m_strMeldung = bgName;
-    d.m_strText1 = "not a part file name: " + bgName;
+    if (!krv::IsSafeName(bgName)) {
+        krv::Outcome refused = krv::Outcome::Fail(krv::kErrFileAccess, 1, "not a part file name: " + bgName);
+        refused.error().m_strMeldung = bgName;
+        return refused;
+    }
+    return bg.BgDateiEinlesen(bgName, readMode, bg.m_nTeilabschnittIndex, loadContour, true, -1, allRotations);
 }
 
 }  // namespace
@@ -143,15 +148,10 @@ bool CStab::AbschnittAufbereiten(std::size_t i, krv::PrepareMode mode, CBgDaten&
     if (!m_bVorgabenBenutzen)
         bg.m_Kopfdaten.m_nSpannvorgabenBenutzen = 0;
     if (mode != Mode::MergeOnly) {
-        // The BG name joins the job directory only as a bare file name,
-        // found without regard to case.
-        const bool safe = krv::IsSafeName(section.m_strBgName);
-        const int rc =
-            safe ? krv::BgDateiLesen(bg, section.m_strBgName, 14, mode != Mode::ReadOnly, allRotations, bgFehler) : 1;
+        const krv::Outcome read = AbschnittBgLesen(bg, section.m_strBgName, 14, mode != Mode::ReadOnly, allRotations);
         krv::Report(bg.m_Hinweise);
-        if (rc != 0) {
-            if (!safe)
-                NotAPartFileName(bgFehler, section.m_strBgName);
+        if (!read) {
+            bgFehler.m_FehlerDaten = read.error();
             bg.m_nStatus = 3;
             m_nStatus = 3;
             m_FehlerInfo = bgFehler;
@@ -378,13 +378,11 @@ int CStab::RestAlleinAufbereiten()
     section.m_pBgDaten->m_nStatus = 0;
     section.m_pBgDaten->m_Kopfdaten.m_nGueltig = 1;
     section.m_Flags[2] = section.m_Flags[3] = section.m_Flags[4] = 0;
-    CHWQFehlerInfo fehler;
-    const bool safe = krv::IsSafeName(section.m_strBgName);
-    const int rc = safe ? krv::BgDateiLesen(*section.m_pBgDaten, section.m_strBgName, 8, false, false, fehler) : 1;
+    const krv::Outcome read = AbschnittBgLesen(*section.m_pBgDaten, section.m_strBgName, 8, false, false);
     krv::Report(section.m_pBgDaten->m_Hinweise);
-    if (rc != 0) {
-        if (!safe)
-            NotAPartFileName(fehler, section.m_strBgName);
+    if (!read) {
+        CHWQFehlerInfo fehler;
+        fehler.m_FehlerDaten = read.error();
         section.m_nStatus = section.m_pBgDaten->m_nStatus;
         if (section.m_nStatus > m_nStatus) {
             m_nStatus = section.m_nStatus;

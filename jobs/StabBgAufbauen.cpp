@@ -164,9 +164,8 @@ bool CStab::StabBgAufbauen(bool continueAfterErrors)
         MakroEintraegeUebernehmen(s);
     }
     for (int i = 0; i + 1 < n; ++i)
-        if (!MakrosZusammenfassen(i, i + 1)) {
-            SetError(m_FehlerInfo, krv::kErrBarMacrosNotCombined, 0, std::string());
-            m_FehlerInfo.m_FehlerDaten.m_strText1 = "MakrosZusammenfassen";
+        if (const krv::Outcome joined = MakrosZusammenfassen(i, i + 1); !joined) {
+            SetError(m_FehlerInfo, krv::kErrBarMacrosNotCombined, joined.error().m_nGruppe, joined.error().m_strText1);
             if (!continueAfterErrors)
                 return false;
         }

@@ -60,17 +60,19 @@ krv::Outcome CStab::StabDrehen(int orientation, bool mirror, bool profileDatabas
     return {};
 }
 
-bool CStab::TeilabschnitteSpeichern()
+krv::Outcome CStab::TeilabschnitteSpeichern()
 {
-    bool saved = true;
+    // Every BG is written, whatever became of the others; the first failure
+    // is the one told.
+    krv::Outcome saved;
     for (CTeilabschnitt& section : m_Teilabschnitte) {
         CBgDaten* bg = section.m_pBgDaten.get();
         if (bg == nullptr)
             continue;
         bg->BearbeitbarkeitPruefen();
         // The BG is written into the job directory under its own name.
-        if (bg->BgDateiSchreiben() != 0)
-            saved = false;
+        if (krv::Outcome written = bg->BgDateiSchreiben(); !written && saved.ok())
+            saved = std::move(written);
     }
     return saved;
 }

@@ -27,6 +27,19 @@ krv::ReadMode GetBgReadModeFromRotateType(int rotateType)
     return rotateType == 1 ? ReadMode::MakeSteps : rotateType == 2 ? ReadMode::CallsOnly : ReadMode::Evaluate;
 }
 
+// A file that names no bar: its name has no extension, or its stem is no
+// bar file name.
+krv::Outcome KeinStabName(const std::string& fileName)
+{
+    return krv::Outcome::Fail(krv::kErrFileAccess, 1, "not a bar file name: " + fileName);
+}
+
+// A bar whose kind and number the list holds already.
+krv::Outcome StabDoppelt(int kind, int number)
+{
+    return krv::Outcome::Fail(krv::kErrBarOrPartValue, 9, krv::Format("Typ=%d ID=%d", kind, number));
+}
+
 }  // namespace
 
 int CompareStab(const CStab& a, const CStab& b)
@@ -117,27 +130,26 @@ void CStabPtrArray::Sortieren()
                      [](const auto& a, const auto& b) { return CompareStab(*a, *b) < 0; });
 }
 
-std::unique_ptr<CStab> CStabPtrArray::StabEinlesen(const std::filesystem::path& path, CHWQFehlerInfo& fehler) const
+krv::Outcome CStabPtrArray::StabEinlesen(const std::filesystem::path& path, std::unique_ptr<CStab>& gelesen) const
 {
+    gelesen.reset();
     const std::string fileName = path.filename().string();
     const auto dot = fileName.rfind('.');
     if (dot == std::string::npos)
-        return nullptr;
+        return KeinStabName(fileName);
     const std::string baseName = fileName.substr(0, dot);
     int kind = 0;
     int number = 0;
     if (!StabDateiNameZerlegen(baseName, kind, number))
-        return nullptr;
+        return KeinStabName(fileName);
     if (StabFromName(CStab::StabNameFromIndex(kind + 10 * number)) != nullptr)
-        return nullptr;
+        return StabDoppelt(kind, number);
     auto bar = std::make_unique<CStab>(-1);
     std::string dir = path.parent_path().string();
     if (!dir.empty())
         dir += "/";
-    if (const krv::Outcome loaded = bar->StabLaden(-1, dir, baseName); !loaded) {
-        fehler.m_FehlerDaten = loaded.error();
-        return nullptr;
-    }
+    if (krv::Outcome loaded = bar->StabLaden(-1, dir, baseName); !loaded)
+        return loaded;
     bar->m_nArt = kind;
     bar->m_nNummer = number;
     // What the sections lack, for the error when none of them is left.
@@ -159,31 +171,26 @@ std::unique_ptr<CStab> CStabPtrArray::StabEinlesen(const std::filesystem::path& 
         if (std::find(header->m_StabNummern.begin(), header->m_StabNummern.end(), index) == header->m_StabNummern.end())
             header->m_StabNummern.push_back(index);
     }
-    if (bar->m_Teilabschnitte.empty()) {
-        CFehlerDaten& d = fehler.m_FehlerDaten;
-        d.m_nFehlerNr = krv::kErrNoSectionInJobOrLongType;
-        d.m_nGruppe = 1;
-        d.m_nZeile = 0;
-        d.m_strText1 = lacking.empty() ? "the bar has no section" : lacking;
-        return nullptr;
-    }
-    return bar;
+    if (bar->m_Teilabschnitte.empty())
+        return krv::Outcome::Fail(krv::kErrNoSectionInJobOrLongType, 1,
+                                  lacking.empty() ? "the bar has no section" : lacking);
+    gelesen = std::move(bar);
+    return {};
 }
 
-CStab* CStabPtrArray::StabHinzufuegen(const std::filesystem::path& path, CHWQFehlerInfo& fehler)
+krv::Outcome CStabPtrArray::StabHinzufuegen(const std::filesystem::path& path, CStab** hinzugefuegt)
 {
-    std::unique_ptr<CStab> bar = StabEinlesen(path, fehler);
-    if (!bar)
-        return nullptr;
-    if (StabFromIndex(bar->GetIndex()) != nullptr) {
-        CFehlerDaten& d = fehler.m_FehlerDaten;
-        d.m_nFehlerNr = krv::kErrBarOrPartValue;
-        d.m_nGruppe = 9;
-        d.m_nZeile = 0;
-        d.m_strText1 = krv::Format("Typ=%d ID=%d", bar->m_nArt, bar->m_nNummer);
-        return nullptr;
-    }
-    return Hinzufuegen(std::move(bar));
+    if (hinzugefuegt != nullptr)
+        *hinzugefuegt = nullptr;
+    std::unique_ptr<CStab> bar;
+    if (krv::Outcome gelesen = StabEinlesen(path, bar); !gelesen)
+        return gelesen;
+    if (StabFromIndex(bar->GetIndex()) != nullptr)
+        return StabDoppelt(bar->m_nArt, bar->m_nNummer);
+    CStab* stab = Hinzufuegen(std::move(bar));
+    if (hinzugefuegt != nullptr)
+        *hinzugefuegt = stab;
+    return {};
 }
 
 void CStabPtrArray::StabListeLaden(krv::ProgressDialog* progress)
@@ -216,10 +223,9 @@ void CStabPtrArray::StabListeLaden(krv::ProgressDialog* progress)
         int number = 0;
         const bool ofABar = file.has_extension() && StabDateiNameZerlegen(baseName, kind, number) &&
                             StabFromName(CStab::StabNameFromIndex(kind + 10 * number)) == nullptr;
-        CHWQFehlerInfo fehler;
-        if (StabHinzufuegen(file, fehler) == nullptr && ofABar) {
+        if (const krv::Outcome added = StabHinzufuegen(file); !added && ofABar) {
             // The bar is not dropped unseen: the job shows it as not loaded.
-            CFehlerDaten d = fehler.m_FehlerDaten;
+            CFehlerDaten d = added.error();
             d.m_strMeldung = file.string();
             m_NichtGeladen.push_back(d);
         }

@@ -45,11 +45,15 @@ public:
     // passes alone): the name gives kind and number, sections whose part
     // header is missing or of another profile are dropped (in memory only:
     // the file stays as it is), the bar's index is entered into the headers
-    // of its parts. Null when nothing is to be added.
-    std::unique_ptr<CStab> StabEinlesen(const std::filesystem::path& path, CHWQFehlerInfo& fehler) const;
+    // of its parts. The bar comes back in gelesen; a failure leaves it null:
+    // 3001 (kind 1) for a name that is no bar file's, 3005 (kind 9) for a bar
+    // the list holds already, 3008 when none of its sections is left, else
+    // the load's record.
+    [[nodiscard]] krv::Outcome StabEinlesen(const std::filesystem::path& path, std::unique_ptr<CStab>& gelesen) const;
     // StabEinlesen, refusing a bar whose kind and number are already in the
-    // list (error 3005, kind 9); the added bar or null.
-    CStab* StabHinzufuegen(const std::filesystem::path& path, CHWQFehlerInfo& fehler);
+    // list (error 3005, kind 9); the added bar in hinzugefuegt (when given),
+    // null on failure.
+    [[nodiscard]] krv::Outcome StabHinzufuegen(const std::filesystem::path& path, CStab** hinzugefuegt = nullptr);
     // Empties the list and loads every "STAB_*.*" file of the bar directory.
     // No bar file is deleted. A bar file that cannot be loaded (or whose
     // sections name no part of the job) is listed in m_NichtGeladen.

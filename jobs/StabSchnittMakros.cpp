@@ -87,7 +87,7 @@ CMakroEintrag* CStab::SchnittMakroErzeugen(const std::string& name, int side, in
     return &call;
 }
 
-bool CStab::SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k)
+krv::Outcome CStab::SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k)
 {
     const int n = GetTeilabschnittAnzahl();
     if (k < 0 || k > n) {
@@ -96,7 +96,7 @@ bool CStab::SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k)
         d.m_nGruppe = 0;
         d.m_strMeldung.clear();
         d.m_strText1 = "ung\xFCltiger Teilabschnittsindex";
-        return false;
+        return krv::Outcome(d);
     }
     CTeilabschnitt& section = AbschnittOderRest(k);
     bg.m_Allgemein[26].m_dWert = 0.5;
@@ -114,7 +114,7 @@ bool CStab::SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k)
         d.m_strText3 = LoadHostText(35145);
         d.m_strMeldung.clear();
         if (call.m_FehlerInfo.m_FehlerDaten.m_nGruppe != 44 || call.m_Bearbeitungen.empty())
-            return false;
+            return krv::Outcome(d);
         // A tool that is missing from its stock: the call is kept and the
         // message names the place and the stock.
         std::size_t position = 0;
@@ -161,7 +161,7 @@ bool CStab::SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k)
             e->m_pTeilabschnitt = &section;
             e->m_nFlags |= 0x4;
         }
-    return true;
+    return {};
 }
 
 bool CStab::PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, int k)
@@ -269,7 +269,7 @@ bool CStab::PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, 
     return true;
 }
 
-bool CStab::TeilabschnittMakroAuswerten(CMakroEintrag& call, CBgDaten& workBg, int k)
+krv::Outcome CStab::TeilabschnittMakroAuswerten(CMakroEintrag& call, CBgDaten& workBg, int k)
 {
     CTeilabschnitt& section = AbschnittOderRest(k);
     const CBgDaten* sectionBg = section.m_pBgDaten.get();
@@ -295,16 +295,24 @@ bool CStab::TeilabschnittMakroAuswerten(CMakroEintrag& call, CBgDaten& workBg, i
     workBg.m_Profil = profile;
     workBg.m_Kopfdaten.m_strProfillaenge = length;
     if (evaluated)
-        return true;
+        return {};
+    // The last entry that failed gives the bar its record, its message the
+    // path from the bar to the part; without one the call's failure does.
+    bool entryFailed = false;
     for (std::size_t i = 0; i < call.m_Schritte.size(); ++i) {
         const CBasisEintrag* e = call.GetSchrittEintrag(static_cast<int>(i));
         if (e == nullptr || e->GetFehlerInfo() == nullptr)
             continue;
+        entryFailed = true;
         m_FehlerInfo = e->m_FehlerInfo;
         CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
         const auto slash = f.m_strMeldung.find_last_of("\\/");
         const std::string part = slash == std::string::npos ? f.m_strMeldung : f.m_strMeldung.substr(slash + 1);
         f.m_strMeldung = GetStabName() + "->" + (workBg.GetName().empty() ? "" : workBg.GetName() + "->") + part;
     }
-    return false;
+    if (!entryFailed)
+        m_FehlerInfo.m_FehlerDaten = evaluated.error();
+    else if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0)
+        m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = evaluated.number();
+    return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
 }

@@ -262,6 +262,12 @@ bool MakroPasst(const CMakroEintrag& a, const CMakroEintrag& b)
     return true;
 }
 
+// The calls of two sections that could not be joined.
+krv::Outcome NichtZusammengefasst()
+{
+    return krv::Outcome::Fail(krv::kErrBarMacrosNotCombined, 0, "MakrosZusammenfassen");
+}
+
 // Removes the call from its BG data, with the entries it made.
 void MakroEntfernen(CBgDaten& bg, CMakroEintrag* call)
 {
@@ -272,17 +278,17 @@ void MakroEntfernen(CBgDaten& bg, CMakroEintrag* call)
 
 }  // namespace
 
-bool CStab::MakrosZusammenfassen(int i, int j)
+krv::Outcome CStab::MakrosZusammenfassen(int i, int j)
 {
     CBgDaten* barBg = GetBgDaten(kStabBg);
     if (barBg == nullptr || j >= GetTeilabschnittAnzahl())
-        return true;
+        return {};
     CTeilabschnitt& si = m_Teilabschnitte[static_cast<std::size_t>(i)];
     CTeilabschnitt& sj = m_Teilabschnitte[static_cast<std::size_t>(j)];
     CBgDaten* bgI = si.m_pBgDaten.get();
     CBgDaten* bgJ = sj.m_pBgDaten.get();
     if (bgI == nullptr || bgJ == nullptr)
-        return true;
+        return {};
     std::vector<std::pair<CMakroEintrag*, CMakroEintrag*>> pairs;
     for (CMakroEintrag& a : bgI->m_MakroEintraege) {
         if (!MakroKandidat(a))
@@ -345,7 +351,7 @@ bool CStab::MakrosZusammenfassen(int i, int j)
             const krv::Outcome again = bgI->MakroEintragNeuAuswerten(*m, krv::ReadMode::Evaluate);
             krv::Report(bgI->m_Hinweise);
             if (!again)
-                return false;
+                return NichtZusammengefasst();
         }
         // The evaluated call's entries join the bar BG data.
         std::vector<CBasisEintrag*> sources;
@@ -367,7 +373,7 @@ bool CStab::MakrosZusammenfassen(int i, int j)
                 barBg->BasisEintragLoeschen(barBg->m_BasisEintraege.Find(raw));
                 for (CBasisEintrag* other : sources)
                     other->m_pVerweis2 = nullptr;
-                return false;
+                return NichtZusammengefasst();
             }
         }
         for (CBasisEintrag* e : sources) {
@@ -382,5 +388,5 @@ bool CStab::MakrosZusammenfassen(int i, int j)
         removed.push_back(b);
         MakroEntfernen(*bgJ, b);
     }
-    return true;
+    return {};
 }

@@ -449,11 +449,40 @@ TEST_F(JobHostTest, BarListLoadsSortedRefusesDuplicatesAndDeletesNothing)
     EXPECT_EQ(list.m_NichtGeladen[1].m_strMeldung, (Bars() / "STAB_S00006.txt").string());
     // The headers know the bars that carry them.
     EXPECT_EQ(headerList_.GetBgKopfDatenPtr("BGS00001.01")->m_StabNummern.size(), 3u);
-    // A second file of the same bar is refused.
-    Write(dir_ / "STAB_S00004.txt", BarText(1, {Block("BGS00001.01")}));
-    CHWQFehlerInfo fehler;
-    EXPECT_EQ(list.StabHinzufuegen(dir_ / "STAB_S00004.txt", fehler), nullptr);
-    EXPECT_EQ(list.GetSize(), 3);
+    // A file that gives no bar to add says why, by number and in words: a
+    // second file of a bar in the list, a name that is no bar file's, a bar
+    // whose parts the job does not hold.
+    struct Case {
+        const char* file;
+        int number;
+        int kind;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"STAB_S00004.txt", 3005, 9, "Typ=1 ID=4"},
+        {"STAB_S00003", 3001, 1, "not a bar file name: STAB_S00003"},
+        {"BAR_S00003.txt", 3001, 1, "not a bar file name: BAR_S00003.txt"},
+        {"STAB_S00005.txt", 3008, 1, "no part file of the job holds the part BGS00099.01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Write(dir_ / c.file, BarText(1, {Block(c.number == 3008 ? "BGS00099.01" : "BGS00001.01")}));
+        CStab* added = list.GetAt(0);
+        const krv::Outcome refused = list.StabHinzufuegen(dir_ / c.file, &added);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.number(), c.number);
+        EXPECT_EQ(refused.error().m_nGruppe, c.kind);
+        EXPECT_EQ(refused.error().m_strText1, c.words);
+        EXPECT_EQ(added, nullptr);
+        EXPECT_EQ(list.GetSize(), 3);
+    }
+    // A bar new to the list is added and handed back.
+    Write(dir_ / "STAB_S00003.txt", BarText(1, {Block("BGS00001.01")}));
+    CStab* added = nullptr;
+    ASSERT_TRUE(list.StabHinzufuegen(dir_ / "STAB_S00003.txt", &added));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added, list.StabFromName("Stab_S00003"));
+    EXPECT_EQ(list.GetSize(), 4);
 }
 
 TEST_F(JobHostTest, StatusFileCountsBarsAndParts)

@@ -206,9 +206,12 @@ TEST_F(StabBgAufbauenTest, JoiningCallsAcrossSectionsLeavesOtherCallsEntries)
     CBasisEintrag* otherEntry = first.m_BasisEintraege[1];
     slot(second, 0, 0);
 
-    // The slot macro cannot be interpreted here; whatever the join's result,
-    // the other call keeps its entry.
-    (void)bar.MakrosZusammenfassen(0, 1);
+    // The slot macro cannot be interpreted here: the join fails and says
+    // so by number, and the other call keeps its entry.
+    const krv::Outcome joined = bar.MakrosZusammenfassen(0, 1);
+    ASSERT_FALSE(joined);
+    EXPECT_EQ(joined.number(), 55009);
+    EXPECT_EQ(joined.error().m_strText1, "MakrosZusammenfassen");
     ASSERT_GE(first.m_BasisEintraege.Find(otherEntry), 0);
     ASSERT_EQ(other.m_Schritte.size(), 1u);
     EXPECT_EQ(other.GetSchrittEintrag(0), otherEntry);

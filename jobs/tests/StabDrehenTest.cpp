@@ -135,10 +135,18 @@ TEST_F(StabDrehenTest, SavingTheSectionsReportsAFailedSave)
     // A bar without sections saves nothing and succeeds.
     EXPECT_TRUE(Bar("101070.00", {})->TeilabschnitteSpeichern());
     // Without the CAM writer installed, the part cannot be written.
-    auto bar = Bar("101070.00", {"BGE00001.01"});
-    bar->m_Teilabschnitte[0].m_pBgDaten = std::make_unique<CBgDaten>(8);
-    bar->m_Teilabschnitte[0].m_pBgDaten->m_Kopfdaten.m_strBgName = "BGE00001.01";
-    EXPECT_FALSE(bar->TeilabschnitteSpeichern());
+    // The failure names the first part's file; the second is tried too.
+    auto bar = Bar("101070.00", {"BGE00001.01", "BGE00001.02"});
+    for (std::size_t i = 0; i < 2; ++i) {
+        bar->m_Teilabschnitte[i].m_pBgDaten = std::make_unique<CBgDaten>(8);
+        bar->m_Teilabschnitte[i].m_pBgDaten->m_Kopfdaten.m_strBgName = i == 0 ? "BGE00001.01" : "BGE00001.02";
+    }
+    const krv::Outcome saved = bar->TeilabschnitteSpeichern();
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.number(), 3001);
+    EXPECT_EQ(saved.error().m_nGruppe, 101);
+    EXPECT_NE(saved.error().m_strMeldung.find("BGE00001.01.xml"), std::string::npos) << saved.error().m_strMeldung;
+    EXPECT_EQ(bar->m_Teilabschnitte[1].m_pBgDaten->m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3001);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "Jobs" / "BGE00001.01.xml"));
 }
 

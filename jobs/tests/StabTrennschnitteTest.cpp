@@ -87,9 +87,13 @@ TEST_F(StabTrennschnitteTest, CutCallsCarryNameSideAndPosition)
 
     // The section count addresses the rest piece; one more is refused.
     CMakroEintrag* call = bar.SchnittMakroErzeugen("M000642", 5, 1, work, 0.0, 0.0, 0.0, 0.0);
-    EXPECT_FALSE(bar.SchnittMakroUebernehmen(*call, work, 2));
-    EXPECT_EQ(bar.GetFehlerInfo().m_FehlerDaten.m_nFehlerNr, 55010);
-    EXPECT_FALSE(bar.SchnittMakroUebernehmen(*call, work, -1));
+    for (int k : {2, -1}) {
+        const krv::Outcome refused = bar.SchnittMakroUebernehmen(*call, work, k);
+        ASSERT_FALSE(refused) << k;
+        EXPECT_EQ(refused.number(), 55010) << k;
+        EXPECT_EQ(refused.error().m_strText1, "ung\xFCltiger Teilabschnittsindex") << k;
+        EXPECT_EQ(bar.GetFehlerInfo().m_FehlerDaten.m_nFehlerNr, 55010) << k;
+    }
 }
 
 TEST_F(StabTrennschnitteTest, CutCallThatCannotBePlacedIsRefusedWithItsReason)
@@ -108,13 +112,24 @@ TEST_F(StabTrennschnitteTest, CutCallThatCannotBePlacedIsRefusedWithItsReason)
         ASSERT_NE(call, nullptr);
         call->m_MakroDaten.m_nDrehungKopie = c.angle;
         call->m_MakroDaten.m_nSeite = c.side;
-        EXPECT_FALSE(bar.SchnittMakroUebernehmen(*call, work, 0)) << c.angle;
+        const krv::Outcome refused = bar.SchnittMakroUebernehmen(*call, work, 0);
+        ASSERT_FALSE(refused) << c.angle;
         EXPECT_EQ(call->m_nStatus, 3) << c.angle;
-        // The bar reports the refusal with the call's own reason.
-        const CFehlerDaten& f = bar.GetFehlerInfo().m_FehlerDaten;
+        // The bar reports the refusal with the call's own reason, and
+        // keeps it.
+        const CFehlerDaten& f = refused.error();
         EXPECT_EQ(f.m_nFehlerNr, 55009) << c.angle;
         EXPECT_EQ(f.m_nGruppe, c.group) << c.angle;
         EXPECT_EQ(f.m_strText1, c.text) << c.angle;
+        EXPECT_EQ(bar.GetFehlerInfo().m_FehlerDaten.m_nFehlerNr, 55009) << c.angle;
+        EXPECT_EQ(bar.GetFehlerInfo().m_FehlerDaten.m_strText1, c.text) << c.angle;
+        // Evaluated in the frame of the section, the call fails with a
+        // number too.
+        const krv::Outcome framed = bar.TeilabschnittMakroAuswerten(*call, work, 0);
+        ASSERT_FALSE(framed) << c.angle;
+        EXPECT_NE(framed.number(), 0) << c.angle;
+        EXPECT_NE(framed.number(), krv::kErrUnnamed) << c.angle;
+        EXPECT_EQ(bar.GetFehlerInfo().m_FehlerDaten.m_nFehlerNr, framed.number()) << c.angle;
         EXPECT_EQ(work.m_Allgemein[26].m_dWert, 0.0) << c.angle;
         EXPECT_EQ(bar.m_Teilabschnitte[0].m_Zaehler[0], 0) << c.angle;
     }

@@ -46,8 +46,8 @@ protected:
         manager_->m_strDirStaebe = (root_ / "Bars").string();
         for (const fs::path& file : krv::ListFolder(root_ / "Jobs", "BG*.xml", krv::ListKind::Files)) {
             CXmlBarElement xml;
-            std::string message;
-            ASSERT_TRUE(krv::BarKopfLesen(file, xml, message)) << message;
+            const krv::Outcome read = krv::BarKopfLesen(file, xml);
+            ASSERT_TRUE(read) << read.error().m_strText1;
             auto header = std::make_unique<CBgKopfdaten>();
             krv::KopfdatenAusBarElement(xml, *header);
             headers.Hinzufuegen(std::move(header));

@@ -194,7 +194,7 @@ TEST_F(BgBarKonvertierungTest, CamPartReadWriteReadIsEqual)
         CBgDaten erst(8);
         ASSERT_TRUE(erst.BgDateiEinlesen(name, 8, -1, false, true, 8, false).ok());
         erst.m_bModified = 1;
-        ASSERT_EQ(erst.BgDateiSchreiben(), 0) << erst.m_FehlerInfo.GetFehlerDaten().m_strText1;
+        ASSERT_TRUE(erst.BgDateiSchreiben().ok()) << erst.m_FehlerInfo.GetFehlerDaten().m_strText1;
         EXPECT_EQ(erst.m_bModified, 0);
         const std::string geschrieben = Lesen(datei);
 
@@ -202,7 +202,7 @@ TEST_F(BgBarKonvertierungTest, CamPartReadWriteReadIsEqual)
         ASSERT_TRUE(zweit.BgDateiEinlesen(name, 8, -1, false, true, 8, false).ok());
         EXPECT_EQ(Inhalt(zweit), Inhalt(erst));
         // Written again, the file does not change.
-        ASSERT_EQ(zweit.BgDateiSchreiben(), 0);
+        ASSERT_TRUE(zweit.BgDateiSchreiben().ok());
         EXPECT_EQ(Lesen(datei), geschrieben);
     }
 }
@@ -251,7 +251,7 @@ TEST_F(BgBarKonvertierungTest, CamPartSavesTheFileItWasReadFrom)
         const std::string vorher = Lesen(datei);
         CBgDaten bg(8);
         ASSERT_TRUE(bg.BgDateiEinlesen(name, 14, -1, false, true, 8, false).ok());
-        ASSERT_EQ(bg.BgDateiSchreiben(), 0) << bg.m_FehlerInfo.GetFehlerDaten().m_strText1;
+        ASSERT_TRUE(bg.BgDateiSchreiben().ok()) << bg.m_FehlerInfo.GetFehlerDaten().m_strText1;
         EXPECT_TRUE(Lesen(datei) == vorher) << "a saved part differs from its file";
     }
 }
@@ -265,8 +265,8 @@ TEST_F(BgBarKonvertierungTest, BookingChangesTheProducedCountAlone)
         const fs::path datei = root_ / "Jobs" / (std::string(name) + ".xml");
         const std::string vorher = Lesen(datei);
         CXmlBarElement xml;
-        std::string message;
-        ASSERT_TRUE(krv::BarKopfLesen(datei, xml, message)) << message;
+        const krv::Outcome read = krv::BarKopfLesen(datei, xml);
+        ASSERT_TRUE(read) << read.error().m_strText1;
         CBgKopfdaten header;
         krv::KopfdatenAusBarElement(xml, header);
         CProfileList list;
@@ -309,9 +309,13 @@ TEST_F(BgBarKonvertierungTest, HeaderReadChecksTheWholePart)
         std::string ganzFehler;
         const bool ganzOk = krv::LoadXmlFile(ganz, datei, &ganzFehler);
         CXmlBarElement xml;
-        std::string message;
-        ASSERT_EQ(krv::BarKopfLesen(datei, xml, message), ganzOk) << message;
+        const krv::Outcome read = krv::BarKopfLesen(datei, xml);
+        ASSERT_EQ(read.ok(), ganzOk);
         if (!ganzOk) {
+            // The failure names the file and says where it broke.
+            EXPECT_EQ(read.number(), 3009);
+            EXPECT_EQ(read.error().m_strMeldung, datei.string());
+            const std::string& message = read.error().m_strText1;
             EXPECT_EQ(message, ganzFehler);
             EXPECT_NE(message.find("line"), std::string::npos) << message;
             continue;
@@ -338,7 +342,10 @@ TEST_F(BgBarKonvertierungTest, FailedSaveKeepsTheCamXmlFile)
     ASSERT_TRUE(bg.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false).ok());
     // A header that names no bar cannot be written.
     bg.m_Kopfdaten.m_strBgName = "BGE00001";
-    EXPECT_EQ(bg.BgDateiSchreiben(), 1);
+    const krv::Outcome saved = bg.BgDateiSchreiben();
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.number(), 3001);
+    EXPECT_EQ(saved.error().m_strMeldung, bg.m_FehlerInfo.GetFehlerDaten().m_strMeldung);
     EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3001);
     EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nGruppe, 101);
     EXPECT_GT(bg.m_FehlerInfo.GetFehlerDaten().m_nZeile, 0);

@@ -103,8 +103,8 @@ TEST_F(BgLaengeAufteilenTest, TooLongPartBecomesTwoPassesWithAllItsMachinings)
     ASSERT_LT(grenze, laenge_);
     Maschinenlaenge(grenze);
     std::string zweiter;
-    CHWQFehlerInfo fehler;
-    ASSERT_TRUE(Kopf().BGAufteilenFallsZuLang(zweiter, fehler)) << fehler.GetFehlerDaten().m_nFehlerNr;
+    const krv::Outcome geteilt = Kopf().BGAufteilenFallsZuLang(zweiter);
+    ASSERT_TRUE(geteilt) << geteilt.number();
     // .02 and .03 belong to other parts of the job.
     EXPECT_EQ(zweiter, "BGE00001.04");
 
@@ -136,8 +136,8 @@ TEST_F(BgLaengeAufteilenTest, SecondPassIsTurnedEndForEndWhenTheMachineAsks)
     // The part turned end for end lies in the mirrored fix position.
     fs::copy_file(root_ / "Profiles" / "101070.00", root_ / "Profiles" / "101070.05");
     std::string zweiter;
-    CHWQFehlerInfo fehler;
-    ASSERT_TRUE(Kopf().BGAufteilenFallsZuLang(zweiter, fehler)) << fehler.GetFehlerDaten().m_strText1;
+    const krv::Outcome geteilt = Kopf().BGAufteilenFallsZuLang(zweiter);
+    ASSERT_TRUE(geteilt) << geteilt.error().m_strText1;
     CBgDaten hinten(8);
     ASSERT_TRUE(hinten.BgDateiEinlesen(zweiter, 16, -1, false, true, 8, false).ok());
     EXPECT_EQ(hinten.m_Kopfdaten.m_strProfiltyp, "101070.05");
@@ -149,40 +149,52 @@ TEST_F(BgLaengeAufteilenTest, SecondPassIsTurnedEndForEndWhenTheMachineAsks)
 
 TEST_F(BgLaengeAufteilenTest, PartsThatCannotOrNeedNotBeSplitKeepTheirFiles)
 {
+    // A failure has a number and names the part in its first text.
     struct Fall {
         const char* was;
         double grenze;  // <= 0: between the machinings
         bool drehen;
         bool belegt;  // every name .04 to .99 taken
-        bool ergebnis;
+        int nummer;   // 0: success
     };
     const Fall faelle[] = {
-        {"fits", laenge_, false, false, true},
-        {"all machinings within the length", xe_.back() + 0.5, false, false, true},
-        {"no free name", 0.0, false, true, false},
-        {"turned profile unknown", 0.0, true, false, false},
+        {"fits", laenge_, false, false, 0},
+        {"all machinings within the length", xe_.back() + 0.5, false, false, 0},
+        {"no free name", 0.0, false, true, 3001},
+        {"turned profile unknown", 0.0, true, false, 3001},
+        // Without a machining length nothing can be decided.
+        {"no machining length", -1.0, false, false, 3001},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
-        Maschinenlaenge(f.grenze > 0.0 ? f.grenze : Mitte());
+        Maschinenlaenge(f.grenze > 0.0 ? f.grenze : f.grenze < 0.0 ? 0.0 : Mitte());
         daten_->m_eBeiUeberlaengen = f.drehen ? 1 : 0;
         for (int n = 4; f.belegt && n <= 99; ++n)
             std::ofstream(jobs_ / krv::Format("BGE00001.%02d", n)) << "x";
         std::string zweiter = "x";
-        CHWQFehlerInfo fehler;
-        EXPECT_EQ(Kopf().BGAufteilenFallsZuLang(zweiter, fehler), f.ergebnis);
+        const krv::Outcome geteilt = Kopf().BGAufteilenFallsZuLang(zweiter);
+        EXPECT_EQ(geteilt.number(), f.nummer);
+        if (!geteilt) {
+            EXPECT_EQ(geteilt.error().m_nGruppe, 101);
+            // The turn's failure names the profile it could not have.
+            EXPECT_NE(geteilt.error().m_strText1.find(f.drehen ? "101070" : kName), std::string::npos)
+                << geteilt.error().m_strText1;
+        }
         EXPECT_TRUE(zweiter.empty());
-        EXPECT_EQ(f.ergebnis, fehler.GetFehlerDaten().m_nFehlerNr == 0);
         EXPECT_EQ(Lesen(Datei()), original_);
         EXPECT_FALSE(fs::exists(jobs_ / "BGE00001.04.xml"));
         std::error_code ec;
         for (int n = 4; n <= 99; ++n)
             fs::remove(jobs_ / krv::Format("BGE00001.%02d", n), ec);
     }
-    // Without a machining length nothing can be decided.
-    Maschinenlaenge(0.0);
+    // Without a machine there is nothing to split on.
+    CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    g_pGlobalMachineManager = nullptr;
     std::string zweiter;
-    CHWQFehlerInfo fehler;
-    EXPECT_FALSE(Kopf().BGAufteilenFallsZuLang(zweiter, fehler));
+    const krv::Outcome ohne = Kopf().BGAufteilenFallsZuLang(zweiter);
+    g_pGlobalMachineManager = manager;
+    ASSERT_FALSE(ohne);
+    EXPECT_EQ(ohne.number(), krv::kErrPartSplitNoMachine);
+    EXPECT_EQ(ohne.error().m_strText1, kName);
     EXPECT_EQ(Lesen(Datei()), original_);
 }
