@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "frame/ErrorResult.h"
 #include "ncgen/NcWriter.h"
 
 class CArrayVirtualNcChannel;
@@ -54,7 +55,8 @@ bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMach
 // The blocks behind it are numbered on without a gap.
 void DropUndoneTableMoves(CNcFile& file);
 
-// "MPF0004" in ncDirectory. When the file cannot be written the error record
-// gets number 3001, kind 1, the path as text, and is posted; answers false.
-bool CreateFindViceProgram(const std::string& ncDirectory, double zSicherheitAbsolut, CHWQFehlerInfo& error);
-bool CreateReferenceProgram(const std::string& ncDirectory, CHWQFehlerInfo& error);
+// "MPF0004" in ncDirectory. When the file cannot be written the failure
+// carries number 3001, kind 1, the path as its first text and the system's
+// reason as its second; nothing is posted.
+krv::Outcome CreateFindViceProgram(const std::string& ncDirectory, double zSicherheitAbsolut);
+krv::Outcome CreateReferenceProgram(const std::string& ncDirectory);

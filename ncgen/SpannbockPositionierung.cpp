@@ -139,6 +139,9 @@ std::string CSpannbockPositionierung::BlockingEntries(int k, double from, double
 
 bool CSpannbockPositionierung::Run()
 {
+    // A job that starts failed has not been prepared.
+    if (m_nState == kFailed && m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0)
+        Fail(krv::kErrClampsNotPositioned, 38);
     for (int step = 0; step < kMaxSteps; ++step) {
         if (m_nState == kFailed) {
             RemoveGeneratedEntries();
@@ -178,7 +181,7 @@ int16_t CSpannbockPositionierung::Step()
         case kPresetMiddle: return PositionMiddleClampsFromPresetting();
         case kPresetSingleRange: return PositionSingleRangeFromPresetting();
         case kPresetFinish: return FinishPresettingGroup();
-        default: return kFailed;
+        default: return Fail(krv::kErrClampsNotPositioned, 38);
         }
     } catch (const std::out_of_range&) {
         return Fail(krv::kErrWorkflowEntryMissing, kKindIndex);

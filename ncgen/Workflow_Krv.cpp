@@ -72,14 +72,14 @@ std::unique_ptr<CElementBasisEintrag> CWorkflow_Krv::NewElementBasisEintrag() co
     return std::make_unique<CElementBasisEintrag_Krv>();
 }
 
-bool CWorkflow_Krv::ComputeWorkflow(CMagazinplatz& place, bool singlePart, std::string& message)
+krv::Outcome CWorkflow_Krv::ComputeWorkflow(CMagazinplatz& place, bool singlePart, std::string& message)
 {
-    return Plan(place, singlePart, false, message);
+    return Plan(place, singlePart, false, message) ? krv::Outcome() : m_Failure;
 }
 
-bool CWorkflow_Krv::ComputeWorkflowFromPresettings(CMagazinplatz& place, bool singlePart, std::string& message)
+krv::Outcome CWorkflow_Krv::ComputeWorkflowFromPresettings(CMagazinplatz& place, bool singlePart, std::string& message)
 {
-    return Plan(place, singlePart, true, message);
+    return Plan(place, singlePart, true, message) ? krv::Outcome() : m_Failure;
 }
 
 bool CWorkflow_Krv::Refuse(krv::ErrorNumber number, const std::string& text, const std::string& detail)
@@ -104,13 +104,14 @@ bool CWorkflow_Krv::RefuseWithBox(krv::ErrorNumber number, const std::string& te
 bool CWorkflow_Krv::Failed(const CHWQFehlerInfo& error)
 {
     m_FehlerInfo = error;
-    // A record without a number is told by the caller's message alone.
-    if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr != 0) {
-        m_Failure = krv::Outcome(m_FehlerInfo.m_FehlerDaten);
-    } else {
-        m_Failure = krv::Outcome::ToldByCaller(krv::kErrUnnamed);
-        m_Failure.error().m_strText2 = m_FehlerInfo.m_FehlerDaten.m_strText2;
-    }
+    m_Failure = krv::Outcome(m_FehlerInfo.m_FehlerDaten);
+    return false;
+}
+
+bool CWorkflow_Krv::NotBuilt(krv::ErrorNumber number)
+{
+    m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = number;
+    m_FehlerInfo.m_FehlerDaten.m_nGruppe = krv::FindError(number)->kind;
     return false;
 }
 
@@ -506,7 +507,7 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
         if (job.m_pBgDaten == nullptr)
             job.m_pBgDaten = PartDataOf(place);
         if (job.m_pBgDaten == nullptr)
-            return false;
+            return fail(krv::kErrPlanNoPartData, krv::FindError(krv::kErrPlanNoPartData)->kind);
         for (EntryList& list : job.m_GroupEntries)
             list.clear();
         for (const auto& entry : job.m_pBgDaten->m_BasisEintraege)
@@ -705,7 +706,7 @@ bool CWorkflow_Krv::BuildClampChannelGroup(CMachine& machine, CWorkflowData& dat
 {
     CVirtualNcChannel* channel = data.GetChannel(CWorkflowData::kClampChannel);
     if (channel == nullptr || g < 0 || g >= CSpannbockPositionierung::kGroups)
-        return false;
+        return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt);
     std::unique_ptr<CElementSpanneinheit> element = NewElementSpanneinheit();
     element->m_nKanal = CWorkflowData::kClampChannel;
     element->m_nArbeitsgruppe = g;
@@ -728,13 +729,13 @@ bool CWorkflow_Krv::BuildClampChannelGroup(CMachine& machine, CWorkflowData& dat
             element->m_nAuftrag = 1;
             record.m_dPosition = block.m_dPosition;
             if (!channel->AddElement(*element, nullptr, g))
-                return false;
+                return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt);
         }
         if (hasLower) {
             element->m_nAuftrag = 16;
             record.m_dPosition = inRange ? std::max(X0, unit.m_Verschiebposition_Min) : lower.m_dPosition;
             if (!channel->AddElement(*element, &machine, g))
-                return false;
+                return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt);
         }
         if (hasUpper) {
             element->m_nAuftrag = 17;
@@ -742,7 +743,7 @@ bool CWorkflow_Krv::BuildClampChannelGroup(CMachine& machine, CWorkflowData& dat
                 inRange ? std::min(L + X0 + unit.m_X_KollDiffRechts - unit.m_X_Kollision, unit.m_Verschiebposition_Max)
                         : upper.m_dPosition;
             if (!channel->AddElement(*element, &machine, g))
-                return false;
+                return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt);
         }
     }
     return true;
@@ -763,7 +764,7 @@ bool CWorkflow_Krv::BuildMachiningChannelGroup(CWorkflowData& data, CMachine& ma
         return false;
     CVirtualNcChannel* channel = data.GetChannel(CWorkflowData::kMachiningChannel);
     if (channel == nullptr)
-        return false;
+        return NotBuilt(krv::kErrWorkflowEntryNotBuilt);
     std::unique_ptr<CElementBasisEintrag> element = NewElementBasisEintrag();
     element->m_nKanal = CWorkflowData::kMachiningChannel;
     element->m_nArbeitsgruppe = g;
@@ -776,7 +777,7 @@ bool CWorkflow_Krv::BuildMachiningChannelGroup(CWorkflowData& data, CMachine& ma
         // entry checks of a macro entry would refuse every such part. They
         // run when the program is generated.
         if (!channel->AddElement(*element, nullptr, g))
-            return false;
+            return NotBuilt(krv::kErrWorkflowEntryNotBuilt);
     }
     done.insert(done.end(), entries.begin(), entries.end());
     return true;

@@ -87,10 +87,9 @@ void BuildChannels(CArrayVirtualNcChannel& channels)
 
 TEST_F(NcFolder, SetupProgramsMatchGoldenFiles)
 {
-    CHWQFehlerInfo error;
-    ASSERT_TRUE(CreateFindViceProgram(dir.string(), 250.5, error));
+    ASSERT_TRUE(CreateFindViceProgram(dir.string(), 250.5));
     EXPECT_EQ(ReadBytes(dir / "MPF0004"), Golden("MPF0004_findvice"));
-    ASSERT_TRUE(CreateReferenceProgram(dir.string(), error));
+    ASSERT_TRUE(CreateReferenceProgram(dir.string()));
     EXPECT_EQ(ReadBytes(dir / "MPF0004"), Golden("MPF0004_reference"));
     // Only the program is left in the folder, no temporary file.
     int files = 0;
@@ -101,13 +100,17 @@ TEST_F(NcFolder, SetupProgramsMatchGoldenFiles)
 
 TEST_F(NcFolder, SetupProgramInMissingFolderIsError3001)
 {
-    CHWQFehlerInfo error;
     fs::path missing = dir / "missing";
-    EXPECT_FALSE(CreateFindViceProgram(missing.string(), 1.0, error));
-    EXPECT_EQ(error.m_FehlerDaten.m_nFehlerNr, 3001);
-    EXPECT_EQ(error.m_FehlerDaten.m_nGruppe, 1);
-    EXPECT_EQ(error.m_FehlerDaten.m_strText1, (missing / "MPF0004").string());
-    EXPECT_FALSE(CreateReferenceProgram(missing.string(), error));
+    for (const krv::Outcome& failure :
+         {CreateFindViceProgram(missing.string(), 1.0), CreateReferenceProgram(missing.string())}) {
+        ASSERT_FALSE(failure.ok());
+        EXPECT_EQ(failure.number(), 3001);
+        EXPECT_EQ(failure.error().m_nGruppe, 1);
+        EXPECT_EQ(failure.error().m_strText1, (missing / "MPF0004").string());
+        // The system's reason stands beside the file.
+        EXPECT_EQ(failure.error().m_strText2.rfind("not written: ", 0), 0u) << failure.error().m_strText2;
+        EXPECT_EQ(failure.told(), krv::Outcome::Told::AsRecord);
+    }
     EXPECT_FALSE(fs::exists(missing));
 }
 
