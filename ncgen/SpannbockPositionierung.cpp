@@ -137,7 +137,7 @@ std::string CSpannbockPositionierung::BlockingEntries(int k, double from, double
     return text;
 }
 
-bool CSpannbockPositionierung::Run()
+krv::Outcome CSpannbockPositionierung::Run()
 {
     // A job that starts failed has not been prepared.
     if (m_nState == kFailed && m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0)
@@ -145,19 +145,19 @@ bool CSpannbockPositionierung::Run()
     for (int step = 0; step < kMaxSteps; ++step) {
         if (m_nState == kFailed) {
             RemoveGeneratedEntries();
-            return false;
+            return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
         }
         m_nState = Step();
         if (m_nState == kDone) {
             RemoveGeneratedEntries();
-            return true;
+            return {};
         }
     }
     Why("the positioning did not come to an end");
     Fail(krv::kErrClampAllTried, 38);
     m_nState = kFailed;
     RemoveGeneratedEntries();
-    return false;
+    return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
 }
 
 int16_t CSpannbockPositionierung::Step()

@@ -59,11 +59,13 @@ public:
     bool CheckMagazinePlaceClamps(CMachine& machine, CMachineData_Krv& data);
     // Prepares the job for the part on place. realMachine (null for a part
     // planned alone) gives the boundaries that the other planned places set.
-    bool InitPositionierung(CSpannbockPositionierung& job, const CMagazinplatz& place, CMachine& machine,
-                            const CMachineData_Krv& data, CMachine* realMachine);
+    // A failure carries the job's record (the job keeps it too).
+    krv::Outcome InitPositionierung(CSpannbockPositionierung& job, const CMagazinplatz& place, CMachine& machine,
+                                    const CMachineData_Krv& data, CMachine* realMachine);
     // Runs the prepared job to its end; after state 6 records the clamps,
-    // carries blocks forward, removes the first empty group and logs.
-    bool ComputeClampPositionsAndWorkGroups(CSpannbockPositionierung& job);
+    // carries blocks forward, removes the first empty group and logs. A
+    // failure carries the job's record, as InitPositionierung.
+    krv::Outcome ComputeClampPositionsAndWorkGroups(CSpannbockPositionierung& job);
     bool BuildWorkGroups(CMachine& machine, CWorkflowData& data, CSpannbockPositionierung& job, bool sort);
     bool BuildClampChannelGroup(CMachine& machine, CWorkflowData& data, int g, CSpannbockPositionierung& job);
     bool BuildMachiningChannelGroup(CWorkflowData& data, CMachine& machine, int g, const EntryList& entries,
@@ -101,6 +103,7 @@ public:
 private:
     bool Plan(CMagazinplatz& place, bool singlePart, bool fromPresettings, std::string& message);
     bool Failed(const CHWQFehlerInfo& error);
+    bool Failed(const krv::Outcome& failure);
     // A work group that could not be built: the number and its kind into
     // the record, whose texts stay. False.
     bool NotBuilt(krv::ErrorNumber number);

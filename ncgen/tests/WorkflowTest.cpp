@@ -354,15 +354,16 @@ TEST_F(PositioningStateTest, StartInStateZeroOrSixFails)
     for (int16_t start : {int16_t{0}, int16_t{6}, int16_t{42}, int16_t{CSpannbockPositionierung::kFailed}}) {
         job_.m_FehlerInfo.Reset();
         job_.m_nState = start;
-        EXPECT_FALSE(job_.Run()) << start;
+        const krv::Outcome run = job_.Run();
+        ASSERT_FALSE(run.ok()) << start;
         EXPECT_EQ(job_.m_nState, CSpannbockPositionierung::kFailed);
+        EXPECT_EQ(run.number(), krv::kErrClampsNotPositioned) << start;
+        EXPECT_EQ(run.error().m_nGruppe, 38) << start;
         EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrClampsNotPositioned) << start;
-        EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 38) << start;
     }
     job_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrClampNoRearClamp;
     job_.m_nState = CSpannbockPositionierung::kFailed;
-    EXPECT_FALSE(job_.Run());
-    EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrClampNoRearClamp);
+    EXPECT_EQ(job_.Run().number(), krv::kErrClampNoRearClamp);
 }
 
 TEST_F(PositioningStateTest, MiddleStateWithFewerThanThreeClampsIsDone)
