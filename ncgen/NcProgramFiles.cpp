@@ -122,13 +122,23 @@ bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMach
     return true;
 }
 
-bool WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
-                      const NcHeaderValues& header, double parkX, CHWQFehlerInfo* elementError)
+krv::Outcome WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel& channels,
+                              CMachine* machineCopy, const NcHeaderValues& header, double parkX)
 {
     CNcFile file;
-    if (!WriteMainProgramText(file, channels, machineCopy, header, parkX, elementError))
-        return false;
-    return file.Save(path);
+    CHWQFehlerInfo elementError;
+    krv::ClearLastWriteFailure();
+    if (WriteMainProgramText(file, channels, machineCopy, header, parkX, &elementError) && file.Save(path))
+        return {};
+    // An entry that cannot write its moves names its error.
+    if (elementError.m_FehlerDaten.m_nFehlerNr != 0)
+        return krv::Outcome(elementError.m_FehlerDaten);
+    // The program's file, and the system's reason beside it (a full disk, a
+    // folder that is not writable).
+    krv::Outcome failure = krv::Outcome::Fail(krv::kErrFileAccess, 1, path.string());
+    if (const std::optional<krv::WriteFailure> written = krv::LastWriteFailure())
+        failure.error().m_strText2 = "not written: " + written->Reason();
+    return failure;
 }
 
 namespace {

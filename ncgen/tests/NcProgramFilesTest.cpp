@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/ErrorTable.h"
+#include "frame/ErrorResult.h"
 #include "frame/FehlerDaten.h"
 #include "ncgen/NcProgramFiles.h"
 #include "ncgen/VirtualNcChannel.h"
@@ -133,7 +135,16 @@ TEST_F(NcFolder, FailedMainProgramKeepsThePreviousFile)
     BuildChannels(uneven);
     CElementLeereintrag_Krv empty;
     uneven.Get(3)->AddElement(empty, nullptr, 0);
-    EXPECT_FALSE(WriteMainProgram(path, uneven, nullptr, Header(), 0.0));
+    // Each failure carries number 3001 with the program's path, and no
+    // reason of the system where no file was written.
+    const auto failsWithTheFile = [&path](const krv::Outcome& written) {
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.number(), krv::kErrFileAccess);
+        EXPECT_EQ(written.error().m_nGruppe, 1);
+        EXPECT_EQ(written.error().m_strText1, path.string());
+        EXPECT_EQ(written.error().m_strText2, "");
+    };
+    failsWithTheFile(WriteMainProgram(path, uneven, nullptr, Header(), 0.0));
     EXPECT_EQ(ReadBytes(path), "old");
 
     // An element that cannot write its blocks (clamp positioning needs a machine).
@@ -144,13 +155,24 @@ TEST_F(NcFolder, FailedMainProgramKeepsThePreviousFile)
     position.m_Daten.push_back(CDatenSpanneinheit{0, 10.0});
     failing.Get(1)->AddElement(position, nullptr, 0);
     failing.Get(3)->AddElement(empty, nullptr, 0);
-    EXPECT_FALSE(WriteMainProgram(path, failing, nullptr, Header(), 0.0));
+    failsWithTheFile(WriteMainProgram(path, failing, nullptr, Header(), 0.0));
     EXPECT_EQ(ReadBytes(path), "old");
 
     // Channels without work group 0.
     CArrayVirtualNcChannel none;
-    EXPECT_FALSE(WriteMainProgram(path, none, nullptr, Header(), 0.0));
+    failsWithTheFile(WriteMainProgram(path, none, nullptr, Header(), 0.0));
     EXPECT_EQ(ReadBytes(path), "old");
+
+    // A program that cannot be saved: the system's reason beside the path.
+    CArrayVirtualNcChannel complete;
+    BuildChannels(complete);
+    const fs::path nowhere = dir / "missing" / "MPF0001";
+    const krv::Outcome unsaved = WriteMainProgram(nowhere, complete, nullptr, Header(), 0.0);
+    ASSERT_FALSE(unsaved.ok());
+    EXPECT_EQ(unsaved.number(), krv::kErrFileAccess);
+    EXPECT_EQ(unsaved.error().m_strText1, nowhere.string());
+    EXPECT_EQ(unsaved.error().m_strText2.rfind("not written: ", 0), 0u) << unsaved.error().m_strText2;
+    EXPECT_FALSE(fs::exists(nowhere.parent_path()));
 }
 
 TEST(NcHeader, HoldDownHeightFallsBackAndIsLimited)
