@@ -44,6 +44,9 @@ public:
     CWorkflow_Krv();
     ~CWorkflow_Krv() override;
 
+    // The base's entry operations without a place stay callable beside these.
+    using CWorkflow::ComputeWorkflow;
+    using CWorkflow::ComputeWorkflowFromPresettings;
     // Both answer the plan's failure as the caller reports it (krv::Report),
     // or success; Failure() keeps it.
     krv::Outcome ComputeWorkflow(CMagazinplatz& place, bool singlePart, std::string& message);
