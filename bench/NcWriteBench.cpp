@@ -139,7 +139,8 @@ int main(int argc, char** argv)
         blocks += bytes[i - 1] == '\n' && bytes[i] == 'N' ? 1 : 0;
     const int rounds = krv::bench::Rounds(15);
     const auto durable = krv::bench::Paired(
-        rounds, [] { WriteMainProgram(Folder() / "MPF0001", Channels(), nullptr, Header(), 1500.0); },
+        rounds,
+        [] { static_cast<void>(WriteMainProgram(Folder() / "MPF0001", Channels(), nullptr, Header(), 1500.0)); },
         [&] { krv::WriteFileAtomically(Folder() / "plain", bytes); });
     const auto unsynced = krv::bench::Paired(
         rounds,

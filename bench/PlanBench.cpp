@@ -128,7 +128,7 @@ struct Bench {
     {
         CWorkflow_Krv workflow;
         message.clear();
-        const bool planned = workflow.ComputeWorkflow(*place, false, message);
+        const bool planned = workflow.ComputeWorkflow(*place, false, message).ok();
         if (!planned && message.empty())
             message = "error " + std::to_string(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr);
         return planned;

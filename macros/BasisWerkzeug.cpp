@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/MachineData_Krv.h"
@@ -129,6 +130,18 @@ void ReadEnabledTools(const CBasiselementToolData& td, CSaveMachine& proxy,
         if (tool != nullptr && !tool->m_ToolPlace.m_bGesperrt)
             tools.emplace_back(place, tool);
     }
+}
+
+// A tool selection that ends without a tool: the entry's record says why
+// (the number with its kind, the script line), posted by whoever reports
+// the entry. 1.
+int OhneWerkzeug(CBasisEintrag& e, ErrorNumber number)
+{
+    CFehlerDaten& d = e.m_FehlerInfo.m_FehlerDaten;
+    d.m_nFehlerNr = number;
+    d.m_nGruppe = FindError(number)->kind;
+    d.m_nZeile = e.m_nAktuelleZeile;
+    return 1;
 }
 
 }  // namespace
@@ -323,7 +336,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     }
     const int unit = e_.m_nEinheit;
     if (unit < 0 || unit >= static_cast<int>(data->m_AxisBoundariesArray.size()))
-        return 1;
+        return OhneWerkzeug(e_, krv::kErrMachineCheckFailed);
     const CAxisBoundaries limits = data->m_AxisBoundariesArray[static_cast<size_t>(unit)];
     if (!WerkzeugparameterLesen(line)) {
         e_.m_nStatus = 3;
@@ -345,7 +358,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     }
     if (td.m_AssignedPlace.IsValid() && ScheibenfraeserSchwenkwinkel()) {
         if (!Uebernehmen(td.m_AssignedPlace, callerPlace))
-            return 1;
+            return OhneWerkzeug(e_, krv::kErrToolNotOnMachineOrBlockGroupEnds);
         if (e_.m_nStatus == 2)
             e_.m_nStatus = 0;
         return 0;
@@ -393,7 +406,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
                 e_.m_nStatus = 0;
             return 0;
         }
-        return 1;
+        return OhneWerkzeug(e_, krv::kErrToolNotOnMachineOrBlockGroupEnds);
     }
     // No tool: undo what the search changed, then say why.
     System() = *systemVorher;

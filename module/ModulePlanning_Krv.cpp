@@ -101,9 +101,9 @@ bool krv::PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::stri
         const CTeilabschnitt* section = place->GetTeilabschnitt();
         const std::string name =
             section != nullptr && section->GetBgDaten() != nullptr ? section->GetBgDaten()->GetName() : "";
-        if (!workflow.ComputeWorkflow(*place, false, message)) {
+        if (const krv::Outcome planned = workflow.ComputeWorkflow(*place, false, message); !planned) {
             // The failure's own report first, then the line that names the place.
-            krv::Report(workflow.Failure());
+            krv::Report(planned);
             const CFehlerDaten& error = workflow.m_FehlerInfo.m_FehlerDaten;
             // What the error record says in detail (the clamp positioning:
             // the part and why the clamps cannot hold it), with the place.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/ErrorTable.h"
+#include "frame/ErrorResult.h"
 #include "frame/FehlerDaten.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/NcDialect.h"
@@ -121,34 +122,43 @@ bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMach
     return true;
 }
 
-bool WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
-                      const NcHeaderValues& header, double parkX, CHWQFehlerInfo* elementError)
+krv::Outcome WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel& channels,
+                              CMachine* machineCopy, const NcHeaderValues& header, double parkX)
 {
     CNcFile file;
-    if (!WriteMainProgramText(file, channels, machineCopy, header, parkX, elementError))
-        return false;
-    return file.Save(path);
+    CHWQFehlerInfo elementError;
+    krv::ClearLastWriteFailure();
+    if (WriteMainProgramText(file, channels, machineCopy, header, parkX, &elementError) && file.Save(path))
+        return {};
+    // An entry that cannot write its moves names its error.
+    if (elementError.m_FehlerDaten.m_nFehlerNr != 0)
+        return krv::Outcome(elementError.m_FehlerDaten);
+    // The program's file, and the system's reason beside it (a full disk, a
+    // folder that is not writable).
+    krv::Outcome failure = krv::Outcome::Fail(krv::kErrFileAccess, 1, path.string());
+    if (const std::optional<krv::WriteFailure> written = krv::LastWriteFailure())
+        failure.error().m_strText2 = "not written: " + written->Reason();
+    return failure;
 }
 
 namespace {
 
-bool SaveSetupProgram(const std::string& ncDirectory, const CNcFile& file, CHWQFehlerInfo& error)
+krv::Outcome SaveSetupProgram(const std::string& ncDirectory, const CNcFile& file)
 {
     std::filesystem::path path = NcProgramPath(ncDirectory, "MPF0004");
-    error.m_FehlerDaten.m_strText1 = path.string();
     krv::ClearLastWriteFailure();
     if (file.Save(path))
-        return true;
+        return {};
     // The program's file, and the system's reason beside it.
-    error.SetFehler(krv::kErrFileAccess, 1, path.string());
-    if (const std::optional<krv::WriteFailure> failure = krv::LastWriteFailure())
-        error.m_FehlerDaten.m_strText2 = "not written: " + failure->Reason();
-    return false;
+    krv::Outcome failure = krv::Outcome::Fail(krv::kErrFileAccess, 1, path.string());
+    if (const std::optional<krv::WriteFailure> written = krv::LastWriteFailure())
+        failure.error().m_strText2 = "not written: " + written->Reason();
+    return failure;
 }
 
 }  // namespace
 
-bool CreateFindViceProgram(const std::string& ncDirectory, double zSicherheitAbsolut, CHWQFehlerInfo& error)
+krv::Outcome CreateFindViceProgram(const std::string& ncDirectory, double zSicherheitAbsolut)
 {
     CNcFile file;
     int32_t n = 2;  // the set-up programs start at N4
@@ -160,10 +170,10 @@ bool CreateFindViceProgram(const std::string& ncDirectory, double zSicherheitAbs
     nc.SafeZ();
     nc.Call("FINDVICE.CSH");
     nc.Call("ENDALL.CSH");
-    return SaveSetupProgram(ncDirectory, file, error);
+    return SaveSetupProgram(ncDirectory, file);
 }
 
-bool CreateReferenceProgram(const std::string& ncDirectory, CHWQFehlerInfo& error)
+krv::Outcome CreateReferenceProgram(const std::string& ncDirectory)
 {
     CNcFile file;
     int32_t n = 2;  // the set-up programs start at N4
@@ -172,5 +182,5 @@ bool CreateReferenceProgram(const std::string& ncDirectory, CHWQFehlerInfo& erro
     nc.IntParameter(502, 1);
     nc.Call("RIFAUTO.CSH");
     nc.Call("ENDALL.CSH");
-    return SaveSetupProgram(ncDirectory, file, error);
+    return SaveSetupProgram(ncDirectory, file);
 }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "frame/ErrorResult.h"
 #include "ncgen/NcWriter.h"
 
 class CArrayVirtualNcChannel;
@@ -38,14 +39,17 @@ bool WriteHeader(CNcFile& file, int32_t& blockNumber, const NcHeaderValues& valu
 
 // Writes "MPF0001" to path: header, then element i of channel 1 and element i
 // of channel 3 (work group 0) for every i, each written and then applied to
-// the machine copy, then the tail with the park position. False, and the file
-// untouched, when the two groups are missing or of different length, when an
-// element fails, or when the file cannot be written. A machining entry that
-// fails with a motion error of its NC parameters leaves that error in
-// elementError (when given).
-bool WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
-                      const NcHeaderValues& header, double parkX, CHWQFehlerInfo* elementError = nullptr);
-// The same into a file object (no file access); false as above.
+// the machine copy, then the tail with the park position. A failure leaves
+// the file untouched: the two groups are missing or of different length, an
+// element fails, or the file cannot be written. It carries the motion error
+// of its NC parameters that a failing machining entry gives, else number
+// 3001 (kind 1) with the path and, when the system gave one, its reason
+// ("not written: ..."); nothing is posted.
+krv::Outcome WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel& channels,
+                              CMachine* machineCopy, const NcHeaderValues& header, double parkX);
+// The same into a file object (no file access); false as above. A machining
+// entry that fails with a motion error of its NC parameters leaves that
+// error in elementError (when given).
 bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
                           const NcHeaderValues& header, double parkX, CHWQFehlerInfo* elementError = nullptr);
 
@@ -54,7 +58,8 @@ bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMach
 // The blocks behind it are numbered on without a gap.
 void DropUndoneTableMoves(CNcFile& file);
 
-// "MPF0004" in ncDirectory. When the file cannot be written the error record
-// gets number 3001, kind 1, the path as text, and is posted; answers false.
-bool CreateFindViceProgram(const std::string& ncDirectory, double zSicherheitAbsolut, CHWQFehlerInfo& error);
-bool CreateReferenceProgram(const std::string& ncDirectory, CHWQFehlerInfo& error);
+// "MPF0004" in ncDirectory. When the file cannot be written the failure
+// carries number 3001, kind 1, the path as its first text and the system's
+// reason as its second; nothing is posted.
+krv::Outcome CreateFindViceProgram(const std::string& ncDirectory, double zSicherheitAbsolut);
+krv::Outcome CreateReferenceProgram(const std::string& ncDirectory);

@@ -29,7 +29,6 @@
 #include "ncgen/WorkflowData.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/WriteFailures.h"
 
 IMPLEMENT_DYNCREATE(CNcProgram_Krv, CNcProgram)
 
@@ -454,18 +453,8 @@ krv::Outcome CNcProgram_Krv::WriteProgram(const std::filesystem::path& path)
     // The file is replaced atomically when complete: a failed write keeps
     // the previous program rather than deleting it first.
     // An entry that cannot write its moves stops generation with its error.
-    CHWQFehlerInfo elementError;
-    krv::ClearLastWriteFailure();
-    if (!WriteMainProgram(path, m_Kanaele, m_pMaschine.get(), header, m_dParkX, &elementError)) {
-        if (elementError.m_FehlerDaten.m_nFehlerNr != 0) {
-            m_FehlerInfo = elementError;
-        } else {
-            // The program's file, and the system's reason beside it (a full
-            // disk, a folder that is not writable).
-            SetError(m_FehlerInfo, krv::kErrFileAccess, 1, path.string());
-            if (const std::optional<krv::WriteFailure> failure = krv::LastWriteFailure())
-                m_FehlerInfo.m_FehlerDaten.m_strText2 = "not written: " + failure->Reason();
-        }
+    if (const krv::Outcome written = WriteMainProgram(path, m_Kanaele, m_pMaschine.get(), header, m_dParkX); !written) {
+        m_FehlerInfo.m_FehlerDaten = written.error();
         return Refused(m_FehlerInfo, krv::kErrFileAccess);
     }
     m_nGeschrieben = 1;

@@ -137,24 +137,27 @@ std::string CSpannbockPositionierung::BlockingEntries(int k, double from, double
     return text;
 }
 
-bool CSpannbockPositionierung::Run()
+krv::Outcome CSpannbockPositionierung::Run()
 {
+    // A job that starts failed has not been prepared.
+    if (m_nState == kFailed && m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0)
+        Fail(krv::kErrClampsNotPositioned, 38);
     for (int step = 0; step < kMaxSteps; ++step) {
         if (m_nState == kFailed) {
             RemoveGeneratedEntries();
-            return false;
+            return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
         }
         m_nState = Step();
         if (m_nState == kDone) {
             RemoveGeneratedEntries();
-            return true;
+            return {};
         }
     }
     Why("the positioning did not come to an end");
     Fail(krv::kErrClampAllTried, 38);
     m_nState = kFailed;
     RemoveGeneratedEntries();
-    return false;
+    return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
 }
 
 int16_t CSpannbockPositionierung::Step()
@@ -178,7 +181,7 @@ int16_t CSpannbockPositionierung::Step()
         case kPresetMiddle: return PositionMiddleClampsFromPresetting();
         case kPresetSingleRange: return PositionSingleRangeFromPresetting();
         case kPresetFinish: return FinishPresettingGroup();
-        default: return kFailed;
+        default: return Fail(krv::kErrClampsNotPositioned, 38);
         }
     } catch (const std::out_of_range&) {
         return Fail(krv::kErrWorkflowEntryMissing, kKindIndex);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "foundation/ErrorTable.h"
+#include "frame/ErrorResult.h"
 #include "frame/FehlerDaten.h"
 #include "machine/ClampData.h"
 #include "machine/Spannbock.h"
@@ -58,10 +59,12 @@ public:
     CSpannbockPositionierung();
     ~CSpannbockPositionierung() override;
 
-    // Runs the state functions from the current state until 6 or 1; true at
-    // 6. A start state of 0 or 6, or any unknown state, fails. The run is
-    // bounded far above any real plan; beyond it the job fails (11008, 38).
-    bool Run();
+    // Runs the state functions from the current state until 6 or 1: success
+    // at 6, else the failure with the job's record (m_FehlerInfo keeps it
+    // too). A start state of 0 or 6, or any unknown state, fails (20012, 38).
+    // The run is bounded far above any real plan; beyond it the job fails
+    // (11008, 38).
+    krv::Outcome Run();
     // One state function of the current state; answers the next state.
     int16_t Step();
 

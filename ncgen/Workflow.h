@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ErrorTable.h"
 #include "frame/FehlerDaten.h"
 #include "platform/Object.h"
 
@@ -47,15 +48,17 @@ public:
     // Orders entries in place, preferring tool places of stock place number
     // stockPlace (-1: none) first. False when the predecessor links cannot be
     // met: a predecessor found neither in the list nor (when given) in done,
-    // an entry that is its own predecessor, or a cycle of predecessors.
+    // an entry that is its own predecessor (error 11013), or a cycle of
+    // predecessors, also one over several tools (11012).
     virtual bool SortEntries(int stockPlace, EntryList& entries, const EntryList* done);
     // True when every entry with a predecessor finds it earlier in entries
-    // or, when done is given, in done.
+    // or, when done is given, in done; else false with error 11013.
     virtual bool CheckPredecessors(const EntryList& entries, const EntryList* done);
     // For every entry of group (also those appended on the way) follows its
     // successors: one already in group or in exclusion is passed over, any
     // other is moved from source to the end of group; false when a successor
-    // is in none of the three lists or the chain returns to itself.
+    // is in none of the three lists (error 11013) or the chain returns to
+    // itself (11012).
     virtual bool CollectLinkedEntries(EntryList& source, EntryList& group, const EntryList* exclusion);
 
     // Moves the entries of rarely used tool places (fewer entries than the
@@ -74,6 +77,14 @@ public:
     // b goes first, 0 when equal; stockPlace as in SortEntries.
     static int CompareEntries(const CBasisEintrag& a, const CBasisEintrag& b, int stockPlace);
 
+protected:
+    // The links of the entries cannot be met: the record says why (a cycle,
+    // 11012, or a link missing, later or to itself, 11013). False.
+    bool LinksFail(krv::ErrorNumber number);
+    bool Cycle() { return LinksFail(krv::kErrWorkflowCycle); }
+    bool LinkMissing() { return LinksFail(krv::kErrWorkflowLinkMissing); }
+
+public:
     uint8_t m_bSinglePart = 0;
     int32_t m_nReserved = 0;
     CHWQFehlerInfo m_FehlerInfo;  // the last failure of an operation of this workflow

@@ -106,6 +106,13 @@ int CWorkflow::CompareEntries(const CBasisEintrag& a, const CBasisEintrag& b, in
     }
 }
 
+bool CWorkflow::LinksFail(krv::ErrorNumber number)
+{
+    m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = number;
+    m_FehlerInfo.m_FehlerDaten.m_nGruppe = kKindCycle;
+    return false;
+}
+
 bool CWorkflow::SortEntries(int stockPlace, EntryList& entries, const EntryList* done)
 {
     const int count = static_cast<int>(entries.size());
@@ -113,7 +120,7 @@ bool CWorkflow::SortEntries(int stockPlace, EntryList& entries, const EntryList*
         return true;
     for (const CBasisEintrag* e : entries)
         if (e == nullptr)
-            return false;
+            return LinkMissing();
     int stock = stockPlace;  // the state of this run only
     int start = 0;
     int n = count;
@@ -139,18 +146,15 @@ bool CWorkflow::SortEntries(int stockPlace, EntryList& entries, const EntryList*
                 const int j = IndexOf(entries, p);
                 if (j < 0) {
                     if (done != nullptr && !Holds(done, p))
-                        return false;
+                        return LinkMissing();
                     ++k;
                 } else if (j == k) {
-                    return false;
+                    return LinkMissing();
                 } else if (j < k) {
                     ++k;
                 } else if (p->GetWerkzeugplatz() == at(k).GetWerkzeugplatz() && j < count - d) {
-                    if (!pulled.insert(p).second) {
-                        m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrWorkflowCycle;
-                        m_FehlerInfo.m_FehlerDaten.m_nGruppe = kKindCycle;
-                        return false;
-                    }
+                    if (!pulled.insert(p).second)
+                        return Cycle();
                     Move(entries, j, k);
                     if (j > e)
                         ++e;
@@ -176,8 +180,9 @@ bool CWorkflow::SortEntries(int stockPlace, EntryList& entries, const EntryList*
             }
             s = e + 1;
         }
+        // Every entry left waits for another: the links form a cycle.
         if (n == 0 || start + d + n > count)
-            return false;
+            return Cycle();
         start += n;
         n = d;
         d = 0;
@@ -185,7 +190,7 @@ bool CWorkflow::SortEntries(int stockPlace, EntryList& entries, const EntryList*
         if (n == 0)
             return true;
     }
-    return false;
+    return Cycle();
 }
 
 bool CWorkflow::CheckPredecessors(const EntryList& entries, const EntryList* done)
@@ -196,9 +201,9 @@ bool CWorkflow::CheckPredecessors(const EntryList& entries, const EntryList* don
             continue;
         const int j = IndexOf(entries, entry->m_pVorgaenger);
         if (j > static_cast<int>(i))
-            return false;
+            return LinkMissing();
         if (j < 0 && !Holds(done, entry->m_pVorgaenger))
-            return false;
+            return LinkMissing();
     }
     return true;
 }
@@ -208,16 +213,13 @@ bool CWorkflow::CollectLinkedEntries(EntryList& source, EntryList& group, const 
     for (std::size_t i = 0; i < group.size(); ++i) {
         std::set<const CBasisEintrag*> visited{group[i]};
         for (CBasisEintrag* q = group[i] ? group[i]->m_pNachfolger : nullptr; q != nullptr; q = q->m_pNachfolger) {
-            if (!visited.insert(q).second) {
-                m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrWorkflowCycle;
-                m_FehlerInfo.m_FehlerDaten.m_nGruppe = kKindCycle;
-                return false;
-            }
+            if (!visited.insert(q).second)
+                return Cycle();
             if (Holds(&group, q) || Holds(exclusion, q))
                 continue;
             const int j = IndexOf(source, q);
             if (j < 0)
-                return false;
+                return LinkMissing();
             group.push_back(q);
             source.erase(source.begin() + j);
         }

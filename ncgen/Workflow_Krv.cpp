@@ -72,14 +72,14 @@ std::unique_ptr<CElementBasisEintrag> CWorkflow_Krv::NewElementBasisEintrag() co
     return std::make_unique<CElementBasisEintrag_Krv>();
 }
 
-bool CWorkflow_Krv::ComputeWorkflow(CMagazinplatz& place, bool singlePart, std::string& message)
+krv::Outcome CWorkflow_Krv::ComputeWorkflow(CMagazinplatz& place, bool singlePart, std::string& message)
 {
-    return Plan(place, singlePart, false, message);
+    return Plan(place, singlePart, false, message) ? krv::Outcome() : m_Failure;
 }
 
-bool CWorkflow_Krv::ComputeWorkflowFromPresettings(CMagazinplatz& place, bool singlePart, std::string& message)
+krv::Outcome CWorkflow_Krv::ComputeWorkflowFromPresettings(CMagazinplatz& place, bool singlePart, std::string& message)
 {
-    return Plan(place, singlePart, true, message);
+    return Plan(place, singlePart, true, message) ? krv::Outcome() : m_Failure;
 }
 
 bool CWorkflow_Krv::Refuse(krv::ErrorNumber number, const std::string& text, const std::string& detail)
@@ -104,13 +104,21 @@ bool CWorkflow_Krv::RefuseWithBox(krv::ErrorNumber number, const std::string& te
 bool CWorkflow_Krv::Failed(const CHWQFehlerInfo& error)
 {
     m_FehlerInfo = error;
-    // A record without a number is told by the caller's message alone.
-    if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr != 0) {
-        m_Failure = krv::Outcome(m_FehlerInfo.m_FehlerDaten);
-    } else {
-        m_Failure = krv::Outcome::ToldByCaller(krv::kErrUnnamed);
-        m_Failure.error().m_strText2 = m_FehlerInfo.m_FehlerDaten.m_strText2;
-    }
+    m_Failure = krv::Outcome(m_FehlerInfo.m_FehlerDaten);
+    return false;
+}
+
+bool CWorkflow_Krv::Failed(const krv::Outcome& failure)
+{
+    m_FehlerInfo.m_FehlerDaten = failure.error();
+    m_Failure = failure;
+    return false;
+}
+
+bool CWorkflow_Krv::NotBuilt(krv::ErrorNumber number)
+{
+    m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = number;
+    m_FehlerInfo.m_FehlerDaten.m_nGruppe = krv::FindError(number)->kind;
     return false;
 }
 
@@ -153,11 +161,11 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
                 return Refuse(krv::kErrPlanNotLocked);
             real = lock.GetPointerMachine();
         }
-        const bool ok = InitPositionierung(job, place, machine, *data, real);
+        const krv::Outcome prepared = InitPositionierung(job, place, machine, *data, real);
         if (!singlePart)
             manager->ReleasePointerSaveMachine(lock);
-        if (!ok)
-            return Failed(job.m_FehlerInfo);
+        if (!prepared)
+            return Failed(prepared);
     }
     if (fromPresettings) {
         if (job.m_pBgDaten != nullptr) {
@@ -185,8 +193,8 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
     job.m_PlaceClampMap.clear();
 
     // A failed positioning is a failure also for a part planned alone.
-    if (!ComputeClampPositionsAndWorkGroups(job))
-        return Failed(job.m_FehlerInfo);
+    if (const krv::Outcome positioned = ComputeClampPositionsAndWorkGroups(job); !positioned)
+        return Failed(positioned);
     // A presetting that does not fit the clamp range is refused, never
     // planned with the positions of another.
     if (fromPresettings && !ApplyPresettings(machine, job, *job.m_pBgDaten)) {
@@ -262,10 +270,10 @@ namespace {
 using Job = CSpannbockPositionierung;
 
 // A failure with a reason names the part and says why, in the words of the
-// clamp positioning's own failures.
+// clamp positioning's own failures; the job's record keeps it too.
 struct PositioningFailure {
     Job& job;
-    bool operator()(krv::ErrorNumber number, int kind, const std::string& why = {}) const
+    krv::Outcome operator()(krv::ErrorNumber number, int kind, const std::string& why = {}) const
     {
         job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = number;
         job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = kind;
@@ -274,13 +282,13 @@ struct PositioningFailure {
                 krv::Format("part %s at X %.1f to %.1f cannot be clamped: ", job.m_strPartName.c_str(), job.m_dPlaceX,
                             job.m_dPlaceX + job.m_dPartLength) +
                 why;
-        return false;
+        return krv::Outcome(job.m_FehlerInfo.m_FehlerDaten);
     }
 };
 
 // The machine's n clamps: their data, the widest one, and reference list 0
 // (copied to the other groups) with every block where its clamp stands.
-bool ReadClampUnits(Job& job, const CMachine& machine, const CMachineData_Krv& data, int n)
+krv::Outcome ReadClampUnits(Job& job, const CMachine& machine, const CMachineData_Krv& data, int n)
 {
     const PositioningFailure fail{job};
     job.m_ClampUnits.clear();
@@ -309,11 +317,11 @@ bool ReadClampUnits(Job& job, const CMachine& machine, const CMachineData_Krv& d
     }
     for (int g = 1; g < Job::kGroups; ++g)
         job.m_ReferenceClampLists[static_cast<std::size_t>(g)] = ref0;
-    return true;
+    return {};
 }
 
 // The boundaries that the other planned places set on shared clamps.
-bool TakeOtherPlacesBoundaries(Job& job, const CMagazinplatz& place, const CMachine& realMachine, int n)
+krv::Outcome TakeOtherPlacesBoundaries(Job& job, const CMagazinplatz& place, const CMachine& realMachine, int n)
 {
     const PositioningFailure fail{job};
     for (int i = 0; i < realMachine.m_Magazinplaetze.GetSize(); ++i) {
@@ -348,7 +356,7 @@ bool TakeOtherPlacesBoundaries(Job& job, const CMagazinplatz& place, const CMach
             }
         }
     }
-    return true;
+    return {};
 }
 
 // The search indexes over working list 0: A, B the first and last clamp
@@ -358,8 +366,8 @@ struct SearchIndexes {
     int A = -1, B = -1, C = -1, D = -1, E = -1, F = -1;
 };
 
-bool FindSearchIndexes(Job& job, const CMagazinplatz& place, const std::vector<uint8_t>& assigned, int n,
-                       SearchIndexes& found)
+krv::Outcome FindSearchIndexes(Job& job, const CMagazinplatz& place, const std::vector<uint8_t>& assigned, int n,
+                               SearchIndexes& found)
 {
     const PositioningFailure fail{job};
     const double V = job.m_dClampXOffset;
@@ -420,7 +428,7 @@ bool FindSearchIndexes(Job& job, const CMagazinplatz& place, const std::vector<u
         return fail(krv::kErrClampNoRange, 38, why);
     }
     found = {A, B, C, D, E, F};
-    return true;
+    return {};
 }
 
 // The front and rear candidates and the clamp range to start from: towards
@@ -472,8 +480,8 @@ void ChooseStartRange(Job& job, const CMachine& machine, const CMagazinplatz& pl
 
 }  // namespace
 
-bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMagazinplatz& place, CMachine& machine,
-                                       const CMachineData_Krv& data, CMachine* realMachine)
+krv::Outcome CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMagazinplatz& place,
+                                               CMachine& machine, const CMachineData_Krv& data, CMachine* realMachine)
 {
     const PositioningFailure fail{job};
     try {
@@ -506,7 +514,7 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
         if (job.m_pBgDaten == nullptr)
             job.m_pBgDaten = PartDataOf(place);
         if (job.m_pBgDaten == nullptr)
-            return false;
+            return fail(krv::kErrPlanNoPartData, krv::FindError(krv::kErrPlanNoPartData)->kind);
         for (EntryList& list : job.m_GroupEntries)
             list.clear();
         for (const auto& entry : job.m_pBgDaten->m_BasisEintraege)
@@ -523,13 +531,14 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
             return fail(krv::kErrClampNoRange, 38);
         job.m_dMaxClampDistance = profile->m_Kenndaten.m_dMaxSpannbockabstand;
 
-        if (!ReadClampUnits(job, machine, data, n))
-            return false;
+        if (krv::Outcome read = ReadClampUnits(job, machine, data, n); !read)
+            return read;
         const double V = data.m_Spannbock_X_Versatz;
 
         // The boundaries that the other planned places set on shared clamps.
-        if (realMachine != nullptr && !TakeOtherPlacesBoundaries(job, place, *realMachine, n))
-            return false;
+        if (realMachine != nullptr)
+            if (krv::Outcome taken = TakeOtherPlacesBoundaries(job, place, *realMachine, n); !taken)
+                return taken;
         for (int g = 0; g < Job::kGroups; ++g)
             job.m_ClampLists[static_cast<std::size_t>(g)] = job.m_ReferenceClampLists[static_cast<std::size_t>(g)];
 
@@ -542,8 +551,8 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
         const double L = job.m_dPartLength;
 
         SearchIndexes at;
-        if (!FindSearchIndexes(job, place, assigned, n, at))
-            return false;
+        if (krv::Outcome found = FindSearchIndexes(job, place, assigned, n, at); !found)
+            return found;
         const auto Xk = [&job](int k) { return job.m_ClampUnits.at(static_cast<std::size_t>(k)).m_X_Kollision; };
         const int A = at.A, B = at.B;
         int& C = at.C;
@@ -607,17 +616,17 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
         job.m_bNewRearClamp = 0;
         job.m_FrontCandidatesLeft = job.m_FrontCandidates;
         job.m_RearCandidatesLeft = job.m_RearCandidates;
-        return true;
+        return {};
     } catch (const std::out_of_range&) {
         return fail(krv::kErrWorkflowEntryMissing, 9);
     }
 }
 
-bool CWorkflow_Krv::ComputeClampPositionsAndWorkGroups(CSpannbockPositionierung& job)
+krv::Outcome CWorkflow_Krv::ComputeClampPositionsAndWorkGroups(CSpannbockPositionierung& job)
 {
     using Job = CSpannbockPositionierung;
-    if (!job.Run())
-        return false;
+    if (krv::Outcome positioned = job.Run(); !positioned)
+        return positioned;
     try {
         const int count = std::clamp(job.m_nWorkGroupCount, 1, Job::kGroups);
         const int g0 = job.m_nWorkGroup;
@@ -676,13 +685,13 @@ bool CWorkflow_Krv::ComputeClampPositionsAndWorkGroups(CSpannbockPositionierung&
                 if (built.count(entry) == 0) {
                     job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrWorkflowEntryNotBuilt;
                     job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = 38;
-                    return false;
+                    return krv::Outcome(job.m_FehlerInfo.m_FehlerDaten);
                 }
-        return true;
+        return {};
     } catch (const std::out_of_range&) {
         job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrWorkflowEntryMissing;
         job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = 9;
-        return false;
+        return krv::Outcome(job.m_FehlerInfo.m_FehlerDaten);
     }
 }
 
@@ -705,7 +714,7 @@ bool CWorkflow_Krv::BuildClampChannelGroup(CMachine& machine, CWorkflowData& dat
 {
     CVirtualNcChannel* channel = data.GetChannel(CWorkflowData::kClampChannel);
     if (channel == nullptr || g < 0 || g >= CSpannbockPositionierung::kGroups)
-        return false;
+        return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt);
     std::unique_ptr<CElementSpanneinheit> element = NewElementSpanneinheit();
     element->m_nKanal = CWorkflowData::kClampChannel;
     element->m_nArbeitsgruppe = g;
@@ -728,13 +737,13 @@ bool CWorkflow_Krv::BuildClampChannelGroup(CMachine& machine, CWorkflowData& dat
             element->m_nAuftrag = 1;
             record.m_dPosition = block.m_dPosition;
             if (!channel->AddElement(*element, nullptr, g))
-                return false;
+                return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt);
         }
         if (hasLower) {
             element->m_nAuftrag = 16;
             record.m_dPosition = inRange ? std::max(X0, unit.m_Verschiebposition_Min) : lower.m_dPosition;
             if (!channel->AddElement(*element, &machine, g))
-                return false;
+                return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt);
         }
         if (hasUpper) {
             element->m_nAuftrag = 17;
@@ -742,7 +751,7 @@ bool CWorkflow_Krv::BuildClampChannelGroup(CMachine& machine, CWorkflowData& dat
                 inRange ? std::min(L + X0 + unit.m_X_KollDiffRechts - unit.m_X_Kollision, unit.m_Verschiebposition_Max)
                         : upper.m_dPosition;
             if (!channel->AddElement(*element, &machine, g))
-                return false;
+                return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt);
         }
     }
     return true;
@@ -763,7 +772,7 @@ bool CWorkflow_Krv::BuildMachiningChannelGroup(CWorkflowData& data, CMachine& ma
         return false;
     CVirtualNcChannel* channel = data.GetChannel(CWorkflowData::kMachiningChannel);
     if (channel == nullptr)
-        return false;
+        return NotBuilt(krv::kErrWorkflowEntryNotBuilt);
     std::unique_ptr<CElementBasisEintrag> element = NewElementBasisEintrag();
     element->m_nKanal = CWorkflowData::kMachiningChannel;
     element->m_nArbeitsgruppe = g;
@@ -776,7 +785,7 @@ bool CWorkflow_Krv::BuildMachiningChannelGroup(CWorkflowData& data, CMachine& ma
         // entry checks of a macro entry would refuse every such part. They
         // run when the program is generated.
         if (!channel->AddElement(*element, nullptr, g))
-            return false;
+            return NotBuilt(krv::kErrWorkflowEntryNotBuilt);
     }
     done.insert(done.end(), entries.begin(), entries.end());
     return true;

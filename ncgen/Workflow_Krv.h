@@ -8,11 +8,11 @@
 // replace the place's workflow data under the machine lock; whoever reads it
 // later takes a copy under the same lock.
 //
-// Failures answer false and post nothing: the record stays in m_FehlerInfo
-// and Failure() carries it to the caller, which reports it (a positioning
-// error as an error record, a place clamp mismatch as its message box, the
-// rest in the caller's own words); a plan that fails the final clamp check
-// answers false with host text 35278 in message.
+// Failures post nothing: the record stays in m_FehlerInfo and the answer
+// (also Failure()) carries it to the caller, which reports it (a
+// positioning or work-group error as an error record, a place clamp
+// mismatch as its message box, the rest in the caller's own words); a plan
+// that fails the final clamp check also leaves host text 35278 in message.
 
 #include <memory>
 #include <string>
@@ -44,8 +44,13 @@ public:
     CWorkflow_Krv();
     ~CWorkflow_Krv() override;
 
-    bool ComputeWorkflow(CMagazinplatz& place, bool singlePart, std::string& message);
-    bool ComputeWorkflowFromPresettings(CMagazinplatz& place, bool singlePart, std::string& message);
+    // The base's entry operations without a place stay callable beside these.
+    using CWorkflow::ComputeWorkflow;
+    using CWorkflow::ComputeWorkflowFromPresettings;
+    // Both answer the plan's failure as the caller reports it (krv::Report),
+    // or success; Failure() keeps it.
+    krv::Outcome ComputeWorkflow(CMagazinplatz& place, bool singlePart, std::string& message);
+    krv::Outcome ComputeWorkflowFromPresettings(CMagazinplatz& place, bool singlePart, std::string& message);
     // The last plan's failure as the caller reports it (krv::Report);
     // success after a plan that succeeded.
     const krv::Outcome& Failure() const { return m_Failure; }
@@ -57,11 +62,13 @@ public:
     bool CheckMagazinePlaceClamps(CMachine& machine, CMachineData_Krv& data);
     // Prepares the job for the part on place. realMachine (null for a part
     // planned alone) gives the boundaries that the other planned places set.
-    bool InitPositionierung(CSpannbockPositionierung& job, const CMagazinplatz& place, CMachine& machine,
-                            const CMachineData_Krv& data, CMachine* realMachine);
+    // A failure carries the job's record (the job keeps it too).
+    krv::Outcome InitPositionierung(CSpannbockPositionierung& job, const CMagazinplatz& place, CMachine& machine,
+                                    const CMachineData_Krv& data, CMachine* realMachine);
     // Runs the prepared job to its end; after state 6 records the clamps,
-    // carries blocks forward, removes the first empty group and logs.
-    bool ComputeClampPositionsAndWorkGroups(CSpannbockPositionierung& job);
+    // carries blocks forward, removes the first empty group and logs. A
+    // failure carries the job's record, as InitPositionierung.
+    krv::Outcome ComputeClampPositionsAndWorkGroups(CSpannbockPositionierung& job);
     bool BuildWorkGroups(CMachine& machine, CWorkflowData& data, CSpannbockPositionierung& job, bool sort);
     bool BuildClampChannelGroup(CMachine& machine, CWorkflowData& data, int g, CSpannbockPositionierung& job);
     bool BuildMachiningChannelGroup(CWorkflowData& data, CMachine& machine, int g, const EntryList& entries,
@@ -99,6 +106,10 @@ public:
 private:
     bool Plan(CMagazinplatz& place, bool singlePart, bool fromPresettings, std::string& message);
     bool Failed(const CHWQFehlerInfo& error);
+    bool Failed(const krv::Outcome& failure);
+    // A work group that could not be built: the number and its kind into
+    // the record, whose texts stay. False.
+    bool NotBuilt(krv::ErrorNumber number);
     // Fills the record with this number, its kind and the texts, without
     // posting it: the caller reports it in its own words. False.
     bool Refuse(krv::ErrorNumber number, const std::string& text = {}, const std::string& detail = {});

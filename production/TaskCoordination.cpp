@@ -531,10 +531,10 @@ bool CTaskCoordination_Krv::StartMpf0004(bool referencing)
     if (!lock || m_nState.load() != 0 || m_nTask.load() != kTaskNone)
         return false;
     const std::string dir = NcDirectory();
-    CHWQFehlerInfo error;
+    // A program that cannot be written leaves nothing to start: false.
     bool written = false;
     if (referencing) {
-        written = CreateReferenceProgram(dir, error);
+        written = CreateReferenceProgram(dir).ok();
     } else {
         double zSafe = 0.0;
         const CGlobalMachineManager* manager = g_pGlobalMachineManager;
@@ -542,7 +542,7 @@ bool CTaskCoordination_Krv::StartMpf0004(bool referencing)
             manager ? manager->GetMachineAccess(CMachineIdentifier::kTypeKrv) : nullptr;
         if (access != nullptr && access->GetMachineData() != nullptr)
             zSafe = access->GetMachineData()->m_Z_SicherheitAbsolut;
-        written = CreateFindViceProgram(dir, zSafe, error);
+        written = CreateFindViceProgram(dir, zSafe).ok();
     }
     if (!written)
         return false;

@@ -176,7 +176,7 @@ int CProfileDataZt260::WertePruefen()
         return m_nStatus;
     const CMachineData_Zt260* md = GetMachineDataZt260(g_pGlobalMachineManager);
     if (md == nullptr)
-        return 2;
+        return MaschinePruefungFehlt(krv::kErrProfileCheckNoMachineData);
     const bool plus3 = md->m_strKonterprofilArt == CMachineData_Zt260::kKonterprofilPlus3;
     const double yLosMax = (plus3 && k.m_dZOffsetLosseite > -3.0) ? k.m_KollisionskurveMax.y - 10.0 : maxY + 2.0;
     if ((k.m_nSpannerMaske & 3) == 0) {
@@ -200,13 +200,25 @@ int CProfileDataZt260::WertePruefen()
 
     const CStoerkonturVariableArray* variablen = MaschinenVariablen(-1);
     if (variablen == nullptr)
-        return 2;
+        return MaschinePruefungFehlt(krv::kErrProfileCheckNoVariables);
     double zNull = 0.0;
     if (!variablen->GetWert(&zNull, mc::kVarZNullPosKonterprofil, 0))
         return m_nStatus;
     WertImBereich(k.m_dZOffsetNullage + k.m_KollisionskurveMax.z + zNull, -9999999.0, kMaxProfilZPos,
                   mc::kZt260MaxProfileZPos);
     return m_nStatus;
+}
+
+int CProfileDataZt260::MaschinePruefungFehlt(krv::ErrorNumber number)
+{
+    // A value that failed before keeps its own record; the profile's name
+    // stays in the record either way. The status stays what the checks so
+    // far found.
+    if (m_nStatus == 0) {
+        m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = number;
+        m_FehlerInfo.m_FehlerDaten.m_nGruppe = krv::FindError(number)->kind;
+    }
+    return 2;
 }
 
 void CProfileDataZt260::LadeSpannerKonturen()

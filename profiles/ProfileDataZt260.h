@@ -12,6 +12,7 @@
 // "Ausfoerderweg_Quer_Entlademagazin" and "Pfad_DXF_Ausgabe" of type 7 and
 // "Z_Null_Pos_Konterprofil" of the active machine.
 
+#include "foundation/ErrorTable.h"
 #include "profiles/ProfileDataMachiningCenter.h"
 
 class CProfileDataZt260 : public CProfileDataMachiningCenter {
@@ -71,6 +72,9 @@ protected:
 private:
     // The checks of Pruefen; answers the status (0 or 2).
     int WertePruefen();
+    // The machine checks cannot run without the machine's data or
+    // variables: the record names why unless a value already failed; 2.
+    int MaschinePruefungFehlt(krv::ErrorNumber number);
     // DxfWidth + DxfHeight + "Ausfoerderweg_Quer_Entlademagazin" (320 when missing).
     double BerechneTaktweite2(const CStoerkonturVariableArray* variablen) const;
 };

@@ -2,6 +2,7 @@
 // bound unit and the magazine place number of that unit.
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "machine/SaveMachine.h"
 #include "machine/tests/MachineTestSupport.h"
 #include "macros/BasisEintrag.h"
+#include "macros/BasisSkriptLeser.h"
 #include "platform/Errors.h"
 
 namespace {
@@ -125,6 +127,47 @@ TEST_F(BasisEintragMachineTest, MagazinePlaceNumberGoesByTheUnitsPlaceAndTheUnit
     EXPECT_EQ(entry_.GetMagazinplatzNr(machine_), 4);
     unit_->m_bWerkzeugSeite = false;
     EXPECT_EQ(entry_.GetMagazinplatzNr(machine_), -1);
+}
+
+// A tool selection on a unit that the machine data give no axis limits for
+// ends without a tool and says why in the entry's record, with the script
+// line, and posts nothing: whoever reports the entry tells it.
+TEST_F(BasisEintragMachineTest, ToolSelectionOnAUnitWithoutAxisLimitsSaysWhy)
+{
+    // The selection asks for the part machining by address only before it
+    // looks at the unit.
+    alignas(std::max_align_t) unsigned char part[1] = {};
+    entry_.SetBgDaten(reinterpret_cast<CBgDaten*>(part));
+    CParameterArray arbeit(24), system(40), offset(13), basis;
+    const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
+    struct Case {
+        const char* what;
+        int unit;
+        int limits;  // units with axis limits
+    } cases[] = {
+        {"no unit bound", -1, 1},
+        {"no axis limits at all", 0, 0},
+        {"a unit past the limits", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        machineData_.m_AxisBoundariesArray.clear();
+        for (int i = 0; i < c.limits; ++i)
+            AddAxisLimits();
+        entry_.FehlerInfo().Reset();
+        entry_.SetEinheit(c.unit);
+        entry_.m_nAktuelleZeile = 17;
+        window_.Clear();
+        krv::basis::Leser leser(entry_, satz);
+        std::string line = "Werkzeug";
+        EXPECT_EQ(leser.WerkzeugAuswaehlen(line, 0, nullptr, true), 1);
+        const CFehlerDaten& record = entry_.FehlerInfo().m_FehlerDaten;
+        EXPECT_EQ(record.m_nFehlerNr, krv::kErrMachineCheckFailed);
+        EXPECT_EQ(record.m_nGruppe, 8);
+        EXPECT_EQ(record.m_nZeile, 17);
+        EXPECT_EQ(window_.Count(), 0u);
+    }
+    entry_.SetBgDaten(nullptr);
 }
 
 }  // namespace

@@ -101,6 +101,9 @@ TEST(EntryOrderingTest, PredecessorOnAnotherToolDefersTheEntry)
     EXPECT_TRUE(workflow.CheckPredecessors(list, nullptr));
 }
 
+// Each impossible link fails with its number: a cycle (also one over two
+// tools, where every entry is deferred) as 11012, a predecessor missing or
+// the entry itself as 11013.
 TEST(EntryOrderingTest, ImpossibleLinksFailWithoutHanging)
 {
     Entries e;
@@ -110,6 +113,12 @@ TEST(EntryOrderingTest, ImpossibleLinksFailWithoutHanging)
         self->m_pVorgaenger = self;
         EntryList list{self};
         EXPECT_FALSE(workflow.SortEntries(-1, list, nullptr));
+        EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrWorkflowLinkMissing);
+        EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nGruppe, CWorkflow::kKindCycle);
+        EntryList withNull{self, nullptr};
+        workflow.m_FehlerInfo.Reset();
+        EXPECT_FALSE(workflow.SortEntries(-1, withNull, nullptr));
+        EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrWorkflowLinkMissing);
     }
     {
         CBasisEintrag* a = e.Add(1, 1, 900.0);
@@ -126,7 +135,9 @@ TEST(EntryOrderingTest, ImpossibleLinksFailWithoutHanging)
         a->m_pVorgaenger = b;
         b->m_pVorgaenger = a;
         EntryList list{a, b};
+        workflow.m_FehlerInfo.Reset();
         EXPECT_FALSE(workflow.SortEntries(-1, list, nullptr));
+        EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrWorkflowCycle);
     }
     {
         // A predecessor in neither the list nor the done list.
@@ -135,7 +146,9 @@ TEST(EntryOrderingTest, ImpossibleLinksFailWithoutHanging)
         a->m_pVorgaenger = missing;
         EntryList list{a};
         EntryList done;
+        workflow.m_FehlerInfo.Reset();
         EXPECT_FALSE(workflow.SortEntries(-1, list, &done));
+        EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrWorkflowLinkMissing);
         done.push_back(missing);
         EXPECT_TRUE(workflow.SortEntries(-1, list, &done));
     }
@@ -163,8 +176,13 @@ TEST(EntryOrderingTest, PredecessorChecks)
     b->m_pVorgaenger = a;
     CWorkflow workflow;
     EXPECT_TRUE(workflow.CheckPredecessors({a, b}, nullptr));
-    EXPECT_FALSE(workflow.CheckPredecessors({b, a}, nullptr));
-    EXPECT_FALSE(workflow.CheckPredecessors({b}, nullptr));
+    EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0);
+    // A predecessor after its entry, or in neither list.
+    for (const EntryList& list : {EntryList{b, a}, EntryList{b}}) {
+        workflow.m_FehlerInfo.Reset();
+        EXPECT_FALSE(workflow.CheckPredecessors(list, nullptr));
+        EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrWorkflowLinkMissing);
+    }
     const EntryList done{a};
     EXPECT_TRUE(workflow.CheckPredecessors({b}, &done));
 }
@@ -183,6 +201,12 @@ TEST(EntryOrderingTest, LinkedEntriesAreCollectedAndCyclesEnd)
     ASSERT_TRUE(workflow.CollectLinkedEntries(source, group, nullptr));
     EXPECT_EQ(group, (EntryList{a, b, c}));
     EXPECT_TRUE(source.empty());
+
+    // A successor (b) in none of the lists.
+    EntryList none;
+    EntryList chain{a};
+    EXPECT_FALSE(workflow.CollectLinkedEntries(none, chain, nullptr));
+    EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrWorkflowLinkMissing);
 
     c->m_pNachfolger = a;  // a chain that returns to its start
     EntryList source2;

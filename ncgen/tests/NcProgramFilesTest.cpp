@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/ErrorTable.h"
+#include "frame/ErrorResult.h"
 #include "frame/FehlerDaten.h"
 #include "ncgen/NcProgramFiles.h"
 #include "ncgen/VirtualNcChannel.h"
@@ -87,10 +89,9 @@ void BuildChannels(CArrayVirtualNcChannel& channels)
 
 TEST_F(NcFolder, SetupProgramsMatchGoldenFiles)
 {
-    CHWQFehlerInfo error;
-    ASSERT_TRUE(CreateFindViceProgram(dir.string(), 250.5, error));
+    ASSERT_TRUE(CreateFindViceProgram(dir.string(), 250.5));
     EXPECT_EQ(ReadBytes(dir / "MPF0004"), Golden("MPF0004_findvice"));
-    ASSERT_TRUE(CreateReferenceProgram(dir.string(), error));
+    ASSERT_TRUE(CreateReferenceProgram(dir.string()));
     EXPECT_EQ(ReadBytes(dir / "MPF0004"), Golden("MPF0004_reference"));
     // Only the program is left in the folder, no temporary file.
     int files = 0;
@@ -101,13 +102,17 @@ TEST_F(NcFolder, SetupProgramsMatchGoldenFiles)
 
 TEST_F(NcFolder, SetupProgramInMissingFolderIsError3001)
 {
-    CHWQFehlerInfo error;
     fs::path missing = dir / "missing";
-    EXPECT_FALSE(CreateFindViceProgram(missing.string(), 1.0, error));
-    EXPECT_EQ(error.m_FehlerDaten.m_nFehlerNr, 3001);
-    EXPECT_EQ(error.m_FehlerDaten.m_nGruppe, 1);
-    EXPECT_EQ(error.m_FehlerDaten.m_strText1, (missing / "MPF0004").string());
-    EXPECT_FALSE(CreateReferenceProgram(missing.string(), error));
+    for (const krv::Outcome& failure :
+         {CreateFindViceProgram(missing.string(), 1.0), CreateReferenceProgram(missing.string())}) {
+        ASSERT_FALSE(failure.ok());
+        EXPECT_EQ(failure.number(), 3001);
+        EXPECT_EQ(failure.error().m_nGruppe, 1);
+        EXPECT_EQ(failure.error().m_strText1, (missing / "MPF0004").string());
+        // The system's reason stands beside the file.
+        EXPECT_EQ(failure.error().m_strText2.rfind("not written: ", 0), 0u) << failure.error().m_strText2;
+        EXPECT_EQ(failure.told(), krv::Outcome::Told::AsRecord);
+    }
     EXPECT_FALSE(fs::exists(missing));
 }
 
@@ -130,7 +135,16 @@ TEST_F(NcFolder, FailedMainProgramKeepsThePreviousFile)
     BuildChannels(uneven);
     CElementLeereintrag_Krv empty;
     uneven.Get(3)->AddElement(empty, nullptr, 0);
-    EXPECT_FALSE(WriteMainProgram(path, uneven, nullptr, Header(), 0.0));
+    // Each failure carries number 3001 with the program's path, and no
+    // reason of the system where no file was written.
+    const auto failsWithTheFile = [&path](const krv::Outcome& written) {
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.number(), krv::kErrFileAccess);
+        EXPECT_EQ(written.error().m_nGruppe, 1);
+        EXPECT_EQ(written.error().m_strText1, path.string());
+        EXPECT_EQ(written.error().m_strText2, "");
+    };
+    failsWithTheFile(WriteMainProgram(path, uneven, nullptr, Header(), 0.0));
     EXPECT_EQ(ReadBytes(path), "old");
 
     // An element that cannot write its blocks (clamp positioning needs a machine).
@@ -141,13 +155,24 @@ TEST_F(NcFolder, FailedMainProgramKeepsThePreviousFile)
     position.m_Daten.push_back(CDatenSpanneinheit{0, 10.0});
     failing.Get(1)->AddElement(position, nullptr, 0);
     failing.Get(3)->AddElement(empty, nullptr, 0);
-    EXPECT_FALSE(WriteMainProgram(path, failing, nullptr, Header(), 0.0));
+    failsWithTheFile(WriteMainProgram(path, failing, nullptr, Header(), 0.0));
     EXPECT_EQ(ReadBytes(path), "old");
 
     // Channels without work group 0.
     CArrayVirtualNcChannel none;
-    EXPECT_FALSE(WriteMainProgram(path, none, nullptr, Header(), 0.0));
+    failsWithTheFile(WriteMainProgram(path, none, nullptr, Header(), 0.0));
     EXPECT_EQ(ReadBytes(path), "old");
+
+    // A program that cannot be saved: the system's reason beside the path.
+    CArrayVirtualNcChannel complete;
+    BuildChannels(complete);
+    const fs::path nowhere = dir / "missing" / "MPF0001";
+    const krv::Outcome unsaved = WriteMainProgram(nowhere, complete, nullptr, Header(), 0.0);
+    ASSERT_FALSE(unsaved.ok());
+    EXPECT_EQ(unsaved.number(), krv::kErrFileAccess);
+    EXPECT_EQ(unsaved.error().m_strText1, nowhere.string());
+    EXPECT_EQ(unsaved.error().m_strText2.rfind("not written: ", 0), 0u) << unsaved.error().m_strText2;
+    EXPECT_FALSE(fs::exists(nowhere.parent_path()));
 }
 
 TEST(NcHeader, HoldDownHeightFallsBackAndIsLimited)

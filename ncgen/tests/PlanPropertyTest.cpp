@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ErrorTable.h"
+#include "frame/ErrorResult.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/WorkflowData.h"
 #include "ncgen/Workflow_Krv.h"
@@ -138,8 +140,11 @@ TEST_F(PlanPropertyTest, AcceptedPlansKeepTheClampingRules)
         }
         CWorkflow_Krv workflow;
         std::string message;
-        if (!workflow.ComputeWorkflow(place, false, message)) {
+        if (const krv::Outcome planned = workflow.ComputeWorkflow(place, false, message); !planned) {
             EXPECT_EQ(place.m_pWorkflowData, nullptr) << seed;
+            // Every way the plan fails has a number of its own.
+            EXPECT_NE(planned.number(), krv::kErrUnnamed) << seed;
+            EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, planned.number()) << seed;
             continue;
         }
         ++accepted;

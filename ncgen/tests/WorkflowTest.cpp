@@ -206,6 +206,22 @@ TEST_F(WorkflowPlanTest, FailuresArriveAtTheCallerWithTheirNumberAndWords)
          krv::kErrPlanPlaceClamps, Told::AsBox, "", 1},
         {"place without a part", [](CMagazinplatz& place) { place.m_pTeilabschnitt.reset(); }, krv::kErrPlanNoPartData,
          Told::ByCaller, "magazine place 1", 0},
+        // The entries of a work group that cannot be ordered: the failure
+        // names why, where it once arrived without a number.
+        {"entry that is its own predecessor",
+         [this](CMagazinplatz& place) {
+             CBasisEintrag* entry = AddEntry(Part(place), 1500.0, 1510.0);
+             entry->m_pVorgaenger = entry;
+         },
+         krv::kErrWorkflowLinkMissing, Told::AsRecord, "", 1},
+        {"entries that wait for each other on two tools",
+         [this](CMagazinplatz& place) {
+             CBasisEintrag* a = AddEntry(Part(place), 1500.0, 1510.0, 1);
+             CBasisEintrag* b = AddEntry(Part(place), 1600.0, 1610.0, 2);
+             a->m_pVorgaenger = b;
+             b->m_pVorgaenger = a;
+         },
+         krv::kErrWorkflowCycle, Told::AsRecord, "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,8 +239,10 @@ TEST_F(WorkflowPlanTest, FailuresArriveAtTheCallerWithTheirNumberAndWords)
         EXPECT_EQ(failure.number(), c.number);
         EXPECT_EQ(failure.told(), c.told);
         const CFehlerDaten& record = failure.error();
+        EXPECT_EQ(record.m_nGruppe, krv::FindError(c.number)->kind);
         const std::string words = record.m_strMeldung + record.m_strText1 + record.m_strText2;
-        EXPECT_FALSE(words.empty());
+        // A failure without words of its own is told by its number's text.
+        EXPECT_TRUE(!words.empty() || c.words.empty());
         EXPECT_NE(words.find(c.words), std::string::npos) << words;
         krv::Report(failure);
         EXPECT_EQ(window_.Count(), c.reported);
@@ -327,14 +345,25 @@ TEST_F(PositioningStateTest, PreparationFindsTheSearchIndexes)
     EXPECT_EQ(job_.m_nWorkGroupCount, 3);
 }
 
+// A start that no state function takes fails with a number that says the
+// clamps were not positioned, also a job that starts failed; a job that
+// failed with its own number keeps it.
 TEST_F(PositioningStateTest, StartInStateZeroOrSixFails)
 {
     Prepare();
-    for (int16_t start : {int16_t{0}, int16_t{6}, int16_t{42}}) {
+    for (int16_t start : {int16_t{0}, int16_t{6}, int16_t{42}, int16_t{CSpannbockPositionierung::kFailed}}) {
+        job_.m_FehlerInfo.Reset();
         job_.m_nState = start;
-        EXPECT_FALSE(job_.Run()) << start;
+        const krv::Outcome run = job_.Run();
+        ASSERT_FALSE(run.ok()) << start;
         EXPECT_EQ(job_.m_nState, CSpannbockPositionierung::kFailed);
+        EXPECT_EQ(run.number(), krv::kErrClampsNotPositioned) << start;
+        EXPECT_EQ(run.error().m_nGruppe, 38) << start;
+        EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrClampsNotPositioned) << start;
     }
+    job_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrClampNoRearClamp;
+    job_.m_nState = CSpannbockPositionierung::kFailed;
+    EXPECT_EQ(job_.Run().number(), krv::kErrClampNoRearClamp);
 }
 
 TEST_F(PositioningStateTest, MiddleStateWithFewerThanThreeClampsIsDone)
@@ -786,7 +815,7 @@ TEST_F(WorkflowPlanTest, FixedMachiningSequenceLinksThePresettingEntries)
         Part(place).m_Kopfdaten.m_nFixedMachiningSequence = c.fixed;
         CWorkflow_Krv workflow;
         std::string message;
-        workflow.ComputeWorkflowFromPresettings(place, c.single, message);
+        static_cast<void>(workflow.ComputeWorkflowFromPresettings(place, c.single, message));
         EXPECT_EQ(a->m_pNachfolger, c.linked ? b : nullptr);
         EXPECT_EQ(b->m_pVorgaenger, c.linked ? a : nullptr);
     }

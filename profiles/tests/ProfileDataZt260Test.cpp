@@ -373,14 +373,31 @@ TEST_F(Zt260Test, FailuresReachTheCallerWithTheirNumber)
              return p.Pruefen();
          },
          krv::kErrProfileValueOutOfRange},
-        // Every value passes, but without the machine variables the check
-        // cannot finish: a failure without a check's record still has a number.
+        // Every value passes, but without the machine's data or variables
+        // the check cannot finish: the failure names what is missing.
         {"check without machine variables",
          [this](CProfileDataZt260& p) {
              OhneVariablen(7);
              return p.Pruefen();
          },
-         krv::kErrUnnamed},
+         krv::kErrProfileCheckNoVariables},
+        // The active machine's data are not those of a ZT260: the same
+        // limits, but no machine checks.
+        {"check with machine data of another kind",
+         [this](CProfileDataZt260& p) {
+             tqsDaten_.m_dAufspannung_1_MaxKoll_Y = zt260Daten_.m_dAufspannung_1_MaxKoll_Y;
+             tqsDaten_.m_dAufspannung_1_MaxKoll_Z = zt260Daten_.m_dAufspannung_1_MaxKoll_Z;
+             access_.at(7)->m_pMachineData = &tqsDaten_;
+             return p.Pruefen();
+         },
+         krv::kErrProfileCheckNoMachineData},
+        // A value that failed first keeps its record.
+        {"value out of range with machine data of another kind",
+         [](CProfileDataZt260& p) {
+             p.m_KenndatenZt260.m_dHorzSpannerYAbstand = 5;
+             return p.Pruefen();
+         },
+         krv::kErrProfileValueOutOfRange},
         {"load without machine variables", [](CProfileDataZt260& p) { return p.LadeAusDatenbank(false); },
          krv::kErrPartProfileUnknown},
         {"load without the manager",
