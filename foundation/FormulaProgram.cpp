@@ -1,11 +1,15 @@
 #include "foundation/FormulaProgram.h"
 
+#include <string_view>
+
 namespace krv::formula {
 
 // Words the subset does not allow as names (VBScript's keywords).
 bool IsReserved(std::string_view w)
 {
-    static const char* const kWords[] = {
+    // Views, not C strings: every name of a script is looked up here, and a
+    // length that differs rejects a word without touching its letters.
+    static constexpr std::string_view kWords[] = {
         "and",      "as",       "boolean",    "byref", "byte",   "byval",      "call", "case",       "class",
         "const",    "currency", "debug",      "dim",   "do",     "double",     "each", "else",       "elseif",
         "empty",    "end",      "endif",      "enum",  "eqv",    "event",      "exit", "false",      "for",
@@ -15,7 +19,7 @@ bool IsReserved(std::string_view w)
         "private",  "public",   "raiseevent", "redim", "rem",    "resume",     "rset", "select",     "set",
         "shared",   "single",   "static",     "stop",  "sub",    "then",       "to",   "true",       "type",
         "typeof",   "until",    "variant",    "wend",  "while",  "with",       "xor"};
-    for (const char* k : kWords)
+    for (const std::string_view k : kWords)
         if (EqualNoCase(w, k))
             return true;
     return false;
