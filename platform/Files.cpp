@@ -1,5 +1,8 @@
 #include "platform/Files.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -138,20 +141,30 @@ std::vector<fs::path> ListFolder(const fs::path& dir, std::string_view wildcard,
         fs::path path;
     };
     std::vector<Found> found;
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string diskName = it->path().filename().string();
-        if (!NameMatches(wildcard, diskName))
+    // Read with readdir: a path is made only for the names that match, and
+    // the start lists its folders many times.
+    DIR* folder = dir.empty() ? nullptr : opendir(dir.c_str());
+    if (folder == nullptr)
+        return {};
+    while (const dirent* entry = readdir(folder)) {
+        const std::string_view diskName = entry->d_name;
+        if (diskName == "." || diskName == ".." || !NameMatches(wildcard, diskName))
             continue;
+        fs::path path = dir / diskName;
         if (kind != ListKind::All) {
-            std::error_code typeEc;
-            const bool isDir = it->is_directory(typeEc);
+            // A link counts as what it points to; an entry whose type cannot
+            // be told is no directory.
+            bool isDir = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                isDir = stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            }
             if (isDir != (kind == ListKind::Directories))
                 continue;
         }
-        found.push_back({MakeUpper(diskName), diskName, it->path()});
+        found.push_back({MakeUpper(diskName), std::string(diskName), std::move(path)});
     }
+    closedir(folder);
     // The order of CompareFileNames, with each name put in capitals once
     // instead of at every comparison, and the entries' places sorted instead
     // of the entries: a folder of a large job holds thousands of files.

@@ -131,6 +131,24 @@ TEST_F(FilesTest, ListFolderFiltersAndSortsLikeWindows)
     EXPECT_TRUE(krv::ListFolder(dir_ / "missing", "*").empty());
 }
 
+TEST_F(FilesTest, ListFolderCountsLinksAsWhatTheyPointTo)
+{
+    Touch("file.txt");
+    fs::create_directory(dir_ / "real");
+    fs::create_directory_symlink(dir_ / "real", dir_ / "toDir");
+    fs::create_symlink(dir_ / "file.txt", dir_ / "toFile");
+    fs::create_symlink(dir_ / "nothing", dir_ / "dangling");
+    EXPECT_EQ(NamesOf(krv::ListFolder(dir_, "*", krv::ListKind::Directories)), (Names{"real", "toDir"}));
+    EXPECT_EQ(NamesOf(krv::ListFolder(dir_, "*", krv::ListKind::Files)), (Names{"dangling", "file.txt", "toFile"}));
+    // A folder named with a closing slash gives the same paths; a file or an
+    // empty name in place of the folder gives none.
+    const auto slashed = krv::ListFolder(dir_.string() + "/", "f*");
+    ASSERT_EQ(slashed.size(), 1u);
+    EXPECT_EQ(slashed[0], dir_ / "file.txt");
+    EXPECT_TRUE(krv::ListFolder(dir_ / "file.txt", "*").empty());
+    EXPECT_TRUE(krv::ListFolder(fs::path(), "*").empty());
+}
+
 TEST_F(FilesTest, ListFolderOrdersAsCompareFileNames)
 {
     // Names equal but for case, one a prefix of another, letters beyond
