@@ -250,8 +250,7 @@ std::optional<pugi::xml_node> CCamXmlData::IndexedElement(const std::string& sec
     }
     if (!elements)
         return std::nullopt;
-    const bool ascii =
-        std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii = std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     const std::string converted = ascii ? std::string() : krv::Cp1252ToUtf8(key);
     const std::string_view name = ascii ? std::string_view(key) : std::string_view(converted);
     for (const ElementIndex::ByName& byName : *elements) {

@@ -613,8 +613,10 @@ TEST(BoxFileTextTest, LinesEndInAnyOfTheThreeWays)
         {"\n\rx\r", {"", "", "x"}, E::Gelesen, 0},
         {"a\nb", {"a", "b"}, E::Beschaedigt, 2},
         {"/* nur Kommentar */\r\n\r\n", {"/* nur Kommentar */", ""}, E::Beschaedigt, 2},
-        {std::string(5000, 'x') + "\r\n" + std::string(70, 'y') + "\n", {std::string(5000, 'x'), std::string(70, 'y')},
-         E::Gelesen, 0},
+        {std::string(5000, 'x') + "\r\n" + std::string(70, 'y') + "\n",
+         {std::string(5000, 'x'), std::string(70, 'y')},
+         E::Gelesen,
+         0},
     };
     for (const Case& c : cases) {
         CStoerkonturDateiText text;
