@@ -26,6 +26,24 @@ std::optional<std::string> Cp1252FormOf(std::string_view diskName)
     return Utf8ToCp1252(diskName);
 }
 
+// True for a path that lexically_normal leaves as it is: no empty, "." or
+// ".." part, no closing slash and no backslash; rooted or relative as asked.
+bool IsNormalPlain(std::string_view p, bool rooted)
+{
+    if (p.empty() || p.back() == '/' || p.find('\\') != std::string_view::npos || (p.front() == '/') != rooted)
+        return false;
+    for (std::size_t i = rooted ? 1 : 0; i <= p.size();) {
+        std::size_t end = p.find('/', i);
+        if (end == std::string_view::npos)
+            end = p.size();
+        const std::string_view part = p.substr(i, end - i);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        i = end + 1;
+    }
+    return true;
+}
+
 bool MatchCore(std::string_view p, std::string_view n)
 {
     size_t pi = 0, ni = 0;
@@ -191,6 +209,11 @@ std::string ResolveNamedPath(const fs::path& baseDir, const std::string& path)
                        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
     if (rooted || drive)
         return path;
+    // Both already in normal form (the usual case, met at every start some
+    // forty times): joined as they are, which is what normalising gives.
+    const std::string& base = baseDir.native();
+    if (IsNormalPlain(base, base[0] == '/') && IsNormalPlain(path, false))
+        return base + '/' + path;
     return (baseDir / FromWindowsPath(path)).lexically_normal().string();
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <stdexcept>
 
@@ -482,9 +484,18 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
 
 namespace {
 
-// The end of the run of ASCII bytes that starts at text[at].
+// The end of the run of ASCII bytes that starts at text[at], looked at eight
+// bytes at a time while none of them has its high bit set.
 std::size_t AsciiRunEnd(std::string_view text, std::size_t at)
 {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    while (at + sizeof(std::uint64_t) <= text.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & kHighBits) != 0)
+            break;
+        at += sizeof word;
+    }
     while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
         ++at;
     return at;

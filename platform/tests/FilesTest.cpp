@@ -184,6 +184,40 @@ TEST_F(FilesTest, FindNoCase)
     EXPECT_EQ(krv::FindNoCase("abc", "C"), 2u);
 }
 
+// Folders from the settings: relative ones belong to the base folder and
+// come out in normal form; rooted and drive paths stay as they are.
+TEST(FilesResolveNamedPathTest, Table)
+{
+    struct Case {
+        const char* base;
+        const char* path;
+        const char* resolved;
+    };
+    const Case cases[] = {
+        {"/inst/Conf", "Help", "/inst/Conf/Help"},
+        {"/inst/Conf", "Machines/KRV_Default/System", "/inst/Conf/Machines/KRV_Default/System"},
+        {"/inst/Conf", "...", "/inst/Conf/..."},
+        {"/inst/Conf", ".hidden", "/inst/Conf/.hidden"},
+        {"rel/dir", "x", "rel/dir/x"},
+        {"/inst/Conf", "../Help", "/inst/Help"},
+        {"/inst/Conf", "./Help/", "/inst/Conf/Help/"},
+        {"/inst/Conf", "a\\b", "/inst/Conf/a/b"},
+        {"/inst/Conf", "a//b", "/inst/Conf/a/b"},
+        {"/inst/Conf/", "Help", "/inst/Conf/Help"},
+        {"/inst/./Conf", "Help", "/inst/Conf/Help"},
+        {"/inst/x/../Conf", "Help", "/inst/Conf/Help"},
+        {"//inst", "Help", "/inst/Help"},
+        {"/", "Help", "/Help"},
+        {"/inst/Conf", "/abs/Help", "/abs/Help"},
+        {"/inst/Conf", "\\server\\Help", "\\server\\Help"},
+        {"/inst/Conf", "C:\\Help", "C:\\Help"},
+        {"", "Help", "Help"},
+        {"/inst/Conf", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(krv::ResolveNamedPath(c.base, c.path), c.resolved) << c.base << " + " << c.path;
+}
+
 TEST(FilesSafeNameTest, Table)
 {
     struct Case {
