@@ -5,18 +5,12 @@
 #include <mutex>
 #include <string>
 
+#include "platform/LibrarySymbol.h"
 #include "platform/OdbcDatabase.h"
 
 namespace krv {
 
 namespace {
-
-template <class F>
-bool Resolve(void* library, const char* name, F& function)
-{
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
 
 // Empty when loaded, else why not.
 std::string Open(OdbcFunctions& f)
@@ -27,18 +21,19 @@ std::string Open(OdbcFunctions& f)
         const char* why = dlerror();
         return std::string("the ODBC driver manager libodbc.so.2 cannot be loaded: ") + (why ? why : "unknown error");
     }
-    const bool all = Resolve(lib, "SQLAllocHandle", f.AllocHandle) && Resolve(lib, "SQLBindCol", f.BindCol) &&
-                     Resolve(lib, "SQLBindParameter", f.BindParameter) &&
-                     Resolve(lib, "SQLDescribeCol", f.DescribeCol) && Resolve(lib, "SQLDisconnect", f.Disconnect) &&
-                     Resolve(lib, "SQLDriverConnect", f.DriverConnect) && Resolve(lib, "SQLEndTran", f.EndTran) &&
-                     Resolve(lib, "SQLExecDirect", f.ExecDirect) && Resolve(lib, "SQLExecute", f.Execute) &&
-                     Resolve(lib, "SQLFetch", f.Fetch) && Resolve(lib, "SQLFreeHandle", f.FreeHandle) &&
-                     Resolve(lib, "SQLFreeStmt", f.FreeStmt) && Resolve(lib, "SQLGetConnectAttr", f.GetConnectAttr) &&
-                     Resolve(lib, "SQLGetData", f.GetData) && Resolve(lib, "SQLGetDiagRec", f.GetDiagRec) &&
-                     Resolve(lib, "SQLGetInfo", f.GetInfo) && Resolve(lib, "SQLNumParams", f.NumParams) &&
-                     Resolve(lib, "SQLNumResultCols", f.NumResultCols) && Resolve(lib, "SQLPrepare", f.Prepare) &&
-                     Resolve(lib, "SQLRowCount", f.RowCount) && Resolve(lib, "SQLSetConnectAttr", f.SetConnectAttr) &&
-                     Resolve(lib, "SQLSetEnvAttr", f.SetEnvAttr);
+    const bool all =
+        ResolveSymbol(lib, "SQLAllocHandle", f.AllocHandle) && ResolveSymbol(lib, "SQLBindCol", f.BindCol) &&
+        ResolveSymbol(lib, "SQLBindParameter", f.BindParameter) &&
+        ResolveSymbol(lib, "SQLDescribeCol", f.DescribeCol) && ResolveSymbol(lib, "SQLDisconnect", f.Disconnect) &&
+        ResolveSymbol(lib, "SQLDriverConnect", f.DriverConnect) && ResolveSymbol(lib, "SQLEndTran", f.EndTran) &&
+        ResolveSymbol(lib, "SQLExecDirect", f.ExecDirect) && ResolveSymbol(lib, "SQLExecute", f.Execute) &&
+        ResolveSymbol(lib, "SQLFetch", f.Fetch) && ResolveSymbol(lib, "SQLFreeHandle", f.FreeHandle) &&
+        ResolveSymbol(lib, "SQLFreeStmt", f.FreeStmt) && ResolveSymbol(lib, "SQLGetConnectAttr", f.GetConnectAttr) &&
+        ResolveSymbol(lib, "SQLGetData", f.GetData) && ResolveSymbol(lib, "SQLGetDiagRec", f.GetDiagRec) &&
+        ResolveSymbol(lib, "SQLGetInfo", f.GetInfo) && ResolveSymbol(lib, "SQLNumParams", f.NumParams) &&
+        ResolveSymbol(lib, "SQLNumResultCols", f.NumResultCols) && ResolveSymbol(lib, "SQLPrepare", f.Prepare) &&
+        ResolveSymbol(lib, "SQLRowCount", f.RowCount) && ResolveSymbol(lib, "SQLSetConnectAttr", f.SetConnectAttr) &&
+        ResolveSymbol(lib, "SQLSetEnvAttr", f.SetEnvAttr);
     if (!all)
         return "the ODBC driver manager libodbc.so.2 lacks a function this program uses";
     return {};

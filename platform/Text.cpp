@@ -364,7 +364,10 @@ std::string TrimRight(std::string_view text, std::string_view chars)
     return TrimRightIf(text, SetPred, chars);
 }
 
-char ToUpperChar(char ch)
+namespace {
+
+// The case mappings of Windows-1252, inlined into this file's own loops.
+inline char UpperOf(char ch)
 {
     const auto c = static_cast<unsigned char>(ch);
     if (c >= 'a' && c <= 'z')
@@ -380,7 +383,7 @@ char ToUpperChar(char ch)
     }
 }
 
-char ToLowerChar(char ch)
+inline char LowerOf(char ch)
 {
     const auto c = static_cast<unsigned char>(ch);
     if (c >= 'A' && c <= 'Z')
@@ -396,11 +399,23 @@ char ToLowerChar(char ch)
     }
 }
 
+}  // namespace
+
+char ToUpperChar(char ch)
+{
+    return UpperOf(ch);
+}
+
+char ToLowerChar(char ch)
+{
+    return LowerOf(ch);
+}
+
 std::string MakeUpper(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        c = ToUpperChar(c);
+        c = UpperOf(c);
     return out;
 }
 
@@ -408,7 +423,7 @@ std::string MakeLower(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        c = ToLowerChar(c);
+        c = LowerOf(c);
     return out;
 }
 
@@ -416,8 +431,8 @@ int CompareNoCase(std::string_view a, std::string_view b)
 {
     const size_t n = a.size() < b.size() ? a.size() : b.size();
     for (size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(ToLowerChar(a[i]));
-        const auto cb = static_cast<unsigned char>(ToLowerChar(b[i]));
+        const auto ca = static_cast<unsigned char>(LowerOf(a[i]));
+        const auto cb = static_cast<unsigned char>(LowerOf(b[i]));
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
@@ -445,7 +460,7 @@ std::string::size_type FindNoCase(std::string_view haystack, std::string_view ne
     const size_t last = haystack.size() - needle.size();
     for (size_t i = start; i <= last; ++i) {
         size_t k = 0;
-        while (k < needle.size() && ToLowerChar(haystack[i + k]) == ToLowerChar(needle[k]))
+        while (k < needle.size() && LowerOf(haystack[i + k]) == LowerOf(needle[k]))
             ++k;
         if (k == needle.size())
             return i;
