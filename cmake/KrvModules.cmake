@@ -27,7 +27,9 @@ set(KRV_LOADED_FOLDERS ui)
 set(KRV_BASE_FOLDERS platform foundation frame)
 
 # Extra libraries a folder needs beyond the common ones: krv_link_<folder>.
-set(krv_link_platform fmt::fmt odbc)
+# The platform layer opens the ODBC driver manager when it first connects to
+# a database (platform/OdbcLibrary.cpp).
+set(krv_link_platform fmt::fmt)
 # Include folders a folder's own sources need: krv_include_<folder>. The
 # platform layer opens cairo when it first draws (platform/CairoLibrary.cpp).
 set(krv_include_platform ${CAIRO_INCLUDE_DIRS})

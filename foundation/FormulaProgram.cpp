@@ -1,11 +1,16 @@
 #include "foundation/FormulaProgram.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 namespace krv::formula {
 
-// Words the subset does not allow as names (VBScript's keywords).
+// Words the subset does not allow as names (VBScript's keywords), in
+// alphabetical order: every name of a script is looked up here.
 bool IsReserved(std::string_view w)
 {
-    static const char* const kWords[] = {
+    static constexpr std::string_view kWords[] = {
         "and",      "as",       "boolean",    "byref", "byte",   "byval",      "call", "case",       "class",
         "const",    "currency", "debug",      "dim",   "do",     "double",     "each", "else",       "elseif",
         "empty",    "end",      "endif",      "enum",  "eqv",    "event",      "exit", "false",      "for",
@@ -15,10 +20,13 @@ bool IsReserved(std::string_view w)
         "private",  "public",   "raiseevent", "redim", "rem",    "resume",     "rset", "select",     "set",
         "shared",   "single",   "static",     "stop",  "sub",    "then",       "to",   "true",       "type",
         "typeof",   "until",    "variant",    "wend",  "while",  "with",       "xor"};
-    for (const char* k : kWords)
-        if (EqualNoCase(w, k))
-            return true;
-    return false;
+    constexpr std::size_t kLongest = 10;  // "implements", "paramarray", "raiseevent"
+    if (w.size() < 2 || w.size() > kLongest)
+        return false;
+    char lower[kLongest];
+    for (std::size_t i = 0; i < w.size(); ++i)
+        lower[i] = LowerAscii(w[i]);
+    return std::binary_search(std::begin(kWords), std::end(kWords), std::string_view(lower, w.size()));
 }
 
 const FnInfo kFunctions[] = {

@@ -1,10 +1,13 @@
 #include "frame/CamXmlData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -64,7 +67,12 @@ bool ReadWholeNumber(const std::string& value, long& number)
 // For each element a section's path selects (in document order), its Data
 // elements by Name (UTF-8), the first of a name.
 struct CCamXmlData::ElementIndex {
-    using ByName = std::unordered_map<std::string, pugi::xml_node>;
+    // Looked up by views: a key in ASCII is its own UTF-8 and is not copied.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    using ByName = std::unordered_map<std::string, pugi::xml_node, NameHash, std::equal_to<>>;
     std::string dataPath;  // the data node the sections were looked up under
     std::unordered_map<std::string, std::optional<std::vector<ByName>>> sections;
 };
@@ -242,7 +250,9 @@ std::optional<pugi::xml_node> CCamXmlData::IndexedElement(const std::string& sec
     }
     if (!elements)
         return std::nullopt;
-    const std::string name = krv::Cp1252ToUtf8(key);
+    const bool ascii = std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string converted = ascii ? std::string() : krv::Cp1252ToUtf8(key);
+    const std::string_view name = ascii ? std::string_view(key) : std::string_view(converted);
     for (const ElementIndex::ByName& byName : *elements) {
         const auto found = byName.find(name);
         if (found != byName.end())

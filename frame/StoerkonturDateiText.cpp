@@ -1,19 +1,25 @@
 #include "frame/StoerkonturDateiText.h"
 
+#include <cstring>
+
 #include "platform/Text.h"
 #include "platform/TextFile.h"
 
 namespace {
 
 // The position of the next '\r' or '\n' from anfang on, npos when there is
-// none (a plain scan: find_first_of searches its set once per byte).
+// none: the '\n' found with memchr, then a '\r' before it.
 std::size_t ZeilenEnde(const std::string& bytes, std::size_t anfang)
 {
-    for (std::size_t i = anfang; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' || bytes[i] == '\r')
-            return i;
-    }
-    return std::string::npos;
+    if (anfang >= bytes.size())
+        return std::string::npos;
+    const char* beginn = bytes.data() + anfang;
+    const std::size_t rest = bytes.size() - anfang;
+    const void* nl = std::memchr(beginn, '\n', rest);
+    const std::size_t bisNl = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - beginn) : rest;
+    if (const void* cr = std::memchr(beginn, '\r', bisNl))
+        return anfang + static_cast<std::size_t>(static_cast<const char*>(cr) - beginn);
+    return nl != nullptr ? anfang + bisNl : std::string::npos;
 }
 
 }  // namespace

@@ -103,7 +103,10 @@ std::string Row(const std::string& label, const std::string& value)
 
 HostApp::HostApp(HostOptions options) : options_(std::move(options))
 {
-    window_ = std::make_unique<HostMainWindow>(&strings_, [this](const std::string& line, bool isError) {
+    // The window shows the manager's texts: the host's string table is
+    // loaded into the manager, once.
+    manager_ = std::make_unique<CGlobalMachineManager>();
+    window_ = std::make_unique<HostMainWindow>(&manager_->m_StringTable, [this](const std::string& line, bool isError) {
         const std::string shown = ShownInText(line);
         if (isError) {
             PrintError(shown);  // the window counts it
@@ -117,7 +120,11 @@ HostApp::HostApp(HostOptions options) : options_(std::move(options))
     });
     window_->SetAutoAnswerYes(options_.answerYes);
     window_->SetImportFolder(options_.importFrom.string());
-    manager_ = std::make_unique<CGlobalMachineManager>();
+}
+
+const std::map<unsigned, std::string>& HostApp::Strings() const
+{
+    return manager_->m_StringTable;
 }
 
 HostApp::~HostApp()
@@ -252,10 +259,9 @@ bool HostApp::Load()
         strings = KRV_HOST_STRINGS;
 #endif
     std::string error;
-    if (strings.empty() || !LoadStringTable(strings.string(), strings_, &error))
+    if (strings.empty() || !LoadStringTable(strings.string(), m.m_StringTable, &error))
         Warn("krvhost: warning: no string table (" + (strings.empty() ? std::string("none found") : error) +
              "): messages show their numbers only");
-    m.m_StringTable = strings_;
     // The host's bitmaps lie beside its string table.
     if (!strings.empty() && Exists(strings.parent_path() / "bitmaps"))
         m.m_strBitmapDir = (strings.parent_path() / "bitmaps").string();

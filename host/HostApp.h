@@ -146,7 +146,7 @@ public:
     CGlobalMachineManager& Manager() { return *manager_; }
     HostMainWindow& Window() { return *window_; }
     CGlobalMachineAccess* Access() const;
-    const std::map<unsigned, std::string>& Strings() const { return strings_; }
+    const std::map<unsigned, std::string>& Strings() const;
 
     // Imports an older installation's configuration folder into the
     // installation: lays the installation out first when it has no registry
@@ -262,7 +262,6 @@ private:
     void Unload();
 
     HostOptions options_;
-    std::map<unsigned, std::string> strings_;
     std::unique_ptr<HostMainWindow> window_;
     std::unique_ptr<CGlobalMachineManager> manager_;
     std::unique_ptr<krv::HostProfileStore> profiles_;  // the module makes it; goes before the module (Unload)

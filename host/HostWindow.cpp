@@ -305,13 +305,16 @@ std::size_t HostMainWindow::CountOf(unsigned msg) const
 
 bool LoadStringTable(const std::string& path, std::map<unsigned, std::string>& table, std::string* error)
 {
-    std::vector<std::string> lines;
-    if (!krv::ReadAllLines(path, lines, krv::kKeyedTextLimit)) {
+    // Read line by line into one buffer: the table has some six hundred lines
+    // and every start reads it.
+    krv::TextFileReader reader;
+    if (!reader.Open(path, krv::kKeyedTextLimit)) {
         if (error)
             *error = "cannot read " + path;
         return false;
     }
-    for (const std::string& line : lines) {
+    std::string line;
+    while (reader.ReadLine(line)) {
         if (line.empty() || line[0] == '#')
             continue;
         const std::size_t tab = line.find('\t');
@@ -324,7 +327,11 @@ bool LoadStringTable(const std::string& path, std::map<unsigned, std::string>& t
         // The table is UTF-8 like every text file a person edits on Linux; the
         // module works in Windows-1252. The file is in number order: each text
         // goes in at the end (a number given twice takes its last text).
-        table.insert_or_assign(table.end(), id, krv::Utf8ToCp1252(krv::Replace(text.substr(tab + 1), "\\n", "\n")));
+        const std::string_view value = text.substr(tab + 1);
+        table.insert_or_assign(table.end(), id,
+                               krv::Utf8ToCp1252(value.find("\\n") == std::string_view::npos
+                                                     ? value
+                                                     : std::string_view(krv::Replace(value, "\\n", "\n"))));
     }
     return true;
 }

@@ -1,5 +1,8 @@
 #include "platform/Files.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -21,6 +24,24 @@ std::optional<std::string> Cp1252FormOf(std::string_view diskName)
     if (!HasNonAscii(diskName) || !IsValidUtf8(diskName))
         return std::nullopt;
     return Utf8ToCp1252(diskName);
+}
+
+// True for a path that lexically_normal leaves as it is: no empty, "." or
+// ".." part, no closing slash and no backslash; rooted or relative as asked.
+bool IsNormalPlain(std::string_view p, bool rooted)
+{
+    if (p.empty() || p.back() == '/' || p.find('\\') != std::string_view::npos || (p.front() == '/') != rooted)
+        return false;
+    for (std::size_t i = rooted ? 1 : 0; i <= p.size();) {
+        std::size_t end = p.find('/', i);
+        if (end == std::string_view::npos)
+            end = p.size();
+        const std::string_view part = p.substr(i, end - i);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        i = end + 1;
+    }
+    return true;
 }
 
 bool MatchCore(std::string_view p, std::string_view n)
@@ -138,20 +159,30 @@ std::vector<fs::path> ListFolder(const fs::path& dir, std::string_view wildcard,
         fs::path path;
     };
     std::vector<Found> found;
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string diskName = it->path().filename().string();
-        if (!NameMatches(wildcard, diskName))
+    // Read with readdir: a path is made only for the names that match, and
+    // the start lists its folders many times.
+    DIR* folder = dir.empty() ? nullptr : opendir(dir.c_str());
+    if (folder == nullptr)
+        return {};
+    while (const dirent* entry = readdir(folder)) {
+        const std::string_view diskName = entry->d_name;
+        if (diskName == "." || diskName == ".." || !NameMatches(wildcard, diskName))
             continue;
+        fs::path path = dir / diskName;
         if (kind != ListKind::All) {
-            std::error_code typeEc;
-            const bool isDir = it->is_directory(typeEc);
+            // A link counts as what it points to; an entry whose type cannot
+            // be told is no directory.
+            bool isDir = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                isDir = stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            }
             if (isDir != (kind == ListKind::Directories))
                 continue;
         }
-        found.push_back({MakeUpper(diskName), diskName, it->path()});
+        found.push_back({MakeUpper(diskName), std::string(diskName), std::move(path)});
     }
+    closedir(folder);
     // The order of CompareFileNames, with each name put in capitals once
     // instead of at every comparison, and the entries' places sorted instead
     // of the entries: a folder of a large job holds thousands of files.
@@ -178,6 +209,11 @@ std::string ResolveNamedPath(const fs::path& baseDir, const std::string& path)
                        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
     if (rooted || drive)
         return path;
+    // Both already in normal form (the usual case, met at every start some
+    // forty times): joined as they are, which is what normalising gives.
+    const std::string& base = baseDir.native();
+    if (IsNormalPlain(base, base[0] == '/') && IsNormalPlain(path, false))
+        return base + '/' + path;
     return (baseDir / FromWindowsPath(path)).lexically_normal().string();
 }
 

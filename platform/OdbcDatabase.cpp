@@ -1,12 +1,10 @@
 #include "platform/OdbcDatabase.h"
 
-#include <sql.h>
-#include <sqlext.h>
-
 #include <cctype>
 #include <exception>
 #include <vector>
 
+#include "platform/OdbcLibrary.h"
 #include "platform/Text.h"
 
 namespace krv {
@@ -26,8 +24,8 @@ void ThrowOdbcError(short handleType, void* handle, const std::string& what)
             SQLINTEGER native = 0;
             SQLCHAR message[1024] = {};
             SQLSMALLINT length = 0;
-            const SQLRETURN rc = SQLGetDiagRec(handleType, static_cast<SQLHANDLE>(handle), rec, state, &native, message,
-                                               sizeof message, &length);
+            const SQLRETURN rc = Odbc().GetDiagRec(handleType, static_cast<SQLHANDLE>(handle), rec, state, &native,
+                                                   message, sizeof message, &length);
             if (!SQL_SUCCEEDED(rc))
                 break;
             const std::string s(reinterpret_cast<const char*>(state));
@@ -48,9 +46,9 @@ SQLHENV Environment()
 {
     static SQLHENV env = [] {
         SQLHENV h = SQL_NULL_HENV;
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
+        if (!SQL_SUCCEEDED(Odbc().AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
             return static_cast<SQLHENV>(SQL_NULL_HENV);
-        SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        Odbc().SetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         return h;
     }();
     if (env == SQL_NULL_HENV)
@@ -173,7 +171,7 @@ bool IsConnectionFailure(SQLHDBC dbc, const std::string& state)
         return true;
     SQLUINTEGER dead = SQL_CD_FALSE;
     return dbc != SQL_NULL_HDBC &&
-           SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, sizeof dead, nullptr)) &&
+           SQL_SUCCEEDED(Odbc().GetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, sizeof dead, nullptr)) &&
            dead == SQL_CD_TRUE;
 }
 
@@ -181,16 +179,16 @@ bool IsConnectionFailure(SQLHDBC dbc, const std::string& state)
 std::string ShowSetting(SQLHDBC dbc, const char* sql)
 {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
+    if (!SQL_SUCCEEDED(Odbc().AllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
         return {};
     std::string value;
     SQLCHAR buffer[128] = {};
     SQLLEN indicator = 0;
-    if (SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS)) &&
-        SQL_SUCCEEDED(SQLFetch(stmt)) &&
-        SQL_SUCCEEDED(SQLGetData(stmt, 1, SQL_C_CHAR, buffer, sizeof buffer, &indicator)) && indicator > 0)
+    if (SQL_SUCCEEDED(Odbc().ExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS)) &&
+        SQL_SUCCEEDED(Odbc().Fetch(stmt)) &&
+        SQL_SUCCEEDED(Odbc().GetData(stmt, 1, SQL_C_CHAR, buffer, sizeof buffer, &indicator)) && indicator > 0)
         value = reinterpret_cast<const char*>(buffer);
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    Odbc().FreeHandle(SQL_HANDLE_STMT, stmt);
     return value;
 }
 
@@ -210,19 +208,19 @@ void OdbcDatabase::Connect(const std::string& connect)
 {
     SQLHDBC dbc = SQL_NULL_HDBC;
     SQLHENV env = Environment();
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
+    if (!SQL_SUCCEEDED(Odbc().AllocHandle(SQL_HANDLE_DBC, env, &dbc)))
         ThrowOdbcError(SQL_HANDLE_ENV, env, "ODBC connection handle could not be created");
     std::string text = connect;
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
     const SQLRETURN rc =
-        SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLSMALLINT>(text.size()),
-                         out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+        Odbc().DriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+                             static_cast<SQLSMALLINT>(text.size()), out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         try {
             ThrowOdbcError(SQL_HANDLE_DBC, dbc, "The ODBC data source could not be opened.");
         } catch (...) {
-            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+            Odbc().FreeHandle(SQL_HANDLE_DBC, dbc);
             throw;
         }
     }
@@ -231,12 +229,13 @@ void OdbcDatabase::Connect(const std::string& connect)
     SQLCHAR q[8] = {};
     SQLSMALLINT qLength = 0;
     quote_ = '"';
-    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, q, sizeof q, &qLength)) && qLength == 1 && q[0] != ' ')
+    if (SQL_SUCCEEDED(Odbc().GetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, q, sizeof q, &qLength)) && qLength == 1 &&
+        q[0] != ' ')
         quote_ = static_cast<char>(q[0]);
     SQLCHAR name[256] = {};
     SQLSMALLINT nameLength = 0;
     kind_ = Kind::Other;
-    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, name, sizeof name, &nameLength))) {
+    if (SQL_SUCCEEDED(Odbc().GetInfo(dbc, SQL_DBMS_NAME, name, sizeof name, &nameLength))) {
         const std::string dbms = reinterpret_cast<const char*>(name);
         if (StartsWithNoCase(dbms, "SQLite"))
             kind_ = Kind::Sqlite;
@@ -260,8 +259,8 @@ void OdbcDatabase::Connect(const std::string& connect)
     // Names fold only where unquoted ones fold and quoted ones keep their case.
     SQLUSMALLINT unquoted = 0, quoted = 0;
     fold_ = Fold::None;
-    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_IDENTIFIER_CASE, &unquoted, sizeof unquoted, nullptr)) &&
-        SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_QUOTED_IDENTIFIER_CASE, &quoted, sizeof quoted, nullptr)) &&
+    if (SQL_SUCCEEDED(Odbc().GetInfo(dbc, SQL_IDENTIFIER_CASE, &unquoted, sizeof unquoted, nullptr)) &&
+        SQL_SUCCEEDED(Odbc().GetInfo(dbc, SQL_QUOTED_IDENTIFIER_CASE, &quoted, sizeof quoted, nullptr)) &&
         quoted == SQL_IC_SENSITIVE)
         fold_ = unquoted == SQL_IC_LOWER ? Fold::Lower : unquoted == SQL_IC_UPPER ? Fold::Upper : Fold::None;
 }
@@ -270,8 +269,8 @@ void OdbcDatabase::Disconnect()
 {
     if (impl_->dbc == SQL_NULL_HDBC)
         return;
-    SQLDisconnect(impl_->dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, impl_->dbc);
+    Odbc().Disconnect(impl_->dbc);
+    Odbc().FreeHandle(SQL_HANDLE_DBC, impl_->dbc);
     impl_->dbc = SQL_NULL_HDBC;
 }
 
@@ -303,7 +302,7 @@ bool OdbcDatabase::TryOpen(std::string_view connect, std::string* error, TextEnc
 void OdbcDatabase::Close()
 {
     if (impl_->dbc != SQL_NULL_HDBC && inTransaction_ && !lost_) {
-        SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
+        Odbc().EndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
         SetAutoCommit(true);
     }
     inTransaction_ = false;
@@ -326,8 +325,8 @@ void* OdbcDatabase::Handle() const
 
 void OdbcDatabase::SetAutoCommit(bool on)
 {
-    SQLSetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT,
-                      reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
+    Odbc().SetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT,
+                          reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
 }
 
 void OdbcDatabase::EnsureConnected()
@@ -340,7 +339,7 @@ void OdbcDatabase::EnsureConnected()
     if (restartRead_) {
         restartRead_ = false;
         if (impl_->dbc != SQL_NULL_HDBC && inTransaction_ && !lost_)
-            SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
+            Odbc().EndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
     }
     if (!lost_)
         return;
@@ -389,7 +388,7 @@ std::string OdbcDatabase::GetDbmsName() const
         throw OdbcError("The database is not open.");
     SQLCHAR name[256] = {};
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(impl_->dbc, SQL_DBMS_NAME, name, sizeof name, &length)))
+    if (!SQL_SUCCEEDED(Odbc().GetInfo(impl_->dbc, SQL_DBMS_NAME, name, sizeof name, &length)))
         ThrowOdbcError(SQL_HANDLE_DBC, impl_->dbc, "SQLGetInfo failed");
     return reinterpret_cast<const char*>(name);
 }
@@ -431,20 +430,20 @@ void OdbcDatabase::ExecuteSql(std::string_view sql)
         throw OdbcError("The database is not open.");
     EnsureConnected();
     SQLHSTMT stmt = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, impl_->dbc, &stmt)))
+    if (!SQL_SUCCEEDED(Odbc().AllocHandle(SQL_HANDLE_STMT, impl_->dbc, &stmt)))
         ThrowFailure(SQL_HANDLE_DBC, impl_->dbc, "ODBC statement handle could not be created");
     std::string text(sql);
     const SQLRETURN rc =
-        SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+        Odbc().ExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         try {
             ThrowFailure(SQL_HANDLE_STMT, stmt, "The statement failed.");
         } catch (...) {
-            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+            Odbc().FreeHandle(SQL_HANDLE_STMT, stmt);
             throw;
         }
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    Odbc().FreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
 void OdbcDatabase::BeginTrans(TransactionKind kind)
@@ -454,8 +453,8 @@ void OdbcDatabase::BeginTrans(TransactionKind kind)
     if (inTransaction_)
         throw OdbcError("A transaction is already open.");
     EnsureConnected();
-    if (!SQL_SUCCEEDED(
-            SQLSetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+    if (!SQL_SUCCEEDED(Odbc().SetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT,
+                                             reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
         ThrowFailure(SQL_HANDLE_DBC, impl_->dbc, "The transaction could not be started.");
     inTransaction_ = true;
     transactionKind_ = kind;
@@ -470,7 +469,7 @@ void OdbcDatabase::EndTrans(bool commit)
         // Gone with the connection (the next statement connects again), or
         // aborted by a failed statement.
         if (!lost_) {
-            SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
+            Odbc().EndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
             SetAutoCommit(true);
         }
         inTransaction_ = false;
@@ -481,7 +480,7 @@ void OdbcDatabase::EndTrans(bool commit)
                             ": it was not committed.");
         return;
     }
-    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+    const SQLRETURN rc = Odbc().EndTran(SQL_HANDLE_DBC, impl_->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
     inTransaction_ = false;
     std::exception_ptr failure;
     if (!SQL_SUCCEEDED(rc)) {

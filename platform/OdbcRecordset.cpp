@@ -1,8 +1,5 @@
 #include "platform/OdbcRecordset.h"
 
-#include <sql.h>
-#include <sqlext.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/OdbcLibrary.h"
 #include "platform/Text.h"
 
 namespace krv {
@@ -55,7 +53,7 @@ void OdbcRecordset::Free()
 {
     if (stmt_) {
         if (!IsStale())
-            SQLFreeHandle(SQL_HANDLE_STMT, H(stmt_));
+            Odbc().FreeHandle(SQL_HANDLE_STMT, H(stmt_));
         stmt_ = nullptr;
     }
     params_.clear();
@@ -78,13 +76,13 @@ void OdbcRecordset::Prepare(std::string_view sql)
     db_.EnsureConnected();
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLHDBC dbc = static_cast<SQLHDBC>(db_.Handle());
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
+    if (!SQL_SUCCEEDED(Odbc().AllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
         db_.ThrowFailure(SQL_HANDLE_DBC, dbc, "ODBC statement handle could not be created");
     stmt_ = stmt;
     connectionNumber_ = db_.GetConnectionNumber();
     sql_ = std::string(sql);
     if (!SQL_SUCCEEDED(
-            SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(sql_.data()), static_cast<SQLINTEGER>(sql_.size())))) {
+            Odbc().Prepare(stmt, reinterpret_cast<SQLCHAR*>(sql_.data()), static_cast<SQLINTEGER>(sql_.size())))) {
         try {
             db_.ThrowFailure(SQL_HANDLE_STMT, stmt, "The statement could not be prepared: " + sql_);
         } catch (...) {
@@ -93,7 +91,7 @@ void OdbcRecordset::Prepare(std::string_view sql)
         }
     }
     SQLSMALLINT n = 0;
-    if (!SQL_SUCCEEDED(SQLNumParams(stmt, &n))) {
+    if (!SQL_SUCCEEDED(Odbc().NumParams(stmt, &n))) {
         // Some drivers cannot count; count the markers outside quotes.
         n = 0;
         char quote = 0;
@@ -141,8 +139,8 @@ OdbcRecordset::Param& OdbcRecordset::NewParam(int param, ParamType type)
 bool OdbcRecordset::GetChunk(int column, short cType, void* buffer, std::size_t size, long& indicator, bool& last)
 {
     SQLLEN got = 0;
-    const SQLRETURN rc = SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), static_cast<SQLSMALLINT>(cType),
-                                    buffer, static_cast<SQLLEN>(size), &got);
+    const SQLRETURN rc = Odbc().GetData(H(stmt_), static_cast<SQLUSMALLINT>(column), static_cast<SQLSMALLINT>(cType),
+                                        buffer, static_cast<SQLLEN>(size), &got);
     if (rc == SQL_NO_DATA)
         return false;
     if (!SQL_SUCCEEDED(rc))
@@ -193,7 +191,7 @@ void OdbcRecordset::BindColumns(std::span<const ParamType> types)
     if (!stmt_)
         throw OdbcError("No statement is prepared.");
     SQLHSTMT stmt = H(stmt_);
-    SQLFreeStmt(stmt, SQL_UNBIND);
+    Odbc().FreeStmt(stmt, SQL_UNBIND);
     bound_.clear();
     boundTypes_.assign(types.begin(), types.end());
     // Blobs read as literals come with SQLGetData: a text buffer for the
@@ -234,10 +232,11 @@ void OdbcRecordset::BindColumns(std::span<const ParamType> types)
             b.buffer.resize(kMaxBinaryLength);
             break;
         }
-        const SQLRETURN rc = SQLBindCol(stmt, static_cast<SQLUSMALLINT>(i + 1), cType, b.buffer.data(),
-                                        static_cast<SQLLEN>(b.buffer.size()), reinterpret_cast<SQLLEN*>(&b.indicator));
+        const SQLRETURN rc =
+            Odbc().BindCol(stmt, static_cast<SQLUSMALLINT>(i + 1), cType, b.buffer.data(),
+                           static_cast<SQLLEN>(b.buffer.size()), reinterpret_cast<SQLLEN*>(&b.indicator));
         if (!SQL_SUCCEEDED(rc)) {
-            SQLFreeStmt(stmt, SQL_UNBIND);
+            Odbc().FreeStmt(stmt, SQL_UNBIND);
             bound_.clear();
             db_.ThrowFailure(SQL_HANDLE_STMT, stmt, "Column " + std::to_string(i + 1) + " could not be bound: " + sql_);
         }
@@ -280,7 +279,7 @@ void OdbcRecordset::Execute()
     if (IsStale())
         PrepareAgain();
     SQLHSTMT stmt = H(stmt_);
-    SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+    Odbc().FreeStmt(stmt, SQL_RESET_PARAMS);
     for (std::size_t i = 0; i < params_.size(); ++i) {
         Param& p = params_[i];
         if (!p.set)
@@ -328,17 +327,18 @@ void OdbcRecordset::Execute()
             if (size == 0)
                 size = 1;
         }
-        const SQLRETURN rc = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType, sqlType,
-                                              size, 0, data, bufferLength, reinterpret_cast<SQLLEN*>(&p.indicator));
+        const SQLRETURN rc =
+            Odbc().BindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType, sqlType, size, 0, data,
+                                 bufferLength, reinterpret_cast<SQLLEN*>(&p.indicator));
         if (!SQL_SUCCEEDED(rc))
             db_.ThrowFailure(SQL_HANDLE_STMT, stmt,
                              "Parameter " + std::to_string(i + 1) + " could not be bound: " + sql_);
     }
-    const SQLRETURN rc = SQLExecute(stmt);
+    const SQLRETURN rc = Odbc().Execute(stmt);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
         db_.ThrowFailure(SQL_HANDLE_STMT, stmt, "The statement failed: " + sql_);
     SQLSMALLINT columns = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)))
+    if (!SQL_SUCCEEDED(Odbc().NumResultCols(stmt, &columns)))
         db_.ThrowFailure(SQL_HANDLE_STMT, stmt, "The result columns could not be read: " + sql_);
     columnCount_ = columns;
     columnNames_.clear();
@@ -351,7 +351,7 @@ bool OdbcRecordset::Fetch()
 {
     if (!open_ || eof_)
         return false;
-    const SQLRETURN rc = SQLFetch(H(stmt_));
+    const SQLRETURN rc = Odbc().Fetch(H(stmt_));
     if (rc == SQL_NO_DATA) {
         eof_ = true;
         onRow_ = false;
@@ -373,7 +373,7 @@ bool OdbcRecordset::Fetch()
 void OdbcRecordset::Close()
 {
     if (stmt_ && open_ && !IsStale())
-        SQLFreeStmt(H(stmt_), SQL_CLOSE);
+        Odbc().FreeStmt(H(stmt_), SQL_CLOSE);
     open_ = false;
     eof_ = true;
     onRow_ = false;
@@ -384,7 +384,7 @@ long long OdbcRecordset::GetRowsAffected() const
     if (!stmt_)
         throw OdbcError("No statement is prepared.");
     SQLLEN n = 0;
-    if (!SQL_SUCCEEDED(SQLRowCount(H(stmt_), &n)))
+    if (!SQL_SUCCEEDED(Odbc().RowCount(H(stmt_), &n)))
         db_.ThrowFailure(SQL_HANDLE_STMT, stmt_, "The row count could not be read.");
     return n;
 }
@@ -395,7 +395,7 @@ int OdbcRecordset::GetColumnCount() const
         if (!stmt_)
             throw OdbcError("No statement is prepared.");
         SQLSMALLINT columns = 0;
-        if (!SQL_SUCCEEDED(SQLNumResultCols(H(stmt_), &columns)))
+        if (!SQL_SUCCEEDED(Odbc().NumResultCols(H(stmt_), &columns)))
             db_.ThrowFailure(SQL_HANDLE_STMT, stmt_, "The result columns could not be read: " + sql_);
         columnCount_ = columns;
     }
@@ -413,8 +413,8 @@ std::string OdbcRecordset::GetColumnName(int column) const
             SQLCHAR name[256] = {};
             SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
             SQLULEN size = 0;
-            if (!SQL_SUCCEEDED(SQLDescribeCol(H(stmt_), static_cast<SQLUSMALLINT>(i), name, sizeof name, &length, &type,
-                                              &size, &digits, &nullable)))
+            if (!SQL_SUCCEEDED(Odbc().DescribeCol(H(stmt_), static_cast<SQLUSMALLINT>(i), name, sizeof name, &length,
+                                                  &type, &size, &digits, &nullable)))
                 db_.ThrowFailure(SQL_HANDLE_STMT, stmt_, "The column could not be described: " + sql_);
             columnNames_[static_cast<std::size_t>(i - 1)] = reinterpret_cast<const char*>(name);
         }
@@ -513,7 +513,7 @@ std::optional<long long> OdbcRecordset::GetInteger(int column)
     SQLBIGINT value = 0;
     SQLLEN indicator = 0;
     const SQLRETURN rc =
-        SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_SBIGINT, &value, sizeof value, &indicator);
+        Odbc().GetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_SBIGINT, &value, sizeof value, &indicator);
     if (!SQL_SUCCEEDED(rc))
         db_.ThrowFailure(SQL_HANDLE_STMT, stmt_, "Column " + std::to_string(column) + " could not be read: " + sql_);
     if (indicator == SQL_NULL_DATA)
@@ -556,7 +556,7 @@ std::optional<double> OdbcRecordset::GetDouble(int column)
     double value = 0.0;
     SQLLEN indicator = 0;
     const SQLRETURN rc =
-        SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_DOUBLE, &value, sizeof value, &indicator);
+        Odbc().GetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_DOUBLE, &value, sizeof value, &indicator);
     if (!SQL_SUCCEEDED(rc))
         db_.ThrowFailure(SQL_HANDLE_STMT, stmt_, "Column " + std::to_string(column) + " could not be read: " + sql_);
     if (indicator == SQL_NULL_DATA)

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <stdexcept>
 
@@ -362,7 +364,10 @@ std::string TrimRight(std::string_view text, std::string_view chars)
     return TrimRightIf(text, SetPred, chars);
 }
 
-char ToUpperChar(char ch)
+namespace {
+
+// The case mappings of Windows-1252, inlined into this file's own loops.
+inline char UpperOf(char ch)
 {
     const auto c = static_cast<unsigned char>(ch);
     if (c >= 'a' && c <= 'z')
@@ -378,7 +383,7 @@ char ToUpperChar(char ch)
     }
 }
 
-char ToLowerChar(char ch)
+inline char LowerOf(char ch)
 {
     const auto c = static_cast<unsigned char>(ch);
     if (c >= 'A' && c <= 'Z')
@@ -394,11 +399,23 @@ char ToLowerChar(char ch)
     }
 }
 
+}  // namespace
+
+char ToUpperChar(char ch)
+{
+    return UpperOf(ch);
+}
+
+char ToLowerChar(char ch)
+{
+    return LowerOf(ch);
+}
+
 std::string MakeUpper(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        c = ToUpperChar(c);
+        c = UpperOf(c);
     return out;
 }
 
@@ -406,7 +423,7 @@ std::string MakeLower(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        c = ToLowerChar(c);
+        c = LowerOf(c);
     return out;
 }
 
@@ -414,8 +431,8 @@ int CompareNoCase(std::string_view a, std::string_view b)
 {
     const size_t n = a.size() < b.size() ? a.size() : b.size();
     for (size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(ToLowerChar(a[i]));
-        const auto cb = static_cast<unsigned char>(ToLowerChar(b[i]));
+        const auto ca = static_cast<unsigned char>(LowerOf(a[i]));
+        const auto cb = static_cast<unsigned char>(LowerOf(b[i]));
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
@@ -443,7 +460,7 @@ std::string::size_type FindNoCase(std::string_view haystack, std::string_view ne
     const size_t last = haystack.size() - needle.size();
     for (size_t i = start; i <= last; ++i) {
         size_t k = 0;
-        while (k < needle.size() && ToLowerChar(haystack[i + k]) == ToLowerChar(needle[k]))
+        while (k < needle.size() && LowerOf(haystack[i + k]) == LowerOf(needle[k]))
             ++k;
         if (k == needle.size())
             return i;
@@ -482,9 +499,18 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
 
 namespace {
 
-// The end of the run of ASCII bytes that starts at text[at].
+// The end of the run of ASCII bytes that starts at text[at], looked at eight
+// bytes at a time while none of them has its high bit set.
 std::size_t AsciiRunEnd(std::string_view text, std::size_t at)
 {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    while (at + sizeof(std::uint64_t) <= text.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & kHighBits) != 0)
+            break;
+        at += sizeof word;
+    }
     while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
         ++at;
     return at;

@@ -130,6 +130,28 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"", "Abs(1, 2)", Kind::Run, 450}, Bad{"a = 1/0\n", "1", Kind::Run, 11},
         Bad{"a = \n", "1", Kind::Parse, 1002}));
 
+// Keywords are no names in any case; names that only begin or end like one,
+// or are longer than every keyword, are names.
+TEST(VbScriptTest, KeywordsAreRefusedAsNamesAndTheirNeighboursAreNot)
+{
+    for (const char* word : {"xor", "XOR", "Implements", "paramArray", "RaiseEvent", "And", "aS", "wend", "byref",
+                             "TypeOf", "variant", "currency"}) {
+        CVbScript script;
+        double v = 42.0;
+        EXPECT_FALSE(script.EvaluateExpression(v, "1", std::string(word) + " = 1\n")) << word;
+        EXPECT_EQ(script.GetErrorNumber(), 1024) << word;
+    }
+    for (const char* name : {"xors", "ax", "a", "implementsx", "paramarray1", "RaiseEvents", "x_and", "Variants",
+                             "implementation", "asx"}) {
+        CVbScript script;
+        double v = 0.0;
+        const std::string prefix = std::string(name) + " = 1\n";
+        ASSERT_TRUE(script.EvaluateExpression(v, std::string(name) + " + 1", prefix))
+            << name << ": " << script.GetErrorDescription();
+        EXPECT_EQ(v, 2.0) << name;
+    }
+}
+
 // Host texts for the error source.
 class TextLink : public krv::HostLink {
 public:

@@ -7,6 +7,7 @@
 #include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "frame/StoerkonturDatei.h"
+#include "frame/StoerkonturDateiText.h"
 #include "frame/StoerkonturVariable.h"
 #include "frame/tests/FrameBTestHost.h"
 #include "platform/Text.h"
@@ -592,6 +593,37 @@ TEST_F(BoxFileTest, FailuresComeBackToTheCallerWithNumberWordsAndFile)
             EXPECT_EQ(FehlerAnzahl(33520), 1) << fall.what;
     }
     CStoerkonturDatei::SetOeffnenWartezeit(std::chrono::milliseconds(100));
+}
+
+// Lines end in "\r\n", "\n" or a lone "\r", mixed in one file; blanks and
+// tabs at a line's end go. A last line without its end marks the file as cut
+// short at that line.
+TEST(BoxFileTextTest, LinesEndInAnyOfTheThreeWays)
+{
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> zeilen;
+        CStoerkonturDateiText::Ergebnis ergebnis;
+        int fehlerZeile;
+    };
+    using E = CStoerkonturDateiText::Ergebnis;
+    const Case cases[] = {
+        {"a\r\nb\rc\n\nd \t\r\n", {"a", "b", "c", "", "d"}, E::Gelesen, 0},
+        {"a\r\r\nb\n", {"a", "", "b"}, E::Gelesen, 0},
+        {"\n\rx\r", {"", "", "x"}, E::Gelesen, 0},
+        {"a\nb", {"a", "b"}, E::Beschaedigt, 2},
+        {"/* nur Kommentar */\r\n\r\n", {"/* nur Kommentar */", ""}, E::Beschaedigt, 2},
+        {std::string(5000, 'x') + "\r\n" + std::string(70, 'y') + "\n",
+         {std::string(5000, 'x'), std::string(70, 'y')},
+         E::Gelesen,
+         0},
+    };
+    for (const Case& c : cases) {
+        CStoerkonturDateiText text;
+        EXPECT_EQ(text.AusBytes("box.txt", c.bytes), c.ergebnis) << c.bytes.substr(0, 20);
+        EXPECT_EQ(text.GetZeilen(), c.zeilen) << c.bytes.substr(0, 20);
+        EXPECT_EQ(text.GetFehlerZeile(), c.fehlerZeile) << c.bytes.substr(0, 20);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // display library: the host's window and the module's dialogs come from
 // libraries opened on demand. The dynamic loader's own record
 // (LD_DEBUG=files) names every library a run loads, those opened with dlopen
-// included.
+// included. The ODBC driver manager, too, is opened when it is first needed.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -91,6 +91,21 @@ TEST_F(LoadedLibrariesTest, TheWindowLoadsItsLibrariesWhenItOpens)
     const std::set<std::string> loaded = Run({"gui", "--quit-after", "300"}, code);
     EXPECT_TRUE(loaded.count("libkrvhostgui.so"));
     EXPECT_TRUE(loaded.count("libQt6Widgets.so.6"));
+}
+
+TEST_F(LoadedLibrariesTest, TheDatabaseLibraryLoadsWithTheFirstDatabaseRead)
+{
+    // A start reads no database: the ODBC driver manager stays unloaded. The
+    // profile command reads its profile from the database and loads it.
+    int code = -1;
+    const std::set<std::string> started = Run({"start"}, code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(started.count("libkrv.so"));
+    EXPECT_FALSE(started.count("libodbc.so.2"));
+    EXPECT_FALSE(started.count("libltdl.so.7"));
+    const std::set<std::string> profile = Run({"profile", "101070", "0"}, code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(profile.count("libodbc.so.2"));
 }
 
 TEST(GuiLibraryTest, AKrvhostWithoutItsWindowLibrarySaysSoAndFails)

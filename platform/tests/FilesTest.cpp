@@ -131,6 +131,24 @@ TEST_F(FilesTest, ListFolderFiltersAndSortsLikeWindows)
     EXPECT_TRUE(krv::ListFolder(dir_ / "missing", "*").empty());
 }
 
+TEST_F(FilesTest, ListFolderCountsLinksAsWhatTheyPointTo)
+{
+    Touch("file.txt");
+    fs::create_directory(dir_ / "real");
+    fs::create_directory_symlink(dir_ / "real", dir_ / "toDir");
+    fs::create_symlink(dir_ / "file.txt", dir_ / "toFile");
+    fs::create_symlink(dir_ / "nothing", dir_ / "dangling");
+    EXPECT_EQ(NamesOf(krv::ListFolder(dir_, "*", krv::ListKind::Directories)), (Names{"real", "toDir"}));
+    EXPECT_EQ(NamesOf(krv::ListFolder(dir_, "*", krv::ListKind::Files)), (Names{"dangling", "file.txt", "toFile"}));
+    // A folder named with a closing slash gives the same paths; a file or an
+    // empty name in place of the folder gives none.
+    const auto slashed = krv::ListFolder(dir_.string() + "/", "f*");
+    ASSERT_EQ(slashed.size(), 1u);
+    EXPECT_EQ(slashed[0], dir_ / "file.txt");
+    EXPECT_TRUE(krv::ListFolder(dir_ / "file.txt", "*").empty());
+    EXPECT_TRUE(krv::ListFolder(fs::path(), "*").empty());
+}
+
 TEST_F(FilesTest, ListFolderOrdersAsCompareFileNames)
 {
     // Names equal but for case, one a prefix of another, letters beyond
@@ -164,6 +182,40 @@ TEST_F(FilesTest, FindNoCase)
     const std::string text = "abc";
     EXPECT_EQ(krv::FindNoCase(text, "B"), 1u);
     EXPECT_EQ(krv::FindNoCase("abc", "C"), 2u);
+}
+
+// Folders from the settings: relative ones belong to the base folder and
+// come out in normal form; rooted and drive paths stay as they are.
+TEST(FilesResolveNamedPathTest, Table)
+{
+    struct Case {
+        const char* base;
+        const char* path;
+        const char* resolved;
+    };
+    const Case cases[] = {
+        {"/inst/Conf", "Help", "/inst/Conf/Help"},
+        {"/inst/Conf", "Machines/KRV_Default/System", "/inst/Conf/Machines/KRV_Default/System"},
+        {"/inst/Conf", "...", "/inst/Conf/..."},
+        {"/inst/Conf", ".hidden", "/inst/Conf/.hidden"},
+        {"rel/dir", "x", "rel/dir/x"},
+        {"/inst/Conf", "../Help", "/inst/Help"},
+        {"/inst/Conf", "./Help/", "/inst/Conf/Help/"},
+        {"/inst/Conf", "a\\b", "/inst/Conf/a/b"},
+        {"/inst/Conf", "a//b", "/inst/Conf/a/b"},
+        {"/inst/Conf/", "Help", "/inst/Conf/Help"},
+        {"/inst/./Conf", "Help", "/inst/Conf/Help"},
+        {"/inst/x/../Conf", "Help", "/inst/Conf/Help"},
+        {"//inst", "Help", "/inst/Help"},
+        {"/", "Help", "/Help"},
+        {"/inst/Conf", "/abs/Help", "/abs/Help"},
+        {"/inst/Conf", "\\server\\Help", "\\server\\Help"},
+        {"/inst/Conf", "C:\\Help", "C:\\Help"},
+        {"", "Help", "Help"},
+        {"/inst/Conf", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(krv::ResolveNamedPath(c.base, c.path), c.resolved) << c.base << " + " << c.path;
 }
 
 TEST(FilesSafeNameTest, Table)

@@ -336,6 +336,27 @@ TEST(TextCodePageTest, EveryByteRoundTrips)
     EXPECT_EQ(krv::Utf8ToCp1252(utf8), all);
 }
 
+// A letter beyond ASCII at every place of texts of up to twenty letters:
+// whatever the place relative to a run of eight ASCII bytes, it is converted
+// and every byte around it is kept.
+TEST(TextCodePageTest, HighLettersAtEveryPlaceOfARun)
+{
+    for (std::size_t n = 1; n <= 20; ++n) {
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string cp(n, 'a');
+            for (std::size_t i = 0; i < n; ++i)
+                cp[i] = static_cast<char>('a' + i);
+            cp[at] = '\xE4';
+            const std::string utf8 = krv::Cp1252ToUtf8(cp);
+            EXPECT_EQ(utf8, cp.substr(0, at) + "\u00e4" + cp.substr(at + 1)) << n << " " << at;
+            EXPECT_EQ(krv::Utf8ToCp1252(utf8), cp) << n << " " << at;
+        }
+        const std::string ascii(n, 'z');
+        EXPECT_EQ(krv::Cp1252ToUtf8(ascii), ascii);
+        EXPECT_EQ(krv::Utf8ToCp1252(ascii), ascii);
+    }
+}
+
 TEST(TextCodePageTest, Utf8ToCp1252UnmappableAndMalformed)
 {
     struct Case {
