@@ -150,7 +150,11 @@ public:
     // Copies every section's machine entries (and the rest piece's when it
     // is to be cut up) into the bar BG data, shifted to the section's place
     // and checked, then joins base elements across section boundaries.
-    bool StabBgAufbauen(bool continueAfterErrors);
+    // Fails with 55009 without bar BG data (the bar's record untouched);
+    // else a failure carries the bar's record (m_FehlerInfo keeps it too):
+    // 55009 when entries or calls cannot be joined, 55008 when a copied
+    // entry does not fit the bar.
+    [[nodiscard]] krv::Outcome StabBgAufbauen(bool continueAfterErrors);
     // Shifts the entry to its section's place on the bar and checks it: the
     // space it needs before and after its section and, for cuts, special
     // tools and stock tools, its travel.
@@ -158,9 +162,10 @@ public:
     // Raises the section's space before and after to what the entry needs
     // beyond the section (flag bits 0x1 and 0x2 of the entry say it does).
     bool BasisEintragRaumPruefen(CBasisEintrag& entry, int toolType, int sectionIndex);
-    // Hands the bar's presettings for the BG's element to the BG; false
-    // (BG status 3, its error record filled) when they cannot be applied.
-    bool VorgabenAnwenden(CBgDaten& bg) const;
+    // Hands the bar's presettings for the BG's element to the BG. When they
+    // cannot be applied the BG gets status 3 and the failure carries the
+    // BG's record (35169, which the BG keeps too).
+    [[nodiscard]] krv::Outcome VorgabenAnwenden(CBgDaten& bg) const;
     // Joins grooves, slots and pockets that continue from section i into j.
     void BasisEintraegeZusammenfassen(int i, int j);
     // Joins the "M000757" calls that continue from section i into j into
@@ -214,14 +219,16 @@ public:
 
 private:
     // Copies section s's entries into the bar BG data with their twin and
-    // chain links, and checks every copy.
-    bool EintraegeUebernehmen(int s, bool continueAfterErrors);
-    // The steps of StabAufbereiten: 0 when prepared, 1 on failure.
-    int Aufbereiten(int machineType, krv::PrepareMode mode, bool continueAfterErrors);
-    int RestAlleinAufbereiten();
+    // chain links, and checks every copy. A failure carries the bar's
+    // record (55009 for a copy without twin, 55008 for one that does not
+    // fit); after errors it goes on and succeeds.
+    [[nodiscard]] krv::Outcome EintraegeUebernehmen(int s, bool continueAfterErrors);
+    // The preparation of a bar whose rest piece is prepared alone.
+    [[nodiscard]] krv::Outcome RestAlleinAufbereiten();
     // Step of the preparation for section i: reads, presets and evaluates
-    // its part and takes its status; false when the preparation fails.
-    bool AbschnittAufbereiten(std::size_t i, krv::PrepareMode mode, CBgDaten& barBg, bool allRotations);
+    // its part and takes its status; a failure carries the bar's record.
+    [[nodiscard]] krv::Outcome AbschnittAufbereiten(std::size_t i, krv::PrepareMode mode, CBgDaten& barBg,
+                                                    bool allRotations);
     // Brings an older bar file up to the current version, saving each step.
     void VersionAnheben();
     // The BG data the separating cuts are planned in: the rest BG name, the
@@ -244,8 +251,9 @@ private:
     // error record says why (kinds 31, 32).
     bool DxfPruefen();
     // A preparation that failed: the record keeps a number it has, else it
-    // takes this one (with text as its first text when it has none). 1.
-    int Refuse(krv::ErrorNumber number, const std::string& text = {});
+    // takes this one (with text as its first text when it has none); the
+    // failure carries that record.
+    krv::Outcome Refuse(krv::ErrorNumber number, const std::string& text = {});
 
 public:
     // CPlaceContent: the bar BG data's name and profile.

@@ -61,7 +61,7 @@ krv::Outcome AbschnittBgLesen(CBgDaten& bg, const std::string& bgName, int readM
 
 }  // namespace
 
-int CStab::Refuse(krv::ErrorNumber number, const std::string& text)
+krv::Outcome CStab::Refuse(krv::ErrorNumber number, const std::string& text)
 {
     CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
     if (d.m_nFehlerNr == 0) {
@@ -70,7 +70,7 @@ int CStab::Refuse(krv::ErrorNumber number, const std::string& text)
         if (d.m_strText1.empty())
             d.m_strText1 = text;
     }
-    return 1;
+    return krv::Outcome(d);
 }
 
 bool CStab::DxfPruefen()
@@ -109,22 +109,23 @@ bool CStab::DxfPruefen()
     return false;
 }
 
-bool CStab::VorgabenAnwenden(CBgDaten& bg) const
+krv::Outcome CStab::VorgabenAnwenden(CBgDaten& bg) const
 {
     CPresetting_Array gruppen;
     for (const CProfilePresetting& g : m_Vorgaben)
         gruppen.push_back(static_cast<const CPresetting&>(g));
     CPresetting_Array fuerElement;
     if (!gruppen.ExtractForElement(fuerElement, bg.m_ElementId.GetID()))
-        return false;
+        return krv::Outcome::Fail(krv::kErrPresettingsNotRead, bg.GetName());
     if (!bg.ApplyPresettings(fuerElement)) {
         bg.m_nStatus = 3;
-        return false;
+        // The BG's record names the settings that fit none of its elements.
+        return krv::Outcome(bg.m_FehlerInfo.m_FehlerDaten);
     }
-    return true;
+    return {};
 }
 
-bool CStab::AbschnittAufbereiten(std::size_t i, krv::PrepareMode mode, CBgDaten& barBg, bool allRotations)
+krv::Outcome CStab::AbschnittAufbereiten(std::size_t i, krv::PrepareMode mode, CBgDaten& barBg, bool allRotations)
 {
     using Mode = krv::PrepareMode;
     const std::string barName = GetStabName();
@@ -161,8 +162,8 @@ bool CStab::AbschnittAufbereiten(std::size_t i, krv::PrepareMode mode, CBgDaten&
         bg.SetElementIdFromBgName(barName, static_cast<long>(i + 1), nullptr);
     }
     // The bar's presettings for this part's element reach its machinings.
-    if (m_bVorgabenBenutzen && mode != Mode::MergeOnly && mode != Mode::ReadOnly && !failed && !VorgabenAnwenden(bg))
-        failed = true;
+    if (m_bVorgabenBenutzen && mode != Mode::MergeOnly && mode != Mode::ReadOnly && !failed)
+        failed = !VorgabenAnwenden(bg).ok();
     // Modes 1 and 3 evaluate the part: its macros become machine entries.
     if ((mode == Mode::Full || mode == Mode::Evaluate) && !failed) {
         failed = !bg.BgAuswerten(krv::ReadMode::Evaluate, -1, m_nMaschinenTyp);
@@ -185,8 +186,7 @@ bool CStab::AbschnittAufbereiten(std::size_t i, krv::PrepareMode mode, CBgDaten&
             m_FehlerInfo.m_FehlerDaten.m_strText2 = barName + "->" + section.m_strBgName;
         }
         m_BgDaten[kStabBg].reset();
-        Refuse(krv::kErrPartDataNotRead, barName + "->" + section.m_strBgName);
-        return false;
+        return Refuse(krv::kErrPartDataNotRead, barName + "->" + section.m_strBgName);
     }
     section.WerteAusBgKopfdaten(bg.m_Kopfdaten);
     if (i == 0)
@@ -201,7 +201,7 @@ bool CStab::AbschnittAufbereiten(std::size_t i, krv::PrepareMode mode, CBgDaten&
         d.m_strText3 = LoadHostText(35157);
         d.m_strText1 = m_strProfilTyp;
         m_BgDaten[kStabBg].reset();
-        return false;
+        return krv::Outcome(d);
     }
     bg.BearbeitbarkeitPruefen();
     if (section.m_nStatus < bg.m_nStatus) {
@@ -222,7 +222,7 @@ bool CStab::AbschnittAufbereiten(std::size_t i, krv::PrepareMode mode, CBgDaten&
     }
     if (bg.m_Kopfdaten.m_nSpannenImLeerbereich)
         barBg.m_Kopfdaten.m_nSpannenImLeerbereich = 1;
-    return true;
+    return {};
 }
 
 void CStab::VersionAnheben()
@@ -259,17 +259,10 @@ void CStab::VersionAnheben()
 
 krv::Outcome CStab::StabAufbereiten(int machineType, krv::PrepareMode mode, bool continueAfterErrors)
 {
-    if (Aufbereiten(machineType, mode, continueAfterErrors) == 0)
-        return {};
-    return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
-}
-
-int CStab::Aufbereiten(int machineType, krv::PrepareMode mode, bool continueAfterErrors)
-{
     using Mode = krv::PrepareMode;
     m_FehlerInfo.Reset();
     if (mode == Mode::Evaluate && (m_bVorgabenBenutzen || m_bSequenzOptimiert))
-        return 0;
+        return {};
     if (g_pGlobalMachineManager == nullptr)
         return Refuse(krv::kErrPrepareNoMachine);
     machineType = CGlobalMachineManager::MapRelativeMachineTyp(machineType);
@@ -301,8 +294,8 @@ int CStab::Aufbereiten(int machineType, krv::PrepareMode mode, bool continueAfte
     const bool allRotations = CGlobalMachineManager::UseAllProfileRoations();
 
     for (std::size_t i = 0; i < m_Teilabschnitte.size(); ++i)
-        if (!AbschnittAufbereiten(i, mode, barBg, allRotations))
-            return 1;
+        if (krv::Outcome section = AbschnittAufbereiten(i, mode, barBg, allRotations); !section)
+            return section;
 
     VersionAnheben();
     DxfPruefen();
@@ -312,14 +305,14 @@ int CStab::Aufbereiten(int machineType, krv::PrepareMode mode, bool continueAfte
         SaveElement();
     }
     if (mode == Mode::Evaluate || mode == Mode::ReadOnly)
-        return 0;
+        return {};
 
     if (TrennschnitteErzeugen(continueAfterErrors) != 0) {
-        Refuse(krv::kErrBarNotCut, barName);
+        krv::Outcome notCut = Refuse(krv::kErrBarNotCut, barName);
         m_FehlerInfo.FehlerMelden();
         if (!continueAfterErrors) {
             m_BgDaten[kStabBg].reset();
-            return 1;
+            return notCut;
         }
     }
     // The status takes the complete BG data's entries into account, so it is
@@ -328,21 +321,23 @@ int CStab::Aufbereiten(int machineType, krv::PrepareMode mode, bool continueAfte
     StatusErmitteln(false);
     const CBgDaten* rest = GetBgDaten(kRestBg);
     if (rest == nullptr || rest->m_nStatus != 0) {
-        Refuse(krv::kErrRestNotCut, barName);
+        krv::Outcome restNotCut = Refuse(krv::kErrRestNotCut, barName);
         m_FehlerInfo.FehlerMelden();
         if (!continueAfterErrors) {
             m_BgDaten[kStabBg].reset();
-            return 1;
+            return restNotCut;
         }
     }
     if (m_nStatus != 0) {
         m_FehlerInfo.FehlerMelden();
         if (!continueAfterErrors) {
             m_BgDaten[kStabBg].reset();
-            return 1;
+            // The record is posted as the status left it; the failure it
+            // returns has a number even when no part or call gave one.
+            return Refuse(krv::kErrBarNotMachinable, barName);
         }
     }
-    return 0;
+    return {};
 }
 
 void CStab::StabBgFuellen(CBgDaten& barBg, const CBgDaten& first) const
@@ -366,7 +361,7 @@ void CStab::StabBgFuellen(CBgDaten& barBg, const CBgDaten& first) const
     head.m_nGueltig = 1;
 }
 
-int CStab::RestAlleinAufbereiten()
+krv::Outcome CStab::RestAlleinAufbereiten()
 {
     m_nStatus = 0;
     m_BgDaten[kStabBg].reset();
@@ -400,7 +395,7 @@ int CStab::RestAlleinAufbereiten()
     m_BgDaten[kStabBg]->m_Kopfdaten.m_nSpannenImLeerbereich = section.m_pBgDaten->m_Kopfdaten.m_nSpannenImLeerbereich;
     if (RestBgAllein(0.0, false) != 0)
         return Refuse(krv::kErrRestNotCut, GetStabName());
-    return 0;
+    return {};
 }
 
 std::unique_ptr<CBgDaten> CStab::KomplettBgErzeugen() const

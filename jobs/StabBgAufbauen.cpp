@@ -73,13 +73,13 @@ CTeilabschnitt& CStab::AbschnittOderRest(int index)
                                                           : m_Reststueck;
 }
 
-bool CStab::EintraegeUebernehmen(int s, bool continueAfterErrors)
+krv::Outcome CStab::EintraegeUebernehmen(int s, bool continueAfterErrors)
 {
     CBgDaten& barBg = *m_BgDaten[kStabBg];
     CTeilabschnitt& section = AbschnittOderRest(s);
     CBgDaten* source = section.m_pBgDaten.get();
     if (source == nullptr)
-        return true;
+        return {};
     const std::size_t first = barBg.m_BasisEintraege.size();
     for (auto& entry : source->m_BasisEintraege) {
         auto copy = std::make_unique<CBasisEintrag>(*entry);
@@ -106,17 +106,16 @@ bool CStab::EintraegeUebernehmen(int s, bool continueAfterErrors)
     for (auto& entry : source->m_BasisEintraege)
         entry->m_pVerweis2 = nullptr;
     if (!ok && !continueAfterErrors)
-        return false;
+        return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
     for (std::size_t i = first; i < barBg.m_BasisEintraege.size(); ++i) {
         if (!BasisEintragPruefen(*barBg.m_BasisEintraege[i], s)) {
             SetError(m_FehlerInfo, krv::kErrBarElementNotFitted, 0, std::string());
             m_FehlerInfo.m_FehlerDaten.m_strText1 = "BasisElementAnpassen";
-            ok = false;
             if (!continueAfterErrors)
-                return false;
+                return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
         }
     }
-    return ok || continueAfterErrors;
+    return {};
 }
 
 CMakroEintrag& CStab::MakroKopieAnhaengen(CMakroEintrag& source)
@@ -147,11 +146,11 @@ void CStab::MakroEintraegeUebernehmen(int s)
         MakroKopieAnhaengen(call);
 }
 
-bool CStab::StabBgAufbauen(bool continueAfterErrors)
+krv::Outcome CStab::StabBgAufbauen(bool continueAfterErrors)
 {
     CBgDaten* barBg = GetBgDaten(kStabBg);
     if (barBg == nullptr)
-        return false;
+        return krv::Outcome::Fail(krv::kErrBarMacrosNotCombined, "no bar part data");
     barBg->AuswertungZuruecksetzen();
     barBg->m_MakroEintraege.Leeren();
     const int n = GetTeilabschnittAnzahl();
@@ -159,19 +158,19 @@ bool CStab::StabBgAufbauen(bool continueAfterErrors)
     for (int s = 0; s <= n; ++s) {
         if (s == n && !withRest)
             break;
-        if (!EintraegeUebernehmen(s, continueAfterErrors))
-            return false;
+        if (krv::Outcome copied = EintraegeUebernehmen(s, continueAfterErrors); !copied)
+            return copied;
         MakroEintraegeUebernehmen(s);
     }
     for (int i = 0; i + 1 < n; ++i)
         if (const krv::Outcome joined = MakrosZusammenfassen(i, i + 1); !joined) {
             SetError(m_FehlerInfo, krv::kErrBarMacrosNotCombined, joined.error().m_nGruppe, joined.error().m_strText1);
             if (!continueAfterErrors)
-                return false;
+                return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
         }
     for (int i = 0; i + 1 < n; ++i)
         BasisEintraegeZusammenfassen(i, i + 1);
-    return true;
+    return {};
 }
 
 bool CStab::BasisEintragPruefen(CBasisEintrag& entry, int sectionIndex)

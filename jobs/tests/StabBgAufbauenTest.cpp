@@ -152,12 +152,15 @@ TEST_F(StabBgAufbauenTest, MergedEntriesAreTwinsOfTheirSourcesAndFailTheirCheck)
     part.m_BasisEintraege[1]->m_pVorgaenger = part.m_BasisEintraege[0];
 
     // The entries have no spindle contour: their check fails.
-    EXPECT_FALSE(bar.StabBgAufbauen(false));
+    const krv::Outcome merged0 = bar.StabBgAufbauen(false);
+    ASSERT_FALSE(merged0.ok());
+    EXPECT_EQ(merged0.number(), 55008);
+    EXPECT_EQ(merged0.error().m_strText1, "BasisElementAnpassen");
     EXPECT_EQ(bar.GetFehlerInfo().m_FehlerDaten.m_nFehlerNr, 55008);
     EXPECT_EQ(bar.GetFehlerInfo().m_FehlerDaten.m_strText1, "BasisElementAnpassen");
 
     // Going on after errors, every copy is linked and chained like its source.
-    EXPECT_TRUE(bar.StabBgAufbauen(true));
+    EXPECT_TRUE(bar.StabBgAufbauen(true).ok());
     const CBgDaten& merged = *bar.GetBgDaten(CStab::kStabBg);
     ASSERT_EQ(merged.m_BasisEintraege.size(), 2u);
     for (int i = 0; i < 2; ++i) {
@@ -176,6 +179,33 @@ TEST_F(StabBgAufbauenTest, MergedEntriesAreTwinsOfTheirSourcesAndFailTheirCheck)
     auto e = Entry(10.0, 20.0, 0);
     EXPECT_FALSE(bar.BasisEintragPruefen(*e, 1));
     EXPECT_DOUBLE_EQ(e->GetBereichMin().x, 10.0);
+}
+
+// A merge that cannot be done says why with a named number; without bar BG
+// data the bar's own record is left as it was.
+TEST_F(StabBgAufbauenTest, MergeFailuresCarryANamedNumber)
+{
+    struct Case {
+        const char* what;
+        bool withBarBg;
+        int error;
+        int barRecord;
+    };
+    const Case cases[] = {
+        {"no bar BG data", false, krv::kErrBarMacrosNotCombined, 0},
+        {"a copy that does not fit", true, krv::kErrBarElementNotFitted, krv::kErrBarElementNotFitted},
+    };
+    for (const Case& c : cases) {
+        CStab bar = Bar();
+        if (!c.withBarBg)
+            bar.SetBgDaten(CStab::kStabBg, nullptr);
+        CBgDaten& part = *(bar.m_Teilabschnitte[0].m_pBgDaten = std::make_unique<CBgDaten>(8));
+        part.m_BasisEintraege.push_back(Entry(10.0, 20.0, 0));
+        const krv::Outcome merged = bar.StabBgAufbauen(false);
+        ASSERT_FALSE(merged.ok()) << c.what;
+        EXPECT_EQ(merged.number(), c.error) << c.what;
+        EXPECT_EQ(bar.GetFehlerInfo().m_FehlerDaten.m_nFehlerNr, c.barRecord) << c.what;
+    }
 }
 
 TEST_F(StabBgAufbauenTest, JoiningCallsAcrossSectionsLeavesOtherCallsEntries)
