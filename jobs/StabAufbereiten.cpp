@@ -314,7 +314,7 @@ int CStab::Aufbereiten(int machineType, krv::PrepareMode mode, bool continueAfte
     if (mode == Mode::Evaluate || mode == Mode::ReadOnly)
         return 0;
 
-    if (TrennschnitteErzeugen(continueAfterErrors) != 0) {
+    if (!TrennschnitteErzeugen(continueAfterErrors).ok()) {
         Refuse(krv::kErrBarNotCut, barName);
         m_FehlerInfo.FehlerMelden();
         if (!continueAfterErrors) {
@@ -398,7 +398,7 @@ int CStab::RestAlleinAufbereiten()
     m_BgDaten[kStabBg] = std::make_unique<CBgDaten>(m_nMaschinenTyp);
     StabBgFuellen(*m_BgDaten[kStabBg], *section.m_pBgDaten);
     m_BgDaten[kStabBg]->m_Kopfdaten.m_nSpannenImLeerbereich = section.m_pBgDaten->m_Kopfdaten.m_nSpannenImLeerbereich;
-    if (RestBgAllein(0.0, false) != 0)
+    if (!RestBgAllein(0.0, false).ok())
         return Refuse(krv::kErrRestNotCut, GetStabName());
     return 0;
 }
