@@ -178,23 +178,29 @@ public:
 
     // ---- Separating cuts and the rest piece -------------------------------
     // The largest cut width, projected by the section's cut angles, over the
-    // entries of bg at the section's start (end 1) or end (end 2); false
-    // (error 55010) when there are none and the bar has no error yet.
-    bool SchnittbreiteBestimmen(double& width, const CBgDaten& bg, int sectionIndex, int end);
+    // entries of bg at the section's start (end 1) or end (end 2). A failure
+    // carries 55010: for another end, or when there are none and the bar's
+    // record has kind 0 (the bar keeps that record too).
+    [[nodiscard]] krv::Outcome SchnittbreiteBestimmen(double& width, const CBgDaten& bg, int sectionIndex, int end);
     // The separating cuts of a bar whose rest is prepared alone: the
     // sections are packed against the bar end with the gap between them.
-    // 0 on success.
-    int RestBgAllein(double gap, bool continueAfterErrors);
+    // A failure carries the bar's record, else 55035 naming the bar.
+    [[nodiscard]] krv::Outcome RestBgAllein(double gap, bool continueAfterErrors);
     // Places the sections on the bar, plans the separating and finishing
     // cuts in the separating-cut BG data, gives the rest piece its BG data
     // (cut up into waste when too short to be carried out) and merges the
-    // sections into the bar BG data. 0 on success, 1 on failure (the
-    // error record says why).
-    int TrennschnitteErzeugen(bool continueAfterErrors);
+    // sections into the bar BG data. A failure says why: 55043 without the
+    // machine or its variables, 35169 when the presettings give none for the
+    // work BG, 55035 when the rest cannot be cut up, else the failing step's
+    // record. The bar's record is filled as by each step (55002 with the
+    // missing machine variable, 55035 for a rest not cut, 55036 for a rest
+    // not at the start), not for the failures that bring their own number.
+    [[nodiscard]] krv::Outcome TrennschnitteErzeugen(bool continueAfterErrors);
     // Cut a rest piece longer than maxWaste into waste pieces with cuts at
-    // the bar start (end); true when nothing is to be cut.
-    bool ReststueckAmAnfangZerschneiden(CBgDaten& work, double maxWaste);
-    bool ReststueckAmEndeZerschneiden(CBgDaten& work, double maxWaste);
+    // the bar start (end); success when nothing is to be cut. A failure
+    // carries 55035 saying why, or the record of a cut call not taken.
+    [[nodiscard]] krv::Outcome ReststueckAmAnfangZerschneiden(CBgDaten& work, double maxWaste);
+    [[nodiscard]] krv::Outcome ReststueckAmEndeZerschneiden(CBgDaten& work, double maxWaste);
     // Evaluates a macro call of the separating-cut BG in the frame of
     // section k (k = section count: the rest piece). A failure carries the
     // bar's record (m_FehlerInfo keeps it too): that of the last entry that
@@ -214,8 +220,11 @@ public:
     // succeeds, the bar's record (55009) naming the place and the stock.
     [[nodiscard]] krv::Outcome SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k);
     // Moves position p from section k to the section before it, with the
-    // gap g that the cuts between them need; false on failure.
-    bool PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, int k);
+    // gap g that the cuts between them need. A failure carries 55010 when k
+    // is no section, 55052 when the sections would share a cut but the last
+    // call is at a section start, 55020 (the bar keeps it too) when the cut
+    // widths differ after the move, else the failing step's record.
+    [[nodiscard]] krv::Outcome PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, int k);
 
 private:
     // Copies section s's entries into the bar BG data with their twin and
@@ -238,7 +247,7 @@ private:
     void StabBgFuellen(CBgDaten& barBg, const CBgDaten& first) const;
     // New BG data of the rest-piece section for a rest of that length.
     void RestBgErzeugen(double restLength);
-    bool ReststueckZerschneiden(CBgDaten& work, double maxWaste, bool atStart);
+    [[nodiscard]] krv::Outcome ReststueckZerschneiden(CBgDaten& work, double maxWaste, bool atStart);
     // Numbers the work BG's calls for the n sections, takes its status and
     // first error into the bar and keeps it as the rest-piece BG data.
     void RestBgUebernehmen(CBgDaten& work, int n);

@@ -307,7 +307,7 @@ krv::Outcome CStab::StabAufbereiten(int machineType, krv::PrepareMode mode, bool
     if (mode == Mode::Evaluate || mode == Mode::ReadOnly)
         return {};
 
-    if (TrennschnitteErzeugen(continueAfterErrors) != 0) {
+    if (!TrennschnitteErzeugen(continueAfterErrors).ok()) {
         krv::Outcome notCut = Refuse(krv::kErrBarNotCut, barName);
         m_FehlerInfo.FehlerMelden();
         if (!continueAfterErrors) {
@@ -393,7 +393,7 @@ krv::Outcome CStab::RestAlleinAufbereiten()
     m_BgDaten[kStabBg] = std::make_unique<CBgDaten>(m_nMaschinenTyp);
     StabBgFuellen(*m_BgDaten[kStabBg], *section.m_pBgDaten);
     m_BgDaten[kStabBg]->m_Kopfdaten.m_nSpannenImLeerbereich = section.m_pBgDaten->m_Kopfdaten.m_nSpannenImLeerbereich;
-    if (RestBgAllein(0.0, false) != 0)
+    if (!RestBgAllein(0.0, false).ok())
         return Refuse(krv::kErrRestNotCut, GetStabName());
     return {};
 }

@@ -164,17 +164,19 @@ krv::Outcome CStab::SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, i
     return {};
 }
 
-bool CStab::PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, int k)
+krv::Outcome CStab::PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, int k)
 {
     const int n = GetTeilabschnittAnzahl();
     if (k < 0 || k >= n)
-        return false;
+        return krv::Outcome::Fail(krv::kErrCutMacroNotBuilt, krv::Format("section index %d of %d", k, n));
     CTeilabschnitt& section = m_Teilabschnitte[static_cast<std::size_t>(k)];
     if (k + 1 < n) {
         const CTeilabschnitt& next = m_Teilabschnitte[static_cast<std::size_t>(k + 1)];
         double s = 0.0, e = 0.0;
-        if (!SchnittbreiteBestimmen(s, bg, k + 1, 1) || !SchnittbreiteBestimmen(e, bg, k, 2))
-            return false;
+        if (krv::Outcome width = SchnittbreiteBestimmen(s, bg, k + 1, 1); !width)
+            return width;
+        if (krv::Outcome width = SchnittbreiteBestimmen(e, bg, k, 2); !width)
+            return width;
         const int calls = bg.m_MakroEintraege.GetSize();
         if (Square(section, true) && Square(next, false)) {
             // One straight cut separates both sections.
@@ -185,7 +187,7 @@ bool CStab::PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, 
                     const int count = static_cast<int>(last->m_Schritte.size());
                     section.m_Zaehler[0] -= count;
                     if (last->m_MakroDaten.m_nSeite == 5)
-                        return false;
+                        return krv::Outcome::Fail(krv::kErrSharedCutAtSectionStart, krv::Format("section %d", k));
                     if (last->m_MakroDaten.m_nSeite == 6)
                         section.m_Zaehler[2] -= count;
                 }
@@ -212,8 +214,8 @@ bool CStab::PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, 
                     }
                     if (!c->m_MakroParameter.empty())
                         c->m_MakroParameter[0].m_dWert = -p;
-                    if (!SchnittMakroUebernehmen(*c, bg, k))
-                        return false;
+                    if (krv::Outcome taken = SchnittMakroUebernehmen(*c, bg, k); !taken)
+                        return taken;
                     break;
                 }
             }
@@ -233,31 +235,31 @@ bool CStab::PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, 
                     if (!c->m_MakroParameter.empty())
                         c->m_MakroParameter[0].m_dWert = start ? -p : section.GetLaenge() + p - m_dLaenge;
                     if (c->m_nSeitensperreAus) {
-                        if (!SchnittMakroUebernehmen(*c, bg, k))
-                            return false;
+                        if (krv::Outcome taken = SchnittMakroUebernehmen(*c, bg, k); !taken)
+                            return taken;
                         if (start)
                             break;
-                    } else if (!TeilabschnittMakroAuswerten(*c, bg, k)) {
-                        return false;
+                    } else if (krv::Outcome evaluated = TeilabschnittMakroAuswerten(*c, bg, k); !evaluated) {
+                        return evaluated;
                     }
                 }
                 double again = 0.0;
-                if (!SchnittbreiteBestimmen(again, bg, k, 2))
-                    return false;
+                if (krv::Outcome width = SchnittbreiteBestimmen(again, bg, k, 2); !width)
+                    return width;
                 if (std::abs(again - e) > kEps) {
                     CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
                     d.m_nFehlerNr = krv::kErrCutMacroDoesNotFitSaw;
                     d.m_nGruppe = 0;
                     d.m_strMeldung.clear();
                     d.m_strText1 = "unterschiedliche S\xE4geoffsets";
-                    return false;
+                    return krv::Outcome(d);
                 }
             }
         }
     }
     double w = 0.0;
-    if (!SchnittbreiteBestimmen(w, bg, k, 1))
-        return false;
+    if (krv::Outcome width = SchnittbreiteBestimmen(w, bg, k, 1); !width)
+        return width;
     double b = w + 1.0;
     if (k > 0 && Square(m_Teilabschnitte[static_cast<std::size_t>(k - 1)], true) && Square(section, false))
         b = w;
@@ -266,7 +268,7 @@ bool CStab::PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, 
         p = 0.0;
     else
         p -= m_Teilabschnitte[static_cast<std::size_t>(k - 1)].GetLaenge() + g;
-    return true;
+    return {};
 }
 
 krv::Outcome CStab::TeilabschnittMakroAuswerten(CMakroEintrag& call, CBgDaten& workBg, int k)

@@ -52,6 +52,14 @@ void ProfilUebernehmen(CBgDaten& bg, const CBgDaten* from, double restLength = -
     bg.SetBereicheFromProfile();
 }
 
+// The bar's record when it has a number, else a failure with this number.
+krv::Outcome BarFailure(const CHWQFehlerInfo& bar, krv::ErrorNumber number, const std::string& detail)
+{
+    if (bar.m_FehlerDaten.m_nFehlerNr != 0)
+        return krv::Outcome(bar.m_FehlerDaten);
+    return krv::Outcome::Fail(number, detail);
+}
+
 }  // namespace
 
 std::unique_ptr<CBgDaten> CStab::ArbeitsBgErzeugen() const
@@ -94,11 +102,12 @@ void CStab::RestBgErzeugen(double restLength)
     m_Reststueck.m_pBgDaten = std::move(rest);
 }
 
-bool CStab::SchnittbreiteBestimmen(double& width, const CBgDaten& bg, int sectionIndex, int end)
+krv::Outcome CStab::SchnittbreiteBestimmen(double& width, const CBgDaten& bg, int sectionIndex, int end)
 {
     width = 0.0;
     if (end != 1 && end != 2)
-        return false;
+        return krv::Outcome::Fail(krv::kErrCutMacroNotBuilt,
+                                  krv::Format("end %d is neither a section's start nor its end", end));
     const CTeilabschnitt& section = AbschnittOderRest(sectionIndex);
     const double swivel = end == 1 ? section.GetWinkel1() : section.GetWinkel3();
     const double tilt = end == 1 ? section.GetWinkel2() : section.GetWinkel4();
@@ -114,15 +123,15 @@ bool CStab::SchnittbreiteBestimmen(double& width, const CBgDaten& bg, int sectio
     }
     if (width == 0.0) {
         if (m_FehlerInfo.m_FehlerDaten.m_nGruppe != 0)
-            return true;
+            return {};
         SetError(m_FehlerInfo, krv::kErrCutMacroNotBuilt, 0, std::string());
         m_FehlerInfo.m_FehlerDaten.m_strText1 = krv::Format("keine Elemente Index-Teilabschnitt=%d", sectionIndex);
-        return false;
+        return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
     }
-    return true;
+    return {};
 }
 
-int CStab::RestBgAllein(double gap, bool continueAfterErrors)
+krv::Outcome CStab::RestBgAllein(double gap, bool continueAfterErrors)
 {
     m_bRestAllein = 1;
     m_BgDaten[kRestBg].reset();
@@ -145,9 +154,9 @@ int CStab::RestBgAllein(double gap, bool continueAfterErrors)
     RestBgErzeugen(m_Reststueck.m_dLaenge);
     m_Reststueck.m_Flags[2] = 0;
     if (!StabBgAufbauen(continueAfterErrors))
-        return 1;
+        return BarFailure(m_FehlerInfo, krv::kErrRestNotCut, GetStabName());
     m_BgDaten[kRestBg] = std::make_unique<CBgDaten>(*work);
-    return 0;
+    return {};
 }
 
 namespace {
@@ -190,20 +199,21 @@ bool CutsChain(const std::vector<CMakroEintrag*>& cuts, LastOfUnit& last)
 
 }  // namespace
 
-bool CStab::ReststueckZerschneiden(CBgDaten& work, double maxWaste, bool atStart)
+krv::Outcome CStab::ReststueckZerschneiden(CBgDaten& work, double maxWaste, bool atStart)
 {
+    const auto refused = [](const char* why) { return krv::Outcome::Fail(krv::kErrRestNotCut, why); };
     const int n = GetTeilabschnittAnzahl();
     if (n == 0)
-        return false;
+        return refused("the bar has no section");
     const CTeilabschnitt& section = m_Teilabschnitte[static_cast<std::size_t>(atStart ? 0 : n - 1)];
     double startExtra = 0.0, endExtra = 0.0;
     if (!section.GetWinkelZugaben(startExtra, endExtra))
-        return false;
+        return refused("the cut angles of the section give no allowance");
     const double L = m_Reststueck.GetLaenge() + (atStart ? startExtra : endExtra);
     if (maxWaste >= L)
-        return true;
+        return {};
     if (maxWaste <= 0.0)
-        return false;
+        return refused("the longest waste piece is not positive");
     // The first active call on the cut's side: the section's own cut there.
     const int side = atStart ? 5 : 6;
     CMakroEintrag* found = nullptr;
@@ -214,7 +224,7 @@ bool CStab::ReststueckZerschneiden(CBgDaten& work, double maxWaste, bool atStart
             found = c;
     }
     if (found == nullptr)
-        return false;
+        return refused(atStart ? "no cut call at the bar start" : "no cut call at the bar end");
     const int k = static_cast<int>(L / maxWaste);
     const double piece = L / (k + 1);
     const double w = GetMaxSawBladeWidthOfMachine();
@@ -230,29 +240,29 @@ bool CStab::ReststueckZerschneiden(CBgDaten& work, double maxWaste, bool atStart
     }
     LastOfUnit last{};
     for (CMakroEintrag* cut : cuts) {
-        if (!SchnittMakroUebernehmen(*cut, work, n))
-            return false;
+        if (krv::Outcome taken = SchnittMakroUebernehmen(*cut, work, n); !taken)
+            return taken;
         m_Reststueck.m_bExtraSchnittAnfang = 0;
         if (!CutsChain({cut}, last))
-            return false;
+            return refused("a waste cut is bound to a machining unit other than 0 or 1");
     }
     CBasisEintrag* first = found->GetSchrittEintrag(0);
     if (first == nullptr || first->GetBearbeitungsseite() != side)
-        return false;
+        return refused("the section's own cut has no entry on its side");
     if (CBasisEintrag** slot = SlotOfUnit(last, first->GetBearbeitungseinheit()))
         if (CBasisEintrag* previous = *slot) {
             previous->m_pNachfolger = first;
             first->m_pVorgaenger = previous;
         }
-    return true;
+    return {};
 }
 
-bool CStab::ReststueckAmAnfangZerschneiden(CBgDaten& work, double maxWaste)
+krv::Outcome CStab::ReststueckAmAnfangZerschneiden(CBgDaten& work, double maxWaste)
 {
     return ReststueckZerschneiden(work, maxWaste, true);
 }
 
-bool CStab::ReststueckAmEndeZerschneiden(CBgDaten& work, double maxWaste)
+krv::Outcome CStab::ReststueckAmEndeZerschneiden(CBgDaten& work, double maxWaste)
 {
     return ReststueckZerschneiden(work, maxWaste, false);
 }
@@ -300,14 +310,15 @@ void CStab::RestBgUebernehmen(CBgDaten& work, int n)
     }
 }
 
-int CStab::TrennschnitteErzeugen(bool continueAfterErrors)
+krv::Outcome CStab::TrennschnitteErzeugen(bool continueAfterErrors)
 {
     if (g_pGlobalMachineManager == nullptr ||
         g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) == nullptr)
-        return 1;
+        return krv::Outcome::Fail(krv::kErrPrepareNoMachine, krv::Format("machine type %d", m_nMaschinenTyp));
     CStoerkonturVariableArray* variables = nullptr;
     if (!g_pGlobalMachineManager->GetMachineVariables(variables, m_nMaschinenTyp) || variables == nullptr)
-        return 1;
+        return krv::Outcome::Fail(krv::kErrPrepareNoMachine,
+                                  krv::Format("no machine variables for machine type %d", m_nMaschinenTyp));
     // What the machine allows for the rest piece.
     bool cutAtStart = true;
     double minCarryOut = 500.0, maxWaste = 200.0, minUsable = 0.0;
@@ -323,7 +334,7 @@ int CStab::TrennschnitteErzeugen(bool continueAfterErrors)
                 d.m_nGruppe = 1;
                 d.m_strMeldung = "SYSTEM_DATA.TXT";
                 d.m_strText1 = name;
-                return 1;
+                return krv::Outcome(d);
             }
         }
         if (!variables->GetWert(&minUsable, "Min_Laenge_Nutzbares_Reststueck", 0))
@@ -337,7 +348,7 @@ int CStab::TrennschnitteErzeugen(bool continueAfterErrors)
         for (const CProfilePresetting& group : m_Vorgaben)
             groups.push_back(group);
         if (!groups.ExtractForElement(presets, work->m_ElementId.GetID()))
-            return 1;
+            return krv::Outcome::Fail(krv::kErrPresettingsNotRead, work->m_ElementId.GetID());
         work->m_Kopfdaten.m_Presettings = presets;
     }
     const double w = GetMaxSawBladeWidthOfMachine();
@@ -370,14 +381,14 @@ int CStab::TrennschnitteErzeugen(bool continueAfterErrors)
         s.m_Zaehler.fill(0);
         CMakroEintrag* start =
             SchnittMakroErzeugen("M000642", 5, 1, *work, -p, s.GetWinkel1() - 90.0, 90.0 - s.GetWinkel2(), 0.0);
-        if (!SchnittMakroUebernehmen(*start, *work, i))
-            return 1;
+        if (krv::Outcome taken = SchnittMakroUebernehmen(*start, *work, i); !taken)
+            return taken;
         CMakroEintrag* end = SchnittMakroErzeugen("M000642", 6, 0, *work, s.GetLaenge() + p - m_dLaenge,
                                                   90.0 - s.GetWinkel3(), s.GetWinkel4() - 90.0, 0.0);
-        if (!SchnittMakroUebernehmen(*end, *work, i))
-            return 1;
-        if (!PositionVorherigerTeilabschnitt(p, gap, *work, i))
-            return 1;
+        if (krv::Outcome taken = SchnittMakroUebernehmen(*end, *work, i); !taken)
+            return taken;
+        if (krv::Outcome moved = PositionVorherigerTeilabschnitt(p, gap, *work, i); !moved)
+            return moved;
         for (std::size_t k = 1; k < s.m_Positionen.size(); ++k)
             s.m_Positionen[k] = s.m_Positionen[0];
     }
@@ -392,43 +403,45 @@ int CStab::TrennschnitteErzeugen(bool continueAfterErrors)
         if (s.m_bExtraSchnittAnfang) {
             CMakroEintrag* c =
                 SchnittMakroErzeugen("M000646", 5, 1, *work, -x, s.GetWinkel1() - 90.0, 90.0 - s.GetWinkel2(), 0.0);
-            if (!TeilabschnittMakroAuswerten(*c, *work, i))
-                return 1;
+            if (krv::Outcome evaluated = TeilabschnittMakroAuswerten(*c, *work, i); !evaluated)
+                return evaluated;
         }
         if (s.m_bExtraSchnittEnde) {
             CMakroEintrag* c = SchnittMakroErzeugen("M000646", 6, 0, *work, s.GetLaenge() + x - m_dLaenge,
                                                     90.0 - s.GetWinkel3(), s.GetWinkel4() - 90.0, 0.0);
-            if (!TeilabschnittMakroAuswerten(*c, *work, i))
-                return 1;
+            if (krv::Outcome evaluated = TeilabschnittMakroAuswerten(*c, *work, i); !evaluated)
+                return evaluated;
         }
     }
 
     RestBgErzeugen(restLength);
     if (m_Reststueck.m_Flags[2]) {
-        const bool ok = cutAtStart ? ReststueckAmAnfangZerschneiden(*work, maxWaste)
-                                   : ReststueckAmEndeZerschneiden(*work, maxWaste);
-        if (!ok) {
+        krv::Outcome cut = cutAtStart ? ReststueckAmAnfangZerschneiden(*work, maxWaste)
+                                      : ReststueckAmEndeZerschneiden(*work, maxWaste);
+        if (!cut) {
+            // The bar's record says only that the rest was not cut; the
+            // failure says why.
             SetError(m_FehlerInfo, krv::kErrRestNotCut, 0, "Fehler Reststueck zerschneiden");
-            return 1;
+            return cut;
         }
     } else if (restLength >= minUsable) {
         if (!m_bReststueckAmAnfang) {
             SetError(m_FehlerInfo, krv::kErrRestNotAtStart, 0, m_FehlerInfo.m_FehlerDaten.m_strText1);
-            return 1;
+            return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
         }
         if (n > 0 && !Square(m_Teilabschnitte[0], false)) {
             // An angled first section: one more straight cut frees the rest.
             CMakroEintrag* c = SchnittMakroErzeugen("M000642", 5, 1, *work,
                                                     -(m_Teilabschnitte[0].m_Positionen[0].x - w - 1.0), 0.0, 0.0, 0.0);
-            if (!SchnittMakroUebernehmen(*c, *work, n))
-                return 1;
+            if (krv::Outcome taken = SchnittMakroUebernehmen(*c, *work, n); !taken)
+                return taken;
             m_Reststueck.m_bExtraSchnittAnfang = 0;
         }
     }
 
     if (!StabBgAufbauen(continueAfterErrors))
-        return 1;
+        return BarFailure(m_FehlerInfo, krv::kErrBarNotCut, GetStabName());
 
     RestBgUebernehmen(*work, n);
-    return 0;
+    return {};
 }

@@ -2,6 +2,9 @@
 // they are accepted for, the width of the cuts at a section end, and the
 // bar whose rest is prepared alone.
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "jobs/Stab.h"
@@ -145,7 +148,7 @@ TEST_F(StabTrennschnitteTest, CutWidthAtASectionEnd)
     EXPECT_FALSE(bar.SchnittbreiteBestimmen(width, work, 1, 1));
     EXPECT_EQ(bar.GetFehlerInfo().m_FehlerDaten.m_strText1, "keine Elemente Index-Teilabschnitt=1");
     // An end other than start or end is refused.
-    EXPECT_FALSE(bar.SchnittbreiteBestimmen(width, work, 1, 3));
+    EXPECT_EQ(bar.SchnittbreiteBestimmen(width, work, 1, 3).number(), 55010);
 
     // Entries without tool data take the default blade of 3.5, projected by the angle.
     for (int side : {5, 6}) {
@@ -155,10 +158,76 @@ TEST_F(StabTrennschnitteTest, CutWidthAtASectionEnd)
         work.m_BasisEintraege.push_back(std::move(e));
     }
     bar.GetFehlerInfo().Reset();
-    ASSERT_TRUE(bar.SchnittbreiteBestimmen(width, work, 1, 1));
+    ASSERT_TRUE(bar.SchnittbreiteBestimmen(width, work, 1, 1).ok());
     EXPECT_NEAR(width, 3.5 / std::sin(45.0 * 3.14159265358979 / 180.0), 1e-9);
-    ASSERT_TRUE(bar.SchnittbreiteBestimmen(width, work, 1, 2));
+    ASSERT_TRUE(bar.SchnittbreiteBestimmen(width, work, 1, 2).ok());
     EXPECT_DOUBLE_EQ(width, 3.5);
+}
+
+// Failures of placing the sections and cutting up the rest that had no
+// number: each now says why, and the bar's record stays as it was.
+TEST_F(StabTrennschnitteTest, PlacingAndRestCutFailuresCarryTheirNumber)
+{
+    CBgDaten work(8);
+    // Start and end cuts of two square sections, 3.5 wide, and a last
+    // call at a section start.
+    for (auto [side, section] : {std::pair{5, 1}, std::pair{6, 0}}) {
+        auto e = std::make_unique<CBasisEintrag>(8);
+        e->SetBearbeitungsseite(side);
+        e->m_nTeilabschnittIndex = section;
+        work.m_BasisEintraege.push_back(std::move(e));
+    }
+    struct Case {
+        const char* what;
+        std::function<krv::Outcome(CStab&)> run;
+        int number;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no machine",
+         [](CStab& bar) {
+             bar.m_nMaschinenTyp = 99;
+             return bar.TrennschnitteErzeugen(false);
+         },
+         55043, "machine type 99"},
+        {"section index beyond the bar",
+         [&work](CStab& bar) {
+             double p = 0.0, g = 0.0;
+             return bar.PositionVorherigerTeilabschnitt(p, g, work, 2);
+         },
+         55010, "section index 2 of 2"},
+        {"negative section index",
+         [&work](CStab& bar) {
+             double p = 0.0, g = 0.0;
+             return bar.PositionVorherigerTeilabschnitt(p, g, work, -1);
+         },
+         55010, "section index -1 of 2"},
+        {"shared cut after a start cut",
+         [&work](CStab& bar) {
+             (void)bar.SchnittMakroErzeugen("M000642", 5, 1, work, 0.0, 0.0, 0.0, 0.0);
+             double p = 1000.0, g = 3.5;
+             return bar.PositionVorherigerTeilabschnitt(p, g, work, 0);
+         },
+         55052, "section 0"},
+        {"rest of a bar without sections",
+         [&work](CStab& bar) {
+             bar.m_Teilabschnitte.clear();
+             return bar.ReststueckAmAnfangZerschneiden(work, 200.0);
+         },
+         55035, "the bar has no section"},
+        {"last section without a part profile",
+         [&work](CStab& bar) { return bar.ReststueckAmEndeZerschneiden(work, 200.0); }, 55035,
+         "the cut angles of the section give no allowance"},
+    };
+    for (const Case& c : cases) {
+        CStab bar = Bar({1000.0, 800.0});
+        bar.m_Reststueck.m_dLaenge = 450.0;
+        const krv::Outcome failed = c.run(bar);
+        ASSERT_FALSE(failed) << c.what;
+        EXPECT_EQ(failed.number(), c.number) << c.what;
+        EXPECT_EQ(failed.error().m_strText1, c.text) << c.what;
+        EXPECT_EQ(bar.GetFehlerInfo().m_FehlerDaten.m_nFehlerNr, 0) << c.what;
+    }
 }
 
 TEST_F(StabTrennschnitteTest, RestPreparedAlonePacksTheSectionsAtTheBarEnd)
@@ -166,7 +235,7 @@ TEST_F(StabTrennschnitteTest, RestPreparedAlonePacksTheSectionsAtTheBarEnd)
     CStab bar = Bar({1000.0, 800.0});
     bar.m_dOffsetEnde = 10.0;
     bar.SetBgDaten(CStab::kStabBg, std::make_unique<CBgDaten>(8));
-    ASSERT_EQ(bar.RestBgAllein(5.0, false), 0);
+    ASSERT_TRUE(bar.RestBgAllein(5.0, false).ok());
     EXPECT_EQ(bar.m_bRestAllein, 1);
     // From the bar end back: 3000 - 10 + 5 - (800 + 5) = 2190, then 2190 - 1005 = 1185.
     EXPECT_DOUBLE_EQ(bar.m_Teilabschnitte[1].m_Positionen[0].x, 2190.0);

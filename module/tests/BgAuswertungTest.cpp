@@ -284,7 +284,7 @@ TEST_F(BgAuswertungTest, ShortRestPieceIsCutIntoWaste)
     CBgDaten cuts(*bar.GetBgDaten(CStab::kRestBg));
     const int calls = cuts.m_MakroEintraege.GetSize();
     bar.m_Reststueck.m_dLaenge = 450.0;
-    ASSERT_TRUE(bar.ReststueckAmAnfangZerschneiden(cuts, 200.0));
+    ASSERT_TRUE(bar.ReststueckAmAnfangZerschneiden(cuts, 200.0).ok());
 
     ASSERT_EQ(cuts.m_MakroEintraege.GetSize(), calls + 2);
     const double expected[] = {-150.0, -300.0};
