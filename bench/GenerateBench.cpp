@@ -228,7 +228,7 @@ void BM_Generate200Machinings(benchmark::State& state)
         program.SetNcDirectory(installation.dir.string());
         const auto check0 = CCollisionCheck::GetCheckTime();
         const auto t0 = std::chrono::steady_clock::now();
-        if (!program.Generate(&installation.machine, false)) {
+        if (!program.Generate(&installation.machine, false).ok()) {
             const CFehlerDaten& error = program.m_FehlerInfo.m_FehlerDaten;
             std::fprintf(stderr, "generation failed: error %d, kind %d: %s %s\n", error.m_nFehlerNr, error.m_nGruppe,
                          error.m_strText1.c_str(), error.m_strText2.c_str());

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "foundation/Helpers.h"
+#include "frame/ErrorResult.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
 #include "frame/StoerkonturVariable.h"
@@ -222,12 +223,13 @@ void CGlobalMachineAccess_Krv::OnMenuToggleAnzeige()
 }
 
 // The reference run and the vice search write "MPF0004" and start it
-// through the task coordination of production control.
+// through the task coordination of production control; a start that is
+// refused (a task under way, a program that cannot be written) is told.
 void CGlobalMachineAccess_Krv::OnMenuReferenceRun()
 {
     CTaskCoordination_Krv* tc = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetTaskCoordination(-2) : nullptr;
     if (tc != nullptr)
-        tc->StartReferenceProgram();
+        krv::Report(tc->StartReferenceProgram());
 }
 
 void CGlobalMachineAccess_Krv::OnMenuFindVice()
@@ -235,7 +237,7 @@ void CGlobalMachineAccess_Krv::OnMenuFindVice()
     CTaskCoordination_Krv* tc =
         g_pGlobalMachineManager ? g_pGlobalMachineManager->GetTaskCoordination(CMachineIdentifier::kTypeKrv) : nullptr;
     if (tc != nullptr)
-        tc->StartFindViceProgram();
+        krv::Report(tc->StartFindViceProgram());
 }
 
 void CGlobalMachineAccess_Krv::OnMenuShutdown()

@@ -69,9 +69,9 @@ bool krv::GenerateMainProgram(CGlobalMachineAccess& access, GenerateResult& resu
     NoteClampOrigin(access, result);
     // Null: the program locks the machine through the manager, as the
     // generation thread does.
-    if (!program.Generate(nullptr, false)) {
+    if (const krv::Outcome generated = program.Generate(nullptr, false); !generated) {
         // A collision found reaches the host as its error record.
-        krv::Report(program.Failure());
+        krv::Report(generated);
         const CFehlerDaten& error = program.m_FehlerInfo.m_FehlerDaten;
         const std::string text = "generation failed " + ErrorNumbers(error, "generating the main program");
         std::string details;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "collision/CollisionCheck.h"
+#include "foundation/ErrorTable.h"
 #include "frame/DateiProtokoll.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/Bearbeitungseinheit.h"
@@ -48,9 +49,9 @@ bool CNcProgram::GetPreferredSwivelAngles(int, CSchwenkwinkel&)
     return false;
 }
 
-bool CNcProgram::Generate(CMachine*, bool)
+krv::Outcome CNcProgram::Generate(CMachine*, bool)
 {
-    return false;
+    return krv::Outcome::ToldByCaller(krv::kErrGenerationFailed);
 }
 
 bool CNcProgram::BuildClampWorkGroup(CMachine*, const CWorkGroup*, CWorkGroup&, CClampPositionArray&, bool)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/Schwenkwinkel.h"
+#include "frame/ErrorResult.h"
 #include "frame/FehlerDaten.h"
 #include "machine/ClampPositionArray.h"
 #include "machine/ToolPlace.h"
@@ -43,7 +44,9 @@ public:
     virtual bool GetPreferredSwivelAngles(int channel, CSchwenkwinkel& out);
     // Generates "MPF0001" for the places of the machine (null: the machine is
     // locked through the manager); checkOnly runs everything but the writing.
-    virtual bool Generate(CMachine* machine, bool checkOnly);
+    // A failure as its caller reports it (krv::Report); the generic program
+    // generates nothing (number 7042). Nothing is posted.
+    virtual krv::Outcome Generate(CMachine* machine, bool checkOnly);
     virtual bool BuildClampWorkGroup(CMachine* working, const CWorkGroup* clampGroup, CWorkGroup& output,
                                      CClampPositionArray& positions, bool first);
     // Status, machine copy and channels of other (channels merged behind the

@@ -289,13 +289,7 @@ bool CNcProgram_Krv::AttachMachineCopy(CMachine* machine)
     return true;
 }
 
-bool CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
-{
-    m_Failure = GenerateSteps(machine, checkOnly);
-    return m_Failure.ok();
-}
-
-krv::Outcome CNcProgram_Krv::GenerateSteps(CMachine* machine, bool checkOnly)
+krv::Outcome CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
 {
     m_FehlerInfo.Reset();
     if (g_pGlobalMachineManager == nullptr)

@@ -36,14 +36,12 @@ public:
     CNcProgram_Krv();
 
     bool GetPreferredSwivelAngles(int channel, CSchwenkwinkel& out) override;
-    bool Generate(CMachine* machine, bool checkOnly) override;
-    // The last generation's failure as its caller reports it (krv::Report):
-    // a collision found as the check's error record, a missing swivel
-    // offset, a zero-point register used twice or a tool place that is not
-    // valid as the host's message box, every other failure told by the
-    // caller's own message; success after a generation that succeeded. The
+    // A failure as its caller reports it (krv::Report): a collision found as
+    // the check's error record, a missing swivel offset, a zero-point
+    // register used twice or a tool place that is not valid as the host's
+    // message box, every other failure told by the caller's own message. The
     // record stays in m_FehlerInfo too; nothing is posted.
-    const krv::Outcome& Failure() const { return m_Failure; }
+    krv::Outcome Generate(CMachine* machine, bool checkOnly) override;
     bool BuildClampWorkGroup(CMachine* working, const CWorkGroup* clampGroup, CWorkGroup& output,
                              CClampPositionArray& positions, bool first) override;
     CNcProgram& Copy(const CNcProgram& other) override;
@@ -144,8 +142,4 @@ private:
     // knew without a PLC link).
     CClampPositionArray m_Spannpositionen;
     CClampPositionArray m_StartSpannpositionen;
-
-    krv::Outcome GenerateSteps(CMachine* machine, bool checkOnly);
-
-    krv::Outcome m_Failure;
 };

@@ -152,12 +152,13 @@ void CNcCreateThread::ThreadProc(std::shared_ptr<State> state)
     bool ok = false;
     if (job) {
         // The generation runs without the lock.
-        ok = job->Generate(machine, false) && !job->IsCancelRequested();
+        const krv::Outcome generated = job->Generate(machine, false);
+        ok = generated.ok() && !job->IsCancelRequested();
         if (!ok && !job->IsCancelRequested()) {
             // A failure that asks for a message box of its own shows it
             // before its record is posted.
-            if (const krv::Outcome failure = job->GetFailure(); failure.told() == krv::Outcome::Told::AsBox)
-                krv::Report(failure);
+            if (!generated.ok() && generated.told() == krv::Outcome::Told::AsBox)
+                krv::Report(generated);
             CHWQFehlerInfo error = job->GetFehlerInfo();
             if (error.GetFehlerDaten().m_nFehlerNr != 0)
                 error.FehlerMelden();

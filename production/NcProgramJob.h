@@ -24,15 +24,12 @@ public:
 
     // A new program of the same kind, filled by the copy operation.
     virtual std::unique_ptr<CNcProgramJob> Clone() const = 0;
-    // Generates the main program; false on failure (the error record then
-    // says why when the failing step set it).
-    virtual bool Generate(CMachine* machine, bool checkOnly) = 0;
+    // Generates the main program. A failure as its caller reports it; the
+    // error record says why too when the failing step set it.
+    virtual krv::Outcome Generate(CMachine* machine, bool checkOnly) = 0;
     virtual bool IsFinished() const = 0;
     virtual void SetFinished(bool finished) = 0;
     virtual const CHWQFehlerInfo& GetFehlerInfo() const = 0;
-    // The last generation's failure as its caller reports it; success from
-    // a job that carries none (its error record then says why).
-    virtual krv::Outcome GetFailure() const { return {}; }
     // Lines the channels up after a successful generation.
     virtual void AlignChannels() = 0;
 

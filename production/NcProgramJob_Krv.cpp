@@ -22,7 +22,7 @@ std::unique_ptr<CNcProgramJob> NcProgramJob_Krv::Clone() const
     return std::make_unique<NcProgramJob_Krv>(std::move(copy));
 }
 
-bool NcProgramJob_Krv::Generate(CMachine* machine, bool checkOnly)
+krv::Outcome NcProgramJob_Krv::Generate(CMachine* machine, bool checkOnly)
 {
     return m_pProgram->Generate(machine, checkOnly);
 }
@@ -40,11 +40,6 @@ void NcProgramJob_Krv::SetFinished(bool finished)
 const CHWQFehlerInfo& NcProgramJob_Krv::GetFehlerInfo() const
 {
     return m_pProgram->m_FehlerInfo;
-}
-
-krv::Outcome NcProgramJob_Krv::GetFailure() const
-{
-    return m_pProgram->Failure();
 }
 
 void NcProgramJob_Krv::AlignChannels()

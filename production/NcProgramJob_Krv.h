@@ -18,11 +18,10 @@ public:
     ~NcProgramJob_Krv() override;
 
     std::unique_ptr<CNcProgramJob> Clone() const override;
-    bool Generate(CMachine* machine, bool checkOnly) override;
+    krv::Outcome Generate(CMachine* machine, bool checkOnly) override;
     bool IsFinished() const override;
     void SetFinished(bool finished) override;
     const CHWQFehlerInfo& GetFehlerInfo() const override;
-    krv::Outcome GetFailure() const override;
     void AlignChannels() override;
 
     CNcProgram_Krv& Program() { return *m_pProgram; }

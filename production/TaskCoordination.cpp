@@ -513,28 +513,30 @@ bool CTaskCoordination_Krv::StartTask(const CNcProgramJob* ncProgram, int type)
     return true;
 }
 
-bool CTaskCoordination_Krv::StartFindViceProgram()
+krv::Outcome CTaskCoordination_Krv::StartFindViceProgram()
 {
     return StartMpf0004(false);
 }
 
-bool CTaskCoordination_Krv::StartReferenceProgram()
+krv::Outcome CTaskCoordination_Krv::StartReferenceProgram()
 {
     return StartMpf0004(true);
 }
 
-bool CTaskCoordination_Krv::StartMpf0004(bool referencing)
+krv::Outcome CTaskCoordination_Krv::StartMpf0004(bool referencing)
 {
     krv::LockHandle lock(m_TaskLock, KRV_HERE, 1, kHostCallLockWait);
     // A running start or a pending task (a generation to collect) keeps its
     // program: "MPF0004" is written and started only when nothing is under way.
+    // The caller tells that nothing was started (the host knows what is under way).
     if (!lock || m_nState.load() != 0 || m_nTask.load() != kTaskNone)
-        return false;
+        return krv::Outcome::ToldByCaller(krv::kErrSetUpBusyOrScriptMissing, LoadHostText(kTextBusy));
     const std::string dir = NcDirectory();
-    // A program that cannot be written leaves nothing to start: false.
-    bool written = false;
+    // A program that cannot be written leaves nothing to start: its file
+    // and the system's reason.
+    krv::Outcome written;
     if (referencing) {
-        written = CreateReferenceProgram(dir).ok();
+        written = CreateReferenceProgram(dir);
     } else {
         double zSafe = 0.0;
         const CGlobalMachineManager* manager = g_pGlobalMachineManager;
@@ -542,13 +544,13 @@ bool CTaskCoordination_Krv::StartMpf0004(bool referencing)
             manager ? manager->GetMachineAccess(CMachineIdentifier::kTypeKrv) : nullptr;
         if (access != nullptr && access->GetMachineData() != nullptr)
             zSafe = access->GetMachineData()->m_Z_SicherheitAbsolut;
-        written = CreateFindViceProgram(dir, zSafe).ok();
+        written = CreateFindViceProgram(dir, zSafe);
     }
     if (!written)
-        return false;
+        return written;
     m_strProgramName = kProgramSetUp;
     m_nTask.store(kTaskStartMpf0004);
-    return true;
+    return {};
 }
 
 bool CTaskCoordination_Krv::AbortTask()

@@ -118,8 +118,9 @@ public:
     // A new copy of the coordination's program copy in out (none when there
     // is none); true.
     virtual bool GetNcProgramCopy(std::unique_ptr<CNcProgramJob>& out);
-    virtual bool StartFindViceProgram() { return false; }
-    virtual bool StartReferenceProgram() { return false; }
+    // Writes and starts a set-up program; the base starts none.
+    virtual krv::Outcome StartFindViceProgram() { return krv::Outcome::Fail(krv::kErrSetUpBusyOrScriptMissing, 68); }
+    virtual krv::Outcome StartReferenceProgram() { return krv::Outcome::Fail(krv::kErrSetUpBusyOrScriptMissing, 68); }
     virtual bool AbortTask() { return true; }
     // A number for the PLC (sent once with the next data telegram): the
     // entry's number modulo 100000, or 9999. Base: true, nothing else.
@@ -280,11 +281,14 @@ public:
     ~CTaskCoordination_Krv() override;
 
     bool StartTask(const CNcProgramJob* ncProgram, int type) override;
-    // Write "MPF0004" into the NC directory and start it (task 6). False, and
-    // nothing written, while a task or a program start is under way or the
-    // task lock is not had; false when the program cannot be written.
-    bool StartFindViceProgram() override;
-    bool StartReferenceProgram() override;
+    // Write "MPF0004" into the NC directory and start it (task 6). Nothing
+    // is written while a task or a program start is under way or the task
+    // lock is not had: number 1001 with the host's busy text, which Report
+    // leaves to the caller's own words. A program that cannot be written
+    // carries number 3001 with its file and the system's reason. Nothing is
+    // posted: the caller reports it.
+    krv::Outcome StartFindViceProgram() override;
+    krv::Outcome StartReferenceProgram() override;
     // Task 5: the next cycle drops the pending task and, when a program start
     // is under way, raises the abort. False when the task lock is not had.
     bool AbortTask() override;
@@ -317,7 +321,7 @@ private:
     // given back.
     enum class MachineAction { None, PreparedToMachining, MachiningToPrepared, Book };
 
-    bool StartMpf0004(bool referencing);
+    krv::Outcome StartMpf0004(bool referencing);
     // The machine takes what the PLC reports (the caller holds the machine):
     // the first machining unit its tool, swivel angles and position, each
     // clamp unit its two states (bit i of the magazine word, flags 2 and 4,

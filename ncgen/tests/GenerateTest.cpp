@@ -317,17 +317,17 @@ TEST_F(Generation, StopsBeforeWritingWhenAPreconditionFails)
         window_.Clear();
         CNcProgram_Krv program;
         program.SetNcDirectory(dir_.string());
-        EXPECT_FALSE(program.Generate(&machine_, false)) << c.what;
+        const krv::Outcome failure = program.Generate(&machine_, false);
+        EXPECT_FALSE(failure) << c.what;
         EXPECT_EQ(program.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, c.error) << c.what;
         // The failure travels to the caller, which tells it in its words or
         // shows its box: neither an error record nor a box is posted from
         // inside.
         EXPECT_EQ(MessageBoxes(), 0u) << c.what;
-        EXPECT_EQ(program.Failure().number(), c.error) << c.what;
-        EXPECT_EQ(program.Failure().told(), c.messageBox ? krv::Outcome::Told::AsBox : krv::Outcome::Told::ByCaller)
-            << c.what;
+        EXPECT_EQ(failure.number(), c.error) << c.what;
+        EXPECT_EQ(failure.told(), c.messageBox ? krv::Outcome::Told::AsBox : krv::Outcome::Told::ByCaller) << c.what;
         EXPECT_EQ(window_.CountOf(kFehlerMeldungMessage), 0u) << c.what;
-        krv::Report(program.Failure());
+        krv::Report(failure);
         EXPECT_EQ(MessageBoxes(), c.messageBox ? 1u : 0u) << c.what;
         EXPECT_EQ(window_.CountOf(kFehlerMeldungMessage), 0u) << c.what;
         EXPECT_EQ(ReadFile(dir_ / "MPF0001"), "previous") << c.what;
@@ -350,8 +350,9 @@ TEST_F(Generation, EachFailureReachesTheCallerWithItsNumberAndWords)
     const auto generate = [](Generation& t) {
         CNcProgram_Krv program;
         program.SetNcDirectory(t.dir_.string());
-        EXPECT_FALSE(program.Generate(&t.machine_, false));
-        return program.Failure();
+        krv::Outcome failure = program.Generate(&t.machine_, false);
+        EXPECT_FALSE(failure);
+        return failure;
     };
     const Case cases[] = {
         {"swivel offsets not valid",
@@ -386,8 +387,9 @@ TEST_F(Generation, EachFailureReachesTheCallerWithItsNumberAndWords)
              std::filesystem::create_directories(t.dir_ / "MPF0001" / "inside");
              CNcProgram_Krv program;
              program.SetNcDirectory(t.dir_.string());
-             EXPECT_FALSE(program.Generate(&t.machine_, false));
-             return program.Failure();
+             krv::Outcome failure = program.Generate(&t.machine_, false);
+             EXPECT_FALSE(failure);
+             return failure;
          },
          krv::kErrFileAccess, krv::Outcome::Told::ByCaller, "", 0u},
     };
@@ -469,14 +471,15 @@ TEST_F(Generation, ACollisionIsNeverWrittenAsGood)
         window_.Clear();
         CNcProgram_Krv program;
         program.SetNcDirectory(dir_.string());
-        EXPECT_FALSE(program.Generate(&machine_, checkOnly)) << checkOnly;
+        const krv::Outcome failure = program.Generate(&machine_, checkOnly);
+        EXPECT_FALSE(failure) << checkOnly;
         EXPECT_EQ(program.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 40001) << checkOnly;
         EXPECT_FALSE(program.IsWritten());
         EXPECT_EQ(ReadFile(dir_ / "MPF0001"), "previous");
         // The collision's record is carried to the caller, which posts it.
         EXPECT_EQ(PostedErrors(), "");
-        EXPECT_EQ(program.Failure().told(), krv::Outcome::Told::AsRecord);
-        krv::Report(program.Failure());
+        EXPECT_EQ(failure.told(), krv::Outcome::Told::AsRecord);
+        krv::Report(failure);
         EXPECT_EQ(PostedErrors(), "40001/84\n");
     }
 }
@@ -565,7 +568,7 @@ TEST_F(Generation, AnEntryWithoutSwivelAnglesGetsTheAnglesOfItsToolDirection)
 
         CNcProgram_Krv program;
         program.SetNcDirectory(dir_.string());
-        const bool generated = program.Generate(&machine_, false);
+        const bool generated = program.Generate(&machine_, false).ok();
         const CFehlerDaten& error = program.m_FehlerInfo.m_FehlerDaten;
         if (c.found) {
             ASSERT_TRUE(generated) << error.m_nFehlerNr << " " << error.m_strText2;

@@ -33,7 +33,7 @@ public:
         copy->m_bFinished = m_bFinished.load();
         return copy;
     }
-    bool Generate(CMachine*, bool) override
+    krv::Outcome Generate(CMachine*, bool) override
     {
         m_pShared->entered.store(true);
         while (m_pShared->hold.load() && !(m_pShared->honourCancel.load() && IsCancelRequested()))
@@ -42,20 +42,16 @@ public:
         if (!m_pShared->answer.load()) {
             if (m_pShared->errorNumber.load() != 0)
                 m_Error.GetFehlerDaten().m_nFehlerNr = m_pShared->errorNumber.load();
-            return false;
+            if (m_pShared->failsWithBox.load())
+                return krv::Outcome::Box(krv::kErrGenerateSwivelOffset, kBoxText, krv::kMbIconExclamation);
+            return krv::Outcome::ToldByCaller(krv::kErrGenerationFailed);
         }
         m_bFinished.store(true);
-        return true;
+        return {};
     }
     bool IsFinished() const override { return m_bFinished.load(); }
     void SetFinished(bool finished) override { m_bFinished.store(finished); }
     const CHWQFehlerInfo& GetFehlerInfo() const override { return m_Error; }
-    krv::Outcome GetFailure() const override
-    {
-        if (!m_pShared->failsWithBox.load())
-            return {};
-        return krv::Outcome::Box(krv::kErrGenerateSwivelOffset, kBoxText, krv::kMbIconExclamation);
-    }
     static constexpr const char* kBoxText = "the swivel offsets are not known";
     void AlignChannels() override { ++m_pShared->aligned; }
 

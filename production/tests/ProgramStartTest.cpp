@@ -245,10 +245,14 @@ TEST_F(ProgramStartTest, StartTaskTakesTypesTwoAndFourOnlyWhenNothingIsUnderWay)
     EXPECT_FALSE(tc_.GetTaskResult(result, 100));
     EXPECT_EQ(result, 0);
     EXPECT_EQ(tc_.GetProgramName(), "MPF0001");
-    // A pending task refuses a second start and the set-up programs.
+    // A pending task refuses a second start and the set-up programs, which
+    // say that they were not started.
     EXPECT_FALSE(tc_.StartTask(nullptr, 2));
-    EXPECT_FALSE(tc_.StartFindViceProgram());
-    EXPECT_FALSE(tc_.StartReferenceProgram());
+    for (const krv::Outcome& refused : {tc_.StartFindViceProgram(), tc_.StartReferenceProgram()}) {
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.number(), krv::kErrSetUpBusyOrScriptMissing);
+        EXPECT_EQ(refused.told(), krv::Outcome::Told::ByCaller);
+    }
     EXPECT_EQ(tc_.GetProgramName(), "MPF0001");
     EXPECT_FALSE(fs::exists(dir_ / "NC" / "MPF0004"));
 
@@ -257,7 +261,7 @@ TEST_F(ProgramStartTest, StartTaskTakesTypesTwoAndFourOnlyWhenNothingIsUnderWay)
     tc_.CycleStep();
     ASSERT_EQ(tc_.GetState(), 61);
     EXPECT_FALSE(tc_.StartTask(nullptr, 2));
-    EXPECT_FALSE(tc_.StartFindViceProgram());
+    EXPECT_EQ(tc_.StartFindViceProgram().number(), krv::kErrSetUpBusyOrScriptMissing);
     EXPECT_TRUE(tc_.IsBusy());
 }
 
@@ -541,10 +545,17 @@ TEST_F(ProgramStartTest, SetUpProgramIsWrittenStartedAndRunWithoutTouchingThePla
     EXPECT_EQ(window_.CountOf(TC::kMsgPlacesChanged), 0u);
     EXPECT_TRUE(services_.Counted().empty());
 
-    // An NC folder that cannot be written: false, no task.
+    // An NC folder that cannot be written: no task, and each program names
+    // its file; nothing is posted before the caller reports it.
     access_->m_strDirNcFiles = (dir_ / "missing" / "NC").string();
-    EXPECT_FALSE(tc_.StartFindViceProgram());
-    EXPECT_EQ(tc_.GetTask(), 0);
+    for (const bool referencing : {false, true}) {
+        const krv::Outcome refused = referencing ? tc_.StartReferenceProgram() : tc_.StartFindViceProgram();
+        ASSERT_FALSE(refused) << referencing;
+        EXPECT_EQ(refused.number(), krv::kErrFileAccess) << referencing;
+        EXPECT_NE(refused.error().m_strText1.find("MPF0004"), std::string::npos) << refused.error().m_strText1;
+        EXPECT_EQ(tc_.GetTask(), 0);
+    }
+    EXPECT_TRUE(ErrorNumbers().empty());
 }
 
 TEST_F(ProgramStartTest, ClampIndexOutsideThePlcClampsFailsTheStart)
