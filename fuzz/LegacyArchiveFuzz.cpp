@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CWzDatenArray tools;
     if (Read(data, size, [&](CArchive& ar) { tools.Serialize(ar); }) && !tools.empty()) {
         CToolStockManager_Krv manager;
-        ImportToolStock(manager, tools, 4);
+        // A refused import is a fair answer to damaged records: only a crash is a finding.
+        static_cast<void>(ImportToolStock(manager, tools, 4));
         const unsigned schema = tools.front().m_nSchema;
         if (schema >= 0xFFFF)  // a class tag cannot carry the "not serialisable" schema
             return 0;
