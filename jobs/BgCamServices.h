@@ -7,7 +7,8 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <string>
+
+#include "frame/ErrorResult.h"
 
 class CBgDaten;
 class CBgKopfdaten;
@@ -15,15 +16,17 @@ class CBgKopfdaten;
 namespace krv {
 
 struct BgCamServices {
-    // False with the reader's message.
-    bool (*readXml)(CBgDaten& bg, const std::filesystem::path& datei, int ebene, bool profilDatenbank, int option,
-                    std::string& meldung) = nullptr;
-    bool (*convertMacros)(CBgDaten& bg) = nullptr;
-    // False with the writer's message and the line of the failing check (0
-    // when none); the file is replaced atomically, a failed write keeps it.
-    bool (*writeXml)(CBgDaten& bg, const std::filesystem::path& datei, std::string& meldung, int& zeile) = nullptr;
-    // Reads only the header of a CAM XML file; false with the reader's message.
-    bool (*readXmlHeader)(const std::filesystem::path& datei, CBgKopfdaten& kopf, std::string& meldung) = nullptr;
+    // A failure carries the reader's message as its first text.
+    Outcome (*readXml)(CBgDaten& bg, const std::filesystem::path& datei, int ebene, bool profilDatenbank,
+                       int option) = nullptr;
+    Outcome (*convertMacros)(CBgDaten& bg) = nullptr;
+    // A failure carries the writer's message as its first text (empty when
+    // it has none) and the line of the failing check (0 when none); the file
+    // is replaced atomically, a failed write keeps it.
+    Outcome (*writeXml)(CBgDaten& bg, const std::filesystem::path& datei) = nullptr;
+    // Reads only the header of a CAM XML file; a failure carries the
+    // reader's message as its first text.
+    Outcome (*readXmlHeader)(const std::filesystem::path& datei, CBgKopfdaten& kopf) = nullptr;
 };
 
 void SetBgCamServices(const BgCamServices& services);

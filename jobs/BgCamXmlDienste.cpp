@@ -5,6 +5,8 @@
 
 #include <exception>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "camdata/XmlBarElement.h"
 #include "jobs/BgBarKonvertierung.h"
@@ -15,49 +17,53 @@
 
 namespace {
 
-bool XmlLesen(CBgDaten& bg, const std::filesystem::path& datei, int ebene, bool profilDatenbank, int option,
-              std::string& meldung)
+krv::Outcome XmlLesen(CBgDaten& bg, const std::filesystem::path& datei, int ebene, bool profilDatenbank, int option)
 {
-    return krv::BgAusXmlDateiLesen(bg, datei, ebene, profilDatenbank, option, meldung);
+    return krv::BgAusXmlDateiLesen(bg, datei, ebene, profilDatenbank, option);
 }
 
-bool MakrosKonvertieren(CBgDaten& bg)
+krv::Outcome MakrosKonvertieren(CBgDaten& bg)
 {
-    return krv::ConvertBgMacros(bg);
+    if (krv::ConvertBgMacros(bg))
+        return {};
+    return krv::Outcome::Fail(krv::kErrPartDataNotRead, "its macro calls could not be converted for the CAM XML file");
 }
 
-bool XmlSchreiben(CBgDaten& bg, const std::filesystem::path& datei, std::string& meldung, int& zeile)
+// A failed write as 3001/101 with the writer's message and the line of the
+// failing check.
+krv::Outcome NichtGeschrieben(std::string meldung, int zeile)
 {
-    zeile = 0;
+    krv::Outcome failed = krv::Outcome::Fail(krv::kErrFileAccess, 101, std::move(meldung));
+    failed.error().m_nZeile = zeile;
+    return failed;
+}
+
+krv::Outcome XmlSchreiben(CBgDaten& bg, const std::filesystem::path& datei)
+{
     try {
         CConvertBarElement bar;
         bar.m_nMachineTyp = bg.m_nMaschinenTyp;
         krv::BarAusBgDaten(bg, bar);
         krv::ClearLastWriteFailure();
         if (bar.SaveXmlFile(datei.string()))
-            return true;
+            return {};
         // The file's own error: the system's reason of the failed write.
-        if (const std::optional<krv::WriteFailure> failure = krv::LastWriteFailure())
-            meldung = "not written: " + failure->Reason();
-        return false;
+        const std::optional<krv::WriteFailure> failure = krv::LastWriteFailure();
+        return NichtGeschrieben(failure ? "not written: " + failure->Reason() : std::string(), 0);
     } catch (const CXml_Exception& e) {
-        meldung = e.m_strMessage;
-        zeile = e.m_nLine;
+        return NichtGeschrieben(e.m_strMessage, e.m_nLine);
     } catch (const std::exception&) {
-        meldung.clear();
+        return NichtGeschrieben({}, 0);
     }
-    return false;
 }
 
-bool XmlKopfLesen(const std::filesystem::path& datei, CBgKopfdaten& kopf, std::string& meldung)
+krv::Outcome XmlKopfLesen(const std::filesystem::path& datei, CBgKopfdaten& kopf)
 {
     CXmlBarElement bar;
-    if (const krv::Outcome read = krv::BarKopfLesen(datei, bar); !read) {
-        meldung = read.error().m_strText1;
-        return false;
-    }
+    if (krv::Outcome read = krv::BarKopfLesen(datei, bar); !read)
+        return read;
     krv::KopfdatenAusBarElement(bar, kopf);
-    return true;
+    return {};
 }
 
 }  // namespace

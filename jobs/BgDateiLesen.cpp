@@ -103,11 +103,13 @@ krv::Outcome CBgDaten::BgDateiSchreiben()
 {
     m_Kopfdaten.m_bEmptyBar = GetConvertMacroCount() == 0 ? 1 : 0;
     const krv::BgCamServices services = krv::GetBgCamServices();
-    std::string meldung;
-    int zeile = 0;
     const std::filesystem::path datei = JobFile(GetName() + ".xml");
-    if (services.writeXml == nullptr || !services.writeXml(*this, datei, meldung, zeile)) {
-        Fehler(m_FehlerInfo, krv::kErrFileAccess, 101, zeile, {}, meldung.empty() ? HostText(34005) : meldung);
+    const krv::Outcome geschrieben =
+        services.writeXml != nullptr ? services.writeXml(*this, datei) : krv::Outcome::Fail(krv::kErrFileAccess, 101);
+    if (!geschrieben) {
+        const CFehlerDaten& warum = geschrieben.error();
+        Fehler(m_FehlerInfo, krv::kErrFileAccess, 101, warum.m_nZeile, {},
+               warum.m_strText1.empty() ? HostText(34005) : warum.m_strText1);
         m_FehlerInfo.GetFehlerDaten().m_strMeldung = datei.string();
         return ReadFailure();
     }
@@ -126,12 +128,12 @@ int CBgDaten::BgXmlEinlesen(const std::filesystem::path& xml, int leseModus, boo
     case 16: ebene = 3; break;
     default: return 1;
     }
-    std::string meldung;
-    const bool gelesen = services.readXml != nullptr
-                             ? services.readXml(*this, xml, ebene, profilDatenbank, camOption, meldung)
-                             : krv::BgAusXmlDateiLesen(*this, xml, ebene, profilDatenbank, camOption, meldung);
+    const krv::Outcome gelesen = services.readXml != nullptr
+                                     ? services.readXml(*this, xml, ebene, profilDatenbank, camOption)
+                                     : krv::BgAusXmlDateiLesen(*this, xml, ebene, profilDatenbank, camOption);
     if (!gelesen) {
-        Fehler(m_FehlerInfo, krv::kErrCamXmlNotRead, 115, 0, {}, meldung);
+        // The BG's record is the file's, whatever the reader named.
+        Fehler(m_FehlerInfo, krv::kErrCamXmlNotRead, 115, 0, {}, gelesen.error().m_strText1);
         m_FehlerInfo.GetFehlerDaten().m_strMeldung = xml.string();
         m_nStatus = 3;
         return 1;
@@ -308,12 +310,13 @@ krv::Outcome CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus,
     }
     if (services.convertMacros == nullptr || services.writeXml == nullptr)
         return {};
-    if (!services.convertMacros(*this)) {
-        // Without a reason of its own the failure still names the file.
+    if (const krv::Outcome konvertiert = services.convertMacros(*this); !konvertiert) {
+        // A record the reading left stays; else the failure names the file,
+        // with the converter's words.
         CFehlerDaten& f = m_FehlerInfo.GetFehlerDaten();
         if (f.m_nFehlerNr == 0) {
             Fehler(m_FehlerInfo, krv::kErrPartDataNotRead, krv::FindError(krv::kErrPartDataNotRead)->kind, 0, {},
-                   "its macro calls could not be converted for the CAM XML file");
+                   konvertiert.error().m_strText1);
             f.m_strMeldung = text.string();
         }
         return ReadFailure();

@@ -87,14 +87,16 @@ int CBgKopfdatenPtrArray::ReloadAllFiles(krv::ProgressDialog* progress)
     for (const auto& pfad : xmls) {
         ++nummer;
         auto kopf = std::make_unique<CBgKopfdaten>();
-        std::string meldung;
-        if (services.readXmlHeader != nullptr && services.readXmlHeader(pfad, *kopf, meldung)) {
+        const krv::Outcome read = services.readXmlHeader != nullptr ? services.readXmlHeader(pfad, *kopf)
+                                                                    : krv::Outcome::Fail(krv::kErrCamXmlNotRead);
+        if (read) {
             if (kopf->m_strBgName.empty())
                 kopf->m_strBgName = NameOhneXml(pfad.filename().string());
             if (!vergeben(kopf->m_strBgName, pfad.string()))
                 aufnehmen(std::move(kopf));
         } else {
             ++fehler;
+            const std::string& meldung = read.error().m_strText1;
             m_LeseFehler.push_back(
                 {pfad.string(), "it cannot be read" + (meldung.empty() ? std::string() : ": " + meldung)});
         }

@@ -26,10 +26,11 @@ namespace krv {
 void KopfdatenAusBarElement(CBarElement& bar, CBgKopfdaten& header);
 
 // Reads the CAM XML bar file into the BG and evaluates it at level 0..3
-// (BgAusBarAuswerten); false with the reader's message when the file cannot
-// be read or the bar not be placed on the BG.
-bool BgAusXmlDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int level, bool useProfileType,
-                        int profileType, std::string& message);
+// (BgAusBarAuswerten). A failure is 3009 naming the file as its message,
+// with the reader's message as first text, when the file cannot be read, a
+// machining lies outside the part or the bar cannot be placed on the BG.
+[[nodiscard]] Outcome BgAusXmlDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int level,
+                                         bool useProfileType, int profileType);
 // The bar into the BG: header, profile with the bar's length and fix
 // position, planes, one converted macro per macro and per loose basic
 // element (each on the BG's plane of its own plane's identifier), then each

@@ -1,5 +1,6 @@
 // A CAM XML bar turned into the part machining data of its BG.
 
+#include <string>
 #include <utility>
 
 #include "camdata/NewBasicElement.h"
@@ -71,25 +72,27 @@ std::string MachiningAusserhalb(const CBarElement& bar)
 
 }  // namespace
 
-bool krv::BgAusXmlDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int level, bool useProfileType,
-                             int profileType, std::string& message)
+krv::Outcome krv::BgAusXmlDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int level, bool useProfileType,
+                                     int profileType)
 {
+    // Each failure is the file's: 3009 naming it, with the reader's message.
+    const auto nichtGelesen = [&path](std::string message) {
+        krv::Outcome failed = krv::Outcome::Fail(krv::kErrCamXmlNotRead, 115, std::move(message));
+        failed.error().m_strMeldung = path.string();
+        return failed;
+    };
     CConvertBarElement bar;
     bar.m_nMachineTyp = bg.m_nMaschinenTyp;
+    std::string message;
     if (!bar.ReadXmlBarFile(path.string(), message, useProfileType, profileType))
-        return false;
+        return nichtGelesen(std::move(message));
     // A machining outside the part would be machined in the next part or in
     // the air: the part file is damaged.
-    if (std::string ausserhalb = MachiningAusserhalb(bar); !ausserhalb.empty()) {
-        message = ausserhalb;
-        return false;
-    }
-    if (!BgAusBarAuswerten(bar, bg, level)) {
-        if (message.empty())
-            message = path.filename().string();
-        return false;
-    }
-    return true;
+    if (std::string ausserhalb = MachiningAusserhalb(bar); !ausserhalb.empty())
+        return nichtGelesen(std::move(ausserhalb));
+    if (!BgAusBarAuswerten(bar, bg, level))
+        return nichtGelesen(message.empty() ? path.filename().string() : std::move(message));
+    return {};
 }
 
 bool krv::BgAusBarAuswerten(CConvertBarElement& bar, CBgDaten& bg, int level)

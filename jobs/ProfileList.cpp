@@ -67,7 +67,7 @@ bool CProfileList::IncIstAnzahl(const std::string& barName)
     }
     if (status != nullptr)
         status->StabEintragAktualisieren(*bar);
-    if (!bar->SaveElement()) {
+    if (!bar->SaveElement().ok()) {
         Log("IncIstAnzahl: Profil konnte nicht gespeichert werden in ProfileListe - " + name);
         ok = false;
     }

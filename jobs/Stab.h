@@ -101,8 +101,12 @@ public:
     // else the bar text reader's (see StabDateiLesen).
     [[nodiscard]] krv::Outcome StabLaden(int machineType, const std::string& directory, const std::string& barName);
     // Writes the bar element XML; the text file goes only after the XML
-    // file was written and read back.
-    bool SaveElement();
+    // file was written and read back. A failure leaves the files as they
+    // were: 55053 without a machine, 3005 for a bar kind that names no bar
+    // file, 3001 (naming the directory or file as its message) when the bar
+    // directory cannot be had or the file not be written, 3009 when the
+    // written file does not read back.
+    [[nodiscard]] krv::Outcome SaveElement();
     // Turns the bar to another fix position: the profile type takes the
     // position that orientation (quarter turns) and mirror lead to, every
     // section's BG is read again and turned where its header is in another

@@ -229,7 +229,8 @@ void CStab::VersionAnheben()
 {
     const std::string barName = GetStabName();
     // Older bar files: without presettings they lose them and take the
-    // DXF orientation of their profile; each step is saved.
+    // DXF orientation of their profile; each step is saved (a failed save
+    // leaves the old file, which is upgraded again when next prepared).
     if (m_dVersion < 2.0 && m_bVorgabenBenutzen) {
         // Presettings of old bar files name their parts without the bar.
         for (CTeilabschnitt& section : m_Teilabschnitte)
@@ -243,7 +244,7 @@ void CStab::VersionAnheben()
             m_dVersion = 2.0;
             m_Vorgaben.clear();
             m_bVorgabenGueltig = 0;
-            SaveElement();
+            (void)SaveElement();
         }
         if (m_dVersion < 3.0) {
             m_dVersion = 3.0;
@@ -252,7 +253,7 @@ void CStab::VersionAnheben()
                 m_nDxfRotation = holder.GetProfil()->m_Common.DxfRotation;
                 m_bDxfMirrow = holder.GetProfil()->m_Common.DxfMirror;
             }
-            SaveElement();
+            (void)SaveElement();
         }
     }
 }
@@ -302,7 +303,9 @@ krv::Outcome CStab::StabAufbereiten(int machineType, krv::PrepareMode mode, bool
     if (m_bReststueckAmAnfang != 1) {
         m_bReststueckAmAnfang = 1;
         RestlaengeBestimmen();
-        SaveElement();
+        // The rest length is set in the bar all the same; a failed save
+        // leaves the old file.
+        (void)SaveElement();
     }
     if (mode == Mode::Evaluate || mode == Mode::ReadOnly)
         return {};

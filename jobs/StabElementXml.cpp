@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "foundation/Helpers.h"
 #include "foundation/NumberText.h"
@@ -282,11 +284,11 @@ bool SetProfileData(const pugi::xml_document& doc, CStab& bar, std::string& prob
     return problem.empty();
 }
 
-bool CConvertProfileElement::Store(const std::filesystem::path& path, const CStab& bar)
+bool CConvertProfileElement::Store(const std::filesystem::path& path, const CStab& bar, std::string* error)
 {
     pugi::xml_document doc;
     GetProfileData(doc, bar);  // a group with too many parts is left out, the rest is written
-    return krv::SaveXmlFileAtomically(doc, path, "  ");
+    return krv::SaveXmlFileAtomically(doc, path, "  ", error);
 }
 
 bool CConvertProfileElement::Load(const std::filesystem::path& path, CStab& bar)
@@ -303,25 +305,41 @@ bool CConvertProfileElement::Load(const std::filesystem::path& path, CStab& bar)
     return true;
 }
 
-bool CStab::SaveElement()
+namespace {
+
+// A failed save of the bar file: the file (or directory) as message, why as
+// first text.
+krv::Outcome NichtGespeichert(krv::ErrorNumber nummer, int art, const std::filesystem::path& datei, std::string warum)
+{
+    krv::Outcome failed = krv::Outcome::Fail(nummer, art, std::move(warum));
+    failed.error().m_strMeldung = datei.string();
+    return failed;
+}
+
+}  // namespace
+
+krv::Outcome CStab::SaveElement()
 {
     if (g_pGlobalMachineManager == nullptr)
-        return false;
+        return krv::Outcome::Fail(krv::kErrBarSaveNoMachine, GetStabName());
     const std::filesystem::path dir = krv::FromWindowsPath(g_pGlobalMachineManager->GetDirectoryStaebe());
-    if (dir.empty() || !krv::EnsureDirectory(dir))
-        return false;
+    if (dir.empty())
+        return NichtGespeichert(krv::kErrFileAccess, 1, dir, "no bar directory is set up");
+    if (!krv::EnsureDirectory(dir))
+        return NichtGespeichert(krv::kErrFileAccess, 1, dir, "the bar directory cannot be made");
     const std::string xmlName = GetDateiName(false, true);
     const std::string textName = GetDateiName(false, false);
     if (xmlName.empty())
-        return false;
+        return krv::Outcome::Fail(krv::kErrBarOrPartValue, krv::Format("bar kind %d names no bar file", m_nArt));
     // The text file goes only once its successor is on disk and reads back.
-    if (!CConvertProfileElement::Store(dir / xmlName, *this))
-        return false;
+    std::string warum;
+    if (!CConvertProfileElement::Store(dir / xmlName, *this, &warum))
+        return NichtGespeichert(krv::kErrFileAccess, 1, dir / xmlName, warum);
     pugi::xml_document check;
     if (!krv::LoadXmlFile(check, dir / xmlName) || !check.child("Profile"))
-        return false;
+        return NichtGespeichert(krv::kErrCamXmlNotRead, 115, dir / xmlName, "the written file does not read back");
     std::error_code ec;
     if (auto text = krv::FindNoCase(dir, textName))
         std::filesystem::remove(*text, ec);
-    return true;
+    return {};
 }

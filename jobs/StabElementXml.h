@@ -6,6 +6,7 @@
 // group (Bar, Bg positions, ClampPositionList, MachiningList).
 
 #include <filesystem>
+#include <string>
 
 #include <pugixml.hpp>
 
@@ -14,8 +15,9 @@ class CStab;
 namespace CConvertProfileElement {
 
 // Writes the bar's document to path through a temporary file; the old file
-// stays when the write fails. True when the file was written.
-bool Store(const std::filesystem::path& path, const CStab& bar);
+// stays when the write fails. True when the file was written; else error
+// (when given) says why.
+bool Store(const std::filesystem::path& path, const CStab& bar, std::string* error = nullptr);
 // Reads the document into the bar. A file that cannot be read, is no
 // Profile document or lacks ProfileType or Information posts
 // "Can't load File %s" and gives false.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -366,6 +367,49 @@ TEST_F(JobHostTest, SaveElementReplacesTheTextFileOnlyAfterTheXmlIsWritten)
     EXPECT_TRUE(bar.SaveElement());
     EXPECT_FALSE(std::filesystem::exists(text));
     EXPECT_TRUE(std::filesystem::is_regular_file(Bars() / "STAB_S00003.xml"));
+}
+
+// A save that fails says why with a number, names the directory or file
+// where there is one, and leaves the bar's text file as it was.
+TEST_F(JobHostTest, FailedSaveElementCarriesItsNumber)
+{
+    const auto xml = Bars() / "STAB_S00003.xml";
+    const auto text = Bars() / "STAB_S00003.txt";
+    const auto plainFile = Bars() / "not-a-folder";
+    Write(plainFile, "x");
+    CGlobalMachineManager* const installed = g_pGlobalMachineManager;
+    struct Case {
+        const char* what;
+        std::function<void(CStab&)> arrange;
+        int number;
+        std::string file;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"no machine", [](CStab&) { g_pGlobalMachineManager = nullptr; }, 55053, "", "Stab_S00003"},
+        {"no bar directory", [this](CStab&) { manager_->m_strDirStaebe.clear(); }, 3001, "", "no bar directory"},
+        {"bar directory is a file", [&](CStab&) { manager_->m_strDirStaebe = plainFile.string(); }, 3001,
+         plainFile.string(), "cannot be made"},
+        {"bar kind without file", [](CStab& bar) { bar.m_nArt = 0; }, 3005, "", "bar kind 0"},
+        {"file in the way", [&](CStab&) { std::filesystem::create_directories(xml); }, 3001, xml.string(),
+         "cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(text, "old");
+        CStab bar = ExampleBar();
+        c.arrange(bar);
+        const krv::Outcome saved = bar.SaveElement();
+        g_pGlobalMachineManager = installed;
+        manager_->m_strDirStaebe = Bars().string();
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.number(), c.number);
+        EXPECT_EQ(saved.error().m_strMeldung, c.file);
+        EXPECT_NE(saved.error().m_strText1.find(c.words), std::string::npos) << saved.error().m_strText1;
+        EXPECT_TRUE(std::filesystem::exists(text));
+        EXPECT_FALSE(std::filesystem::is_regular_file(xml));
+        std::filesystem::remove(xml);
+    }
 }
 
 TEST_F(JobHostTest, LoadPrefersXmlAndFindsNamesWithoutCase)

@@ -20,21 +20,21 @@ namespace fs = std::filesystem;
 bool g_SchreibenGelingt = true;
 int g_Konvertiert = 0;
 
-bool Konvertieren(CBgDaten&)
+krv::Outcome Konvertieren(CBgDaten&)
 {
     ++g_Konvertiert;
-    return true;
+    return {};
 }
 
-bool Schreiben(CBgDaten& bg, const fs::path& datei, std::string& meldung, int& zeile)
+krv::Outcome Schreiben(CBgDaten& bg, const fs::path& datei)
 {
     if (!g_SchreibenGelingt) {
-        meldung = "disk full";
-        zeile = 7;
-        return false;
+        krv::Outcome failed = krv::Outcome::Fail(krv::kErrFileAccess, 101, "disk full");
+        failed.error().m_nZeile = 7;
+        return failed;
     }
     std::ofstream(datei, std::ios::binary) << "<Bar Name=\"" << bg.GetName() << "\"/>";
-    return true;
+    return {};
 }
 
 class BgDateiEinlesen : public ::testing::Test {
@@ -317,7 +317,7 @@ TEST_F(BgDateiEinlesen, MissingOrUnreadablePartFileIsNamed)
 TEST_F(BgDateiEinlesen, TextBgWhoseCallsCannotBeConvertedSaysWhichFile)
 {
     krv::BgCamServices services;
-    services.convertMacros = [](CBgDaten&) { return false; };
+    services.convertMacros = [](CBgDaten&) { return krv::Outcome::Fail(krv::kErrPartDataNotRead, "no planes"); };
     services.writeXml = &Schreiben;
     krv::SetBgCamServices(services);
 
@@ -327,6 +327,7 @@ TEST_F(BgDateiEinlesen, TextBgWhoseCallsCannotBeConvertedSaysWhichFile)
     const CFehlerDaten& d = bg.m_FehlerInfo.GetFehlerDaten();
     EXPECT_EQ(d.m_nFehlerNr, krv::kErrPartDataNotRead);
     EXPECT_NE(d.m_strMeldung.find("BGS00001.01"), std::string::npos) << d.m_strMeldung;
+    EXPECT_EQ(d.m_strText1, "no planes");
     EXPECT_TRUE(fs::exists(m_Dir / "job" / "BGS00001.01"));
     EXPECT_FALSE(fs::exists(m_Dir / "job" / "BGS00001.01.xml"));
 }

@@ -31,14 +31,12 @@ bool VomTypHolen(CGlobalMachineManager& m, const std::string& name, CProfilPoint
     return Holen(m, name, holder, a, typ);
 }
 
-bool KopfAusXml(const fs::path& datei, CBgKopfdaten& kopf, std::string& meldung)
+krv::Outcome KopfAusXml(const fs::path& datei, CBgKopfdaten& kopf)
 {
-    if (fs::file_size(datei) == 0) {
-        meldung = "empty";
-        return false;
-    }
+    if (fs::file_size(datei) == 0)
+        return krv::Outcome::Fail(krv::kErrCamXmlNotRead, "empty");
     kopf.m_strProfiltyp = "4711.01";
-    return true;
+    return {};
 }
 
 struct Fortschritt : krv::ProgressDialog {
@@ -52,7 +50,7 @@ struct Fortschritt : krv::ProgressDialog {
     int obere = -1, schritt = -1, schritte = 0;
 };
 
-using XmlHeaderReader = bool (*)(const fs::path&, CBgKopfdaten&, std::string&);
+using XmlHeaderReader = krv::Outcome (*)(const fs::path&, CBgKopfdaten&);
 
 // A manager installed while the object lives, whose profile lookup answers
 // every name and whose part headers of XML files come from the reader given.
@@ -126,17 +124,15 @@ namespace {
 
 // A header whose name is the file's first line (as a part's name comes from
 // its numbers, not from its file name); an empty file cannot be read.
-bool KopfMitNamen(const fs::path& datei, CBgKopfdaten& kopf, std::string& meldung)
+krv::Outcome KopfMitNamen(const fs::path& datei, CBgKopfdaten& kopf)
 {
     std::ifstream in(datei, std::ios::binary);
     std::string name;
-    if (!std::getline(in, name)) {
-        meldung = "the file ends before its header";
-        return false;
-    }
+    if (!std::getline(in, name))
+        return krv::Outcome::Fail(krv::kErrCamXmlNotRead, "the file ends before its header");
     kopf.m_strBgName = name;
     kopf.m_strProfiltyp = "4711.01";
-    return true;
+    return {};
 }
 
 }  // namespace
