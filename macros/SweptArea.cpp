@@ -134,7 +134,6 @@ void ElementAnpassen(CGraphikElement& g, const ElementRollen& r, const Modus& m,
     val(r.tiefe) = (m.f != 0.0 ? m.f : val(r.tiefe)) + m.l;
 }
 
-
 // The polygons of the entry's graphic elements for the mode, with v the
 // section's contour direction on the entry's side.
 bool PolygoneBauen(const CBasisEintrag& entry, const CToolData* tool, const CVektor& v, int mode, double d, double e,
@@ -231,7 +230,10 @@ struct PolygonSpeicher {
         return {reinterpret_cast<const char*>(key.data()), key.size() * sizeof(double)};
     }
     struct Hash {
-        std::size_t operator()(const std::vector<double>& key) const { return std::hash<std::string_view>{}(Bytes(key)); }
+        std::size_t operator()(const std::vector<double>& key) const
+        {
+            return std::hash<std::string_view>{}(Bytes(key));
+        }
     };
     struct Gleich {
         bool operator()(const std::vector<double>& a, const std::vector<double>& b) const
@@ -247,8 +249,8 @@ struct PolygonSpeicher {
         key.push_back(p.y);
         key.push_back(p.z);
     }
-    static void Schluessel(std::vector<double>& key, const CBasisEintrag& entry, const CToolData* tool, const CVektor& v,
-                           int mode, double d, double e)
+    static void Schluessel(std::vector<double>& key, const CBasisEintrag& entry, const CToolData* tool,
+                           const CVektor& v, int mode, double d, double e)
     {
         std::size_t n = 24;
         for (const CGraphikElement& g : entry.m_GraphikElemente)
