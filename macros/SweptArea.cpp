@@ -316,6 +316,8 @@ bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, s
     neu.ok = PolygoneBauen(entry, tool, v, mode, d, e, neu.polygone);
     if (neu.ok)
         out.insert(out.end(), neu.polygone.begin(), neu.polygone.end());
+    else
+        neu.polygone.clear();
     const bool ok = neu.ok;
     std::lock_guard<std::mutex> lock(speicherSperre);
     if (speicher.ergebnisse.size() >= PolygonSpeicher::kMax)
