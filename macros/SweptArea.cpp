@@ -4,8 +4,13 @@
 
 #include "macros/SweptArea.h"
 
+#include <cstddef>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "foundation/Polygon.h"
@@ -129,23 +134,15 @@ void ElementAnpassen(CGraphikElement& g, const ElementRollen& r, const Modus& m,
     val(r.tiefe) = (m.f != 0.0 ? m.f : val(r.tiefe)) + m.l;
 }
 
-}  // namespace
-
-bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, std::vector<CVektorArray>& out, int mode,
-                            double d, double e)
+// The polygons of the entry's graphic elements for the mode, with v the
+// section's contour direction on the entry's side.
+bool PolygoneBauen(const CBasisEintrag& entry, const CToolData* tool, const CVektor& v, int mode, double d, double e,
+                   std::vector<CVektorArray>& polygone)
 {
     // Only the graphic elements are adjusted: they are copied, the entry is
     // read as it is.
-    const CBasisEintrag& kopie = entry;
     CToolData wz = tool != nullptr ? *tool : CToolData();
-    if (entry.m_GraphikElemente.empty())
-        return false;
     std::vector<CGraphikElement> elemente = entry.m_GraphikElemente;
-
-    const CProfilDaten* profil = kopie.GetProfil();
-    CVektor v = kopie.GetRichtungsvektor();
-    if (profil == nullptr || !profil->GetKonturPunkt(kopie.GetBearbeitungsseite(), 0, false, v, true))
-        return false;
 
     Modus m;
     switch (mode) {
@@ -183,16 +180,15 @@ bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, s
     }
 
     double a = 0.0, b = 0.0, c = 0.0;
-    if (!KoordinatensystemErmitteln(kopie, a, b, c))
+    if (!KoordinatensystemErmitteln(entry, a, b, c))
         return false;
 
-    std::vector<CVektorArray> polygone;
     std::vector<UmrissLinie> linien;
     std::vector<CVektor> bahn;  // the tool path, not used here
     for (const CGraphikElement& g : elemente) {
         linien.clear();
         int anzahl = 0, anfahrt = 0;
-        if (!BearbeitungsUmrissErzeugen(kopie, linien, bahn, anzahl, anfahrt, a, b, c, g, &wz))
+        if (!BearbeitungsUmrissErzeugen(entry, linien, bahn, anzahl, anfahrt, a, b, c, g, &wz))
             return false;
         CPolygon poly;
         for (const UmrissLinie& l : linien)
@@ -208,10 +204,126 @@ bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, s
     }
     if (polygone.empty() || polygone.front().GetSize() < 3)
         return false;
-    if ((elemente.size() >= 2 || polygone.size() >= 2) && !SweptAreaVereinigen(polygone))
+    return (elemente.size() < 2 && polygone.size() < 2) || SweptAreaVereinigen(polygone);
+}
+
+// The polygons built for an entry, kept by their exact inputs: the tool
+// search builds them for every tool it tries and every evaluation of an
+// entry, and the parts of a job repeat the same machinings. The key holds
+// everything the build reads: the mode and its two values; whether a tool
+// was given, and its type, radius and cutting width (the only tool measures
+// the elements' outlines read); the contour direction v (all the build reads
+// of the profile); the entry's direction and reference (its machining axes),
+// side and mirroring; the offset entries 10..12 and the table's size; whether
+// system parameter 19 is set; and each graphic element's type and parameter
+// values. Values are compared by their bytes, so a hit gives the very same
+// polygons. One store behind a lock serves every thread (a thread-local store
+// with a destructor would keep the module from being unloaded).
+struct PolygonSpeicher {
+    static constexpr std::size_t kMax = 512;
+    struct Ergebnis {
+        bool ok = false;
+        std::vector<CVektorArray> polygone;
+    };
+    static std::string_view Bytes(const std::vector<double>& key)
+    {
+        return {reinterpret_cast<const char*>(key.data()), key.size() * sizeof(double)};
+    }
+    struct Hash {
+        std::size_t operator()(const std::vector<double>& key) const
+        {
+            return std::hash<std::string_view>{}(Bytes(key));
+        }
+    };
+    struct Gleich {
+        bool operator()(const std::vector<double>& a, const std::vector<double>& b) const
+        {
+            return Bytes(a) == Bytes(b);
+        }
+    };
+    std::unordered_map<std::vector<double>, Ergebnis, Hash, Gleich> ergebnisse;
+
+    static void Vektor(std::vector<double>& key, const CVektor& p)
+    {
+        key.push_back(p.x);
+        key.push_back(p.y);
+        key.push_back(p.z);
+    }
+    static void Schluessel(std::vector<double>& key, const CBasisEintrag& entry, const CToolData* tool,
+                           const CVektor& v, int mode, double d, double e)
+    {
+        std::size_t n = 24;
+        for (const CGraphikElement& g : entry.m_GraphikElemente)
+            n += 2 + g.m_Parameter.size();
+        key.reserve(n);
+        key.push_back(mode);
+        key.push_back(d);
+        key.push_back(e);
+        key.push_back(tool != nullptr ? 1.0 : 0.0);
+        if (tool != nullptr) {
+            key.push_back(tool->m_nWzTyp);
+            key.push_back(tool->m_dRadius1);
+            key.push_back(tool->m_dSchneidenbreite);
+        }
+        Vektor(key, v);
+        Vektor(key, entry.GetRichtungsvektor());
+        Vektor(key, entry.GetReferenzvektor());
+        key.push_back(entry.GetBearbeitungsseite());
+        key.push_back(entry.IstGespiegelt() ? 1.0 : 0.0);
+        const CParameterArray& t7 = entry.m_T[7];
+        key.push_back(static_cast<double>(t7.size()));
+        if (t7.size() >= 13)
+            for (std::size_t i = 10; i <= 12; ++i)
+                key.push_back(t7[i].m_dWert);
+        const CParameterArray& system = entry.GetSystemparameter();
+        key.push_back(system.size() > 19 && system[19].m_dWert != 0.0 ? 1.0 : 0.0);
+        for (const CGraphikElement& g : entry.m_GraphikElemente) {
+            key.push_back(g.m_nTyp);
+            key.push_back(static_cast<double>(g.m_Parameter.size()));
+            for (const CParameterEintrag& p : g.m_Parameter)
+                key.push_back(p.m_dWert);
+        }
+    }
+};
+
+}  // namespace
+
+bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, std::vector<CVektorArray>& out, int mode,
+                            double d, double e)
+{
+    if (entry.m_GraphikElemente.empty())
         return false;
-    out.insert(out.end(), std::make_move_iterator(polygone.begin()), std::make_move_iterator(polygone.end()));
-    return true;
+    CVektor v = entry.GetRichtungsvektor();
+    const CProfilDaten* profil = entry.GetProfil();
+    if (profil == nullptr || !profil->GetKonturPunkt(entry.GetBearbeitungsseite(), 0, false, v, true))
+        return false;
+
+    static std::mutex speicherSperre;
+    static PolygonSpeicher speicher;
+    std::vector<double> key;
+    PolygonSpeicher::Schluessel(key, entry, tool, v, mode, d, e);
+    {
+        std::lock_guard<std::mutex> lock(speicherSperre);
+        auto it = speicher.ergebnisse.find(key);
+        if (it != speicher.ergebnisse.end()) {
+            if (!it->second.ok)
+                return false;
+            out.insert(out.end(), it->second.polygone.begin(), it->second.polygone.end());
+            return true;
+        }
+    }
+    PolygonSpeicher::Ergebnis neu;
+    neu.ok = PolygoneBauen(entry, tool, v, mode, d, e, neu.polygone);
+    if (neu.ok)
+        out.insert(out.end(), neu.polygone.begin(), neu.polygone.end());
+    else
+        neu.polygone.clear();
+    const bool ok = neu.ok;
+    std::lock_guard<std::mutex> lock(speicherSperre);
+    if (speicher.ergebnisse.size() >= PolygonSpeicher::kMax)
+        speicher.ergebnisse.clear();
+    speicher.ergebnisse.emplace(std::move(key), std::move(neu));
+    return ok;
 }
 
 bool OutlineTakesUndrawnEntry(const CBasisEintrag& entry)

@@ -33,6 +33,7 @@ bool OutlineTakesUndrawnEntry(const CBasisEintrag& entry);
 
 // The worker behind it: the open polygons of the entry's graphic elements,
 // moved and deepened by the mode (1, 3, 4, 5, 6 with d and e as the
-// dispatcher passes them) and united when there is more than one.
+// dispatcher passes them) and united when there is more than one. The result
+// is kept by its exact inputs, so a repeat gives the very same polygons.
 bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, std::vector<CVektorArray>& out, int mode,
                             double d, double e);

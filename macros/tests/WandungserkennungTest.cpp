@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
 #include "macros/SweptArea.h"
@@ -143,6 +145,72 @@ TEST(Wandungserkennung, OutlineKindsAndElementTypes)
     ohne.e.SetProfil(nullptr);
     EXPECT_FALSE(BuildSweptAreaPolygons(ohne.e, nullptr, out, 1, 0.0, 0.0));
     EXPECT_TRUE(out.empty());
+}
+
+// The polygons are kept between builds: an entry that differs from one built
+// before in any value the outline reads gets its own polygons, and a repeat
+// gets the same ones.
+TEST(Wandungserkennung, PolygonsOfAnEntryThatDiffersInOneInput)
+{
+    struct Eingabe {
+        Bohrung b{45.0};
+        CToolData tool;
+        int mode = 6;
+        double d = 0.0, e = 5.0;
+        Eingabe() { tool.m_nWzTyp = 1, tool.m_dRadius1 = 4.0, tool.m_dSchneidenbreite = 10.0; }
+        std::vector<CVektorArray> Bauen()
+        {
+            std::vector<CVektorArray> out;
+            EXPECT_TRUE(BuildSweptAreaPolygons(b.e, &tool, out, mode, d, e));
+            return out;
+        }
+    };
+    auto punkte = [](const std::vector<CVektorArray>& polygone) {
+        std::vector<CVektor> p;
+        for (const CVektorArray& k : polygone)
+            for (int i = 0; i < k.GetSize(); ++i)
+                p.push_back(k[i]);
+        return p;
+    };
+    const struct Fall {
+        const char* name;
+        std::function<void(Eingabe&)> aendern;
+    } faelle[] = {
+        {"element position", [](Eingabe& x) { x.b.e.m_GraphikElemente[0].m_Parameter[1].m_dWert = 20.0; }},
+        {"element depth", [](Eingabe& x) { x.b.e.m_GraphikElemente[0].m_Parameter[4].m_dWert = 30.0; }},
+        {"element radius", [](Eingabe& x) { x.b.e.m_GraphikElemente[0].m_Parameter[3].m_dWert = 6.0; }},
+        {"second element",
+         [](Eingabe& x) {
+             x.b.e.m_GraphikElemente.push_back(Element(2, {100.0, 10.0, 0.0, 3.0, 20.0}));
+         }},
+        {"width offset", [](Eingabe& x) { x.b.e.m_T[7][11].m_dWert = 60.0; }},
+        {"height offset", [](Eingabe& x) { x.b.e.m_T[7][12].m_dWert = 45.0; }},
+        {"tool radius", [](Eingabe& x) { x.tool.m_dRadius1 = 4.5; }},
+        {"radius asked for", [](Eingabe& x) { x.e = 7.0; }},
+        {"mode", [](Eingabe& x) { x.mode = 1; }},
+        {"depth of the mode", [](Eingabe& x) { x.mode = 4, x.d = 20.0; }},
+        {"side", [](Eingabe& x) { x.b.e.SetBearbeitungsseite(3), x.b.e.m_Richtung = CVektor(0, 0, 1); }},
+    };
+    Eingabe basis;
+    const std::vector<CVektor> erwartet = punkte(basis.Bauen());
+    ASSERT_FALSE(erwartet.empty());
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Eingabe x;
+        f.aendern(x);
+        const std::vector<CVektor> anders = punkte(x.Bauen());
+        EXPECT_NE(anders, erwartet);
+        EXPECT_EQ(punkte(x.Bauen()), anders);
+        EXPECT_EQ(punkte(basis.Bauen()), erwartet);
+    }
+    // A failed build is kept as failed: a special tool has no outline.
+    Eingabe scheibe;
+    scheibe.tool.m_nWzTyp = 4;
+    for (int i = 0; i < 2; ++i) {
+        std::vector<CVektorArray> out;
+        EXPECT_FALSE(BuildSweptAreaPolygons(scheibe.b.e, &scheibe.tool, out, 6, 0.0, 5.0));
+        EXPECT_TRUE(out.empty());
+    }
 }
 
 TEST(Wandungserkennung, TwoWallsOfAHollowProfileAndTheFreeDepth)
