@@ -494,12 +494,9 @@ const CCoordinateSystem* ClosestSidePlane(CConvertMacroBg& bg, const CVektor& ax
     return best;
 }
 
-}  // namespace
-
-std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, const std::string& macroName,
-                                                    const std::string& macroText, CConvertMacroBg& bg,
-                                                    bool shortTapping, const CBasisEintrag* unitSource,
-                                                    double toolReach, const CMachiningSetting* setting)
+// A new entry of the element's machine for the macro, on the BG's data.
+std::unique_ptr<CBasisEintrag> NewMacroEntry(CNewBasicElement& element, const std::string& macroName,
+                                             const std::string& macroText, CConvertMacroBg& bg)
 {
     auto entry = std::make_unique<CBasisEintrag>(element.GetMachineTyp());
     CBasisEintrag& e = *entry;
@@ -512,37 +509,46 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
     e.m_bCamWinkel = true;
     e.SetMakroName(macroName);
     *e.m_pStrings[CBasisEintrag::kNameMakroText] = macroText;
+    return entry;
+}
 
-    // Step 2: the machine must take entries of this BG.
-    CSaveMachine* proxy = g_pGlobalMachineManager != nullptr
-                              ? g_pGlobalMachineManager->GetSaveMachinePointer(element.GetMachineTyp())
-                              : nullptr;
-    if (proxy == nullptr || !proxy->CheckBasisEintragMachine(bg.GetMaschinenPruefwert(), &e))
-        return entry;
-
-    // The evaluation context: the offset table with elements 1..6 from 8..13.
-    ParameterTabellen& tables = bg.GetBgTabellen();
-    CParameterArray* system = tables.Tabelle(ParameterTabellen::G);
-    CParameterArray* offsets = tables.Tabelle(ParameterTabellen::P);
-    CParameterArray* work = tables.Tabelle(ParameterTabellen::W);
-    if (system == nullptr || offsets == nullptr || offsets->size() < 13 || system->size() < 32)
-        return entry;
-    CParameterArray offsetCopy = *offsets;
-    for (std::size_t i = 0; i < 6; ++i)
-        offsetCopy[i] = (*offsets)[i + 7];
+// The tables that the entry is evaluated with: the BG's system, offset and
+// work tables, the offset table's copy with elements 1..6 from 8..13, and the
+// base element's parameters.
+struct EvaluationTables {
+    CParameterArray* system = nullptr;
+    CParameterArray* offsets = nullptr;
+    CParameterArray* work = nullptr;
+    CParameterArray offsetCopy;
     CParameterArray basis;
+};
 
-    const CCoordinateSystem* plane = element.FindReferenceSystem(CCoordinateSystemIdentifer::kSidePlane);
-    const CCoordinateSystem* bar = element.FindReferenceSystem(CCoordinateSystemIdentifer::kBase);
-    if (plane == nullptr || bar == nullptr)
-        return entry;
+// False when the BG lacks a table or one is too short.
+bool EvaluationTablesOf(CConvertMacroBg& bg, EvaluationTables& t)
+{
+    ParameterTabellen& tables = bg.GetBgTabellen();
+    t.system = tables.Tabelle(ParameterTabellen::G);
+    t.offsets = tables.Tabelle(ParameterTabellen::P);
+    t.work = tables.Tabelle(ParameterTabellen::W);
+    if (t.system == nullptr || t.offsets == nullptr || t.offsets->size() < 13 || t.system->size() < 32)
+        return false;
+    t.offsetCopy = *t.offsets;
+    for (std::size_t i = 0; i < 6; ++i)
+        t.offsetCopy[i] = (*t.offsets)[i + 7];
+    return true;
+}
 
-    // Tool axis: the zero-point system's +Z, or the plane closest to it.
+// The tool axis in the bar: the zero-point system's +Z, or the direction of
+// the side plane closest to it when it stands across the origin system's +Z.
+// False when it cannot be found; the entry's error then says why, if any.
+bool ToolAxisOf(CNewBasicElement& element, CConvertMacroBg& bg, const CCoordinateSystem* bar, CBasisEintrag& e,
+                CVektor& axis)
+{
     CVektor zeroAxis, originAxis;
     if (!DirectionIn(element.GetZeroPointCoordinateSystem(), CVektor(0, 0, 1), bar, zeroAxis) ||
         !DirectionIn(element.GetOriginCoordinateSystem(), CVektor(0, 0, 1), bar, originAxis))
-        return entry;
-    CVektor axis = zeroAxis;
+        return false;
+    axis = zeroAxis;
     if (AngleDegrees(zeroAxis, originAxis) > 89.0) {
         const CCoordinateSystem* best = ClosestSidePlane(bg, zeroAxis);
         if (best == nullptr) {
@@ -551,42 +557,55 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
             f.m_nGruppe = 87;
             f.m_strMeldung = e.GetBasiselementName();
             f.m_strText1 = HostText(krv::konvertierung::kTextKeineEbene);
-            return entry;
+            return false;
         }
         axis = best->GetDirectionvector().GetVector();
     }
+    return true;
+}
 
-    // Machining side and its plane: the side whose plane looks against the tool axis.
+// Where the entry lies: its machining side, that side's plane, and the
+// mirroring of the element's X axis on it.
+struct SidePlacement {
+    int side = -1;
+    const CCoordinateSystem* sidePlane = nullptr;
+    bool mirrored = false;
+    int mirrorAxis = 0;
+};
+
+// The side whose plane looks against the tool axis, and the mirror axis from
+// the element's X axis on that plane; false when there is none.
+bool PlaceOnSide(CNewBasicElement& element, CConvertMacroBg& bg, const CCoordinateSystem* bar, const CVektor& axis,
+                 SidePlacement& at)
+{
     int side = -1;
     if (!CCoordinateSystem::GetIndexWorkSideFromDirectionvector(side, axis * -1.0))
-        return entry;
+        return false;
     const CCoordinateSystem* sidePlane = PlaneByName(bg, GetWorkSideName(side));
     if (sidePlane == nullptr)
-        return entry;
-
-    // Mirror axis from the element's X axis on the side plane.
+        return false;
     const bool mirrored = !element.GetZeroPointCoordinateSystem().IsRightHanded();
     CVektor xAxis;
     if (!DirectionIn(element.GetOriginCoordinateSystem(), CVektor(1, 0, 0), bar, xAxis) ||
         !sidePlane->MainToRelativSystem(xAxis, false, bar))
-        return entry;
+        return false;
     int mirrorAxis;
     if (std::fabs(xAxis.x) > 0.1)
         mirrorAxis = xAxis.x >= 0.0 ? (mirrored ? 3 : 0) : (mirrored ? 1 : 2);
     else
         mirrorAxis = xAxis.y >= 0.0 ? (mirrored ? 1 : 2) : (mirrored ? 3 : 0);
-    const bool reversed = mirrorAxis == 1 || mirrorAxis == 2;
-    CCoordinateSystem entrySys(CCoordinateSystemIdentifer::kLocal, "", !mirrored, CVektor(0, 0, 0), CVektor(0, 0, -1),
-                               reversed ? CVektor(-1, 0, 0) : CVektor(1, 0, 0), CVektor(0, 0, 0), sidePlane);
-    e.SetBearbeitungsseite(static_cast<short>(side));
-    e.SetSpiegelachse(static_cast<short>(mirrorAxis));
-    e.SetGespiegelt(mirrored);
-    e.m_nZuweisungsAchse = 0;
+    at = SidePlacement{side, sidePlane, mirrored, mirrorAxis};
+    return true;
+}
 
-    // Offset table: the entry system's origin in the bar and the plane's extents.
+// The entry's offset table: the entry system's origin in the bar and the
+// side plane's extents.
+void FillOffsetTable(CBasisEintrag& e, const CCoordinateSystem& entrySys, const CCoordinateSystem& sidePlane,
+                     const CCoordinateSystem* bar)
+{
     CVektor origin(0, 0, 0);
     entrySys.RelativToMainSystem(origin, true, bar);
-    const CVektor ext = sidePlane->GetExpansionvector().GetVector();
+    const CVektor ext = sidePlane.GetExpansionvector().GetVector();
     CParameterArray& t1 = e.m_T[1].Schreiben();
     t1.assign(9, CParameterEintrag());
     const double values[9] = {origin.x, origin.y, origin.z, ext.x, ext.y, ext.x / 2, ext.y / 2, ext.z, ext.z / 2};
@@ -596,23 +615,15 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
         t1[static_cast<std::size_t>(i)].m_nEinheit = 2;
         t1[static_cast<std::size_t>(i)].m_nAchse = axes[i];
     }
+}
 
-    // Base element by type.
-    const int type = element.GetType();
-    const BaseElementOfType of = BaseElementFor(type);
-    const std::string base = of.base;
-    const unsigned description = of.description;
-    const double tapping = type == 7 ? (shortTapping ? 5.0 : 11.0) : 0.0;
-    if (type == 10 && (element.m_DataSet.SimpleCut->m_nSideCut & 1) != 0)
-        e.m_nFlags |= 0x200;
-    *e.m_pStrings[CBasisEintrag::kNameDritter] = HostText(description);
-    if (base.empty())
-        return entry;
-    e.SetBasiselementName(base);
-    if (!FillBaseElementParameters(e, basis, element, *sidePlane, entrySys, *bar))
-        return entry;
-
-    // Technology values.
+// The element's technology values and machining setting, the tool search and
+// the evaluation; false when the element's priority tool cannot be set. The
+// BG's system table is left as it was found either way.
+bool EvaluateEntry(CBasisEintrag& e, CNewBasicElement& element, EvaluationTables& t, double tapping,
+                   const CBasisEintrag* unitSource, double toolReach, const CMachiningSetting* setting)
+{
+    CParameterArray* system = t.system;
     e.m_dWerkzeugReichweite = toolReach;
     e.m_nGespeicherteAntwort = element.m_nCounterDirection;
     e.m_bStartImProfil = element.m_bStartPointInProfileAllowed;
@@ -622,7 +633,7 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
     (*system)[31].m_dWert = tapping;
 
     if (setting != nullptr) {
-        EntrySettingTarget target(e, &basis);
+        EntrySettingTarget target(e, &t.basis);
         setting->ApplyToBasisEintrag(target, 2);
         e.m_nEinstellungsTabellenPosition = setting->GetTablePosition();
     }
@@ -636,10 +647,10 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
     };
     if (!SetPriorityToolByIdentifier(&element, &e)) {
         restore();
-        return nullptr;
+        return false;
     }
 
-    BasisParameterSatz satz{work, system, &offsetCopy, &basis};
+    BasisParameterSatz satz{t.work, system, &t.offsetCopy, &t.basis};
     e.Auswerten(satz, element.m_strTypeName.c_str(), true, true);
     // The entry keeps no reference into the local tables of this call.
     e.m_Umgebung.m_pTabellen[ParameterTabellen::W] = nullptr;
@@ -647,5 +658,67 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
     e.m_Umgebung.m_pTabellen[ParameterTabellen::G] = &e.m_Systemparameter;
     e.m_Umgebung.m_pTabellen[ParameterTabellen::P] = &e.m_T[7];
     restore();
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, const std::string& macroName,
+                                                    const std::string& macroText, CConvertMacroBg& bg,
+                                                    bool shortTapping, const CBasisEintrag* unitSource,
+                                                    double toolReach, const CMachiningSetting* setting)
+{
+    std::unique_ptr<CBasisEintrag> entry = NewMacroEntry(element, macroName, macroText, bg);
+    CBasisEintrag& e = *entry;
+
+    // Step 2: the machine must take entries of this BG.
+    CSaveMachine* proxy = g_pGlobalMachineManager != nullptr
+                              ? g_pGlobalMachineManager->GetSaveMachinePointer(element.GetMachineTyp())
+                              : nullptr;
+    if (proxy == nullptr || !proxy->CheckBasisEintragMachine(bg.GetMaschinenPruefwert(), &e))
+        return entry;
+
+    EvaluationTables tables;
+    if (!EvaluationTablesOf(bg, tables))
+        return entry;
+
+    const CCoordinateSystem* plane = element.FindReferenceSystem(CCoordinateSystemIdentifer::kSidePlane);
+    const CCoordinateSystem* bar = element.FindReferenceSystem(CCoordinateSystemIdentifer::kBase);
+    if (plane == nullptr || bar == nullptr)
+        return entry;
+
+    CVektor axis;
+    if (!ToolAxisOf(element, bg, bar, e, axis))
+        return entry;
+    SidePlacement at;
+    if (!PlaceOnSide(element, bg, bar, axis, at))
+        return entry;
+    const bool reversed = at.mirrorAxis == 1 || at.mirrorAxis == 2;
+    CCoordinateSystem entrySys(CCoordinateSystemIdentifer::kLocal, "", !at.mirrored, CVektor(0, 0, 0),
+                               CVektor(0, 0, -1), reversed ? CVektor(-1, 0, 0) : CVektor(1, 0, 0), CVektor(0, 0, 0),
+                               at.sidePlane);
+    e.SetBearbeitungsseite(static_cast<short>(at.side));
+    e.SetSpiegelachse(static_cast<short>(at.mirrorAxis));
+    e.SetGespiegelt(at.mirrored);
+    e.m_nZuweisungsAchse = 0;
+    FillOffsetTable(e, entrySys, *at.sidePlane, bar);
+
+    // Base element by type.
+    const int type = element.GetType();
+    const BaseElementOfType of = BaseElementFor(type);
+    const std::string base = of.base;
+    const unsigned description = of.description;
+    const double tapping = type == 7 ? (shortTapping ? 5.0 : 11.0) : 0.0;
+    if (type == 10 && (element.m_DataSet.SimpleCut->m_nSideCut & 1) != 0)
+        e.m_nFlags |= 0x200;
+    *e.m_pStrings[CBasisEintrag::kNameDritter] = HostText(description);
+    if (base.empty())
+        return entry;
+    e.SetBasiselementName(base);
+    if (!FillBaseElementParameters(e, tables.basis, element, *at.sidePlane, entrySys, *bar))
+        return entry;
+
+    if (!EvaluateEntry(e, element, tables, tapping, unitSource, toolReach, setting))
+        return nullptr;
     return entry;
 }

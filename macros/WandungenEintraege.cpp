@@ -101,6 +101,159 @@ void SenkerVorbereiten(CBasisEintrag& e, const CNewBasicElement* element, Vorber
     }
 }
 
+// The combined tap's cutting width from its first wall (or its depth and
+// offset without walls), and the walls found again with its parameter as it
+// was.
+bool KombiWandungen(CBasisEintrag& e, Vorbereitung& v, CWandungArray& walls)
+{
+    v.wert = walls.empty() ? v.d4 + v.offset : walls.front().m_dWert;
+    e.m_ToolData.m_ToolMin.Write().m_dSchneidenbreite = v.wert;
+    if (CParameterEintrag* p4 = GraphikParameter(e, 4))
+        p4->m_dWert = v.d4;
+    double unbenutzt = 0.0;
+    return e.WandungenErmitteln(walls, unbenutzt);
+}
+
+// The countersink takes one wall over all walls found, its radius back,
+// narrowed by its angle over the first wall's depth, as its diameter and
+// radius parameters; false when its table lacks the diameter.
+bool SenkerWandungen(CBasisEintrag& e, const CNewBasicElement* element, Vorbereitung& v, CWandungArray& walls)
+{
+    if (CParameterEintrag* p3 = GraphikParameter(e, 3))
+        p3->m_dWert = v.r3;
+    if (walls.size() > 1) {
+        const CWandung eine((walls.back().m_Position - walls.front().m_Position).Betrag() + walls.back().m_dWert,
+                            walls.front().m_Position);
+        walls.assign(1, eine);
+    }
+    if (!walls.empty()) {
+        const double t = walls.front().m_Position.Betrag();
+        const double h = element->m_DataSet.Countersink->Angle.Value / 2.0;
+        if (std::fabs(h) > 0.1 && t > 0.1)
+            v.r3 -= std::tan(std::fabs(h) * M_PI / 180.0) * t;
+    }
+    if (e.m_T[5].size() <= 9)
+        return false;
+    e.m_T[5][9].m_dWert = 2.0 * v.r3;
+    if (CParameterEintrag* p3 = GraphikParameter(e, 3))
+        p3->m_dWert = v.r3;
+    return true;
+}
+
+// Whether the tool reaches through the last wall; a tool too short for the
+// free depth behind the machining has it as its least tip length instead.
+bool UeberlaufPruefen(CBasisEintrag& e, const CNewBasicElement* element, double frei, const CWandungArray& walls)
+{
+    const double fStrich = Ueberlauftiefe(e, element, frei);
+    CToolData eigenes;
+    if (e.m_ToolData.GetToolData(eigenes) && fStrich <= eigenes.m_dSpitzenlaenge) {
+        // The tool reaches through only when the machining passes the far
+        // face of its last wall; one that ends inside the wall is blind,
+        // however little room the detection measures behind its depth.
+        return DurchLetzteWandung(e, walls);
+    }
+    e.m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = fStrich;
+    return false;
+}
+
+// State 2 and the error that the machining passes no wall.
+void KeineWandungMelden(CBasisEintrag& e)
+{
+    e.m_nStatus = 2;
+    CFehlerDaten& f = e.m_FehlerInfo.m_FehlerDaten;
+    f.m_nFehlerNr = krv::kErrWallsNotFound;
+    f.m_nGruppe = 131;
+    f.m_nZeile = 0;
+    krv::HostLink* host = krv::GetHostLink();
+    f.m_strText1 = host ? host->LoadText(205) : std::string();
+    f.m_strText2.clear();
+    f.m_strText3.clear();
+}
+
+// A probe for the last wall gives the tool place by which close walls merge;
+// the walls are merged by it. The probe is made exactly as the last wall's
+// entry is made later when the walls stay as they are and the last wall takes
+// the same setting (its own one, or none at all): it is then kept in probe as
+// that entry instead of being evaluated a second time, unless its run told
+// the host something, which the second run would tell again. False when the
+// probe fails.
+bool WandungenMitProbeZusammenfassen(CBasisEintrag& e, CWandungArray& walls, int modus, bool passtUeberlauf,
+                                     const CMachining_Array& einstellungen, double a, double b, double c,
+                                     std::unique_ptr<CBasisEintrag>& probe)
+{
+    const size_t probeWalls = walls.size();
+    const CWandung probeWall = walls.back();
+    const size_t n = walls.size();
+    CMachiningSetting s;
+    if (n <= einstellungen.size())
+        s = einstellungen[n - 1];
+    const unsigned notices = krv::NoticesOnThisThread();
+    probe = e.EintragFuerWandungErzeugen(walls.back(), modus, passtUeberlauf, s);
+    if (!probe)
+        return false;
+    if (n > 1 && einstellungen.size() < n)
+        s.Set(s.GetID(), probe->GetWerkzeugplatz(), s.GetIndexWorkUnit(), s.GetWork_Direction(), s.GetEvaluateLevel(),
+              s.GetRotateAngle());
+    e.WandungenZusammenfassen(walls, s.GetToolPlace(), a, b, c);
+    const bool sameSetting = n <= einstellungen.size() || einstellungen.empty();
+    if (krv::NoticesOnThisThread() != notices || !sameSetting || walls.size() != probeWalls ||
+        !(walls.back() == probeWall))
+        probe.reset();
+    return true;
+}
+
+// The combined tap's entry gets the source's first graphic element and a
+// second one for the tool's own tip length and radius.
+void KombiGraphikAnhaengen(CBasisEintrag& quelle, CBasisEintrag& e, const Vorbereitung& v)
+{
+    if (!v.kombi || quelle.m_GraphikElemente.empty())
+        return;
+    CToolData tool;
+    if (!quelle.m_ToolData.GetToolData(tool))
+        return;
+    CGraphikElement zweites = quelle.m_GraphikElemente.front();
+    if (zweites.m_Parameter.size() > 4) {
+        zweites.m_Parameter[4].m_dWert = tool.m_dSpitzenlaenge + v.wert;
+        zweites.m_Parameter[3].m_dWert = tool.m_dRadius2;
+    }
+    if (e.m_GraphikElemente.empty())
+        e.m_GraphikElemente.push_back(quelle.m_GraphikElemente.front());
+    e.m_GraphikElemente.resize(1);
+    e.m_GraphikElemente.push_back(zweites);
+}
+
+// One entry per wall in neue, the last one the kept probe when there is one;
+// the tip length of the source's largest tool is 500 for every wall but the
+// last. False when one fails (the tip length then is as it was).
+bool EintraegeJeWandung(CBasisEintrag& quelle, const CWandungArray& walls, int modus, bool passtUeberlauf,
+                        const CMachining_Array& einstellungen, const Vorbereitung& v,
+                        std::unique_ptr<CBasisEintrag> probe, std::vector<std::unique_ptr<CBasisEintrag>>& neue)
+{
+    auto einstellungFuer = [&](size_t i, CMachiningSetting& s) {
+        if (i < einstellungen.size())
+            s = einstellungen[i];
+        else if (!einstellungen.empty() && i == 0)
+            s = einstellungen.front();
+    };
+    const double m = quelle.m_ToolData.m_ToolMax->m_dSpitzenlaenge;
+    CMachiningSetting s;
+    for (size_t i = 0; i < walls.size(); ++i) {
+        einstellungFuer(i, s);
+        const bool letzte = i + 1 == walls.size();
+        quelle.m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = letzte ? m : 500.0;
+        std::unique_ptr<CBasisEintrag> e =
+            letzte && probe ? std::move(probe)
+                            : quelle.EintragFuerWandungErzeugen(walls[i], modus, letzte ? passtUeberlauf : false, s);
+        if (!e) {
+            quelle.m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = m;
+            return false;
+        }
+        KombiGraphikAnhaengen(quelle, *e, v);
+        neue.push_back(std::move(e));
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<CBasisEintrag> CBasisEintrag::EintragFuerWandungErzeugen(const CWandung& wand, int modus,
@@ -164,126 +317,27 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
     CWandungArray walls;
     double frei = 0.0;
     bool ok = WandungenErmitteln(walls, frei, std::move(graphikProbe));
-    if (v.kombi) {
-        v.wert = walls.empty() ? v.d4 + v.offset : walls.front().m_dWert;
-        m_ToolData.m_ToolMin.Write().m_dSchneidenbreite = v.wert;
-        if (CParameterEintrag* p4 = GraphikParameter(*this, 4))
-            p4->m_dWert = v.d4;
-        double unbenutzt = 0.0;
-        ok = WandungenErmitteln(walls, unbenutzt);
-    }
-    if (v.senker) {
-        if (CParameterEintrag* p3 = GraphikParameter(*this, 3))
-            p3->m_dWert = v.r3;
-        if (walls.size() > 1) {
-            const CWandung eine((walls.back().m_Position - walls.front().m_Position).Betrag() + walls.back().m_dWert,
-                                walls.front().m_Position);
-            walls.assign(1, eine);
-        }
-        if (!walls.empty()) {
-            const double t = walls.front().m_Position.Betrag();
-            const double h = element->m_DataSet.Countersink->Angle.Value / 2.0;
-            if (std::fabs(h) > 0.1 && t > 0.1)
-                v.r3 -= std::tan(std::fabs(h) * M_PI / 180.0) * t;
-        }
-        if (m_T[5].size() <= 9)
-            return false;
-        m_T[5][9].m_dWert = 2.0 * v.r3;
-        if (CParameterEintrag* p3 = GraphikParameter(*this, 3))
-            p3->m_dWert = v.r3;
-    }
+    if (v.kombi)
+        ok = KombiWandungen(*this, v, walls);
+    if (v.senker && !SenkerWandungen(*this, element, v, walls))
+        return false;
     if (!ok || !MaschineErreichbar(m_nMaschinenTyp))
         return false;
 
-    const double fStrich = Ueberlauftiefe(*this, element, frei);
-    CToolData eigenes;
-    if (m_ToolData.GetToolData(eigenes) && fStrich <= eigenes.m_dSpitzenlaenge) {
-        // The tool reaches through only when the machining passes the far
-        // face of its last wall; one that ends inside the wall is blind,
-        // however little room the detection measures behind its depth.
-        passtUeberlauf = DurchLetzteWandung(*this, walls);
-    } else {
-        passtUeberlauf = false;
-        m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = fStrich;
-    }
+    passtUeberlauf = UeberlaufPruefen(*this, element, frei, walls);
 
     if (walls.empty()) {
-        m_nStatus = 2;
-        CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
-        f.m_nFehlerNr = krv::kErrWallsNotFound;
-        f.m_nGruppe = 131;
-        f.m_nZeile = 0;
-        krv::HostLink* host = krv::GetHostLink();
-        f.m_strText1 = host ? host->LoadText(205) : std::string();
-        f.m_strText2.clear();
-        f.m_strText3.clear();
+        KeineWandungMelden(*this);
         return false;
     }
 
-    // A probe for the last wall gives the tool place by which close walls merge.
-    auto einstellungFuer = [&](size_t i, CMachiningSetting& s) {
-        if (i < einstellungen.size())
-            s = einstellungen[i];
-        else if (!einstellungen.empty() && i == 0)
-            s = einstellungen.front();
-    };
-    // The probe is made exactly as the last wall's entry is made below when
-    // the walls stay as they are and the last wall takes the same setting
-    // (its own one, or none at all): it is then kept as that entry instead
-    // of being evaluated a second time, unless its run told the host
-    // something, which the second run would tell again.
     std::unique_ptr<CBasisEintrag> probe;
-    const size_t probeWalls = walls.size();
-    const CWandung probeWall = walls.back();
-    {
-        const size_t n = walls.size();
-        CMachiningSetting s;
-        if (n <= einstellungen.size())
-            s = einstellungen[n - 1];
-        const unsigned notices = krv::NoticesOnThisThread();
-        probe = EintragFuerWandungErzeugen(walls.back(), modus, passtUeberlauf, s);
-        if (!probe)
-            return false;
-        if (n > 1 && einstellungen.size() < n)
-            s.Set(s.GetID(), probe->GetWerkzeugplatz(), s.GetIndexWorkUnit(), s.GetWork_Direction(),
-                  s.GetEvaluateLevel(), s.GetRotateAngle());
-        WandungenZusammenfassen(walls, s.GetToolPlace(), a, b, c);
-        const bool sameSetting = n <= einstellungen.size() || einstellungen.empty();
-        if (krv::NoticesOnThisThread() != notices || !sameSetting || walls.size() != probeWalls ||
-            !(walls.back() == probeWall))
-            probe.reset();
-    }
+    if (!WandungenMitProbeZusammenfassen(*this, walls, modus, passtUeberlauf, einstellungen, a, b, c, probe))
+        return false;
 
-    const double m = m_ToolData.m_ToolMax->m_dSpitzenlaenge;
     std::vector<std::unique_ptr<CBasisEintrag>> neue;
-    CMachiningSetting s;
-    for (size_t i = 0; i < walls.size(); ++i) {
-        einstellungFuer(i, s);
-        const bool letzte = i + 1 == walls.size();
-        m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = letzte ? m : 500.0;
-        std::unique_ptr<CBasisEintrag> e =
-            letzte && probe ? std::move(probe)
-                            : EintragFuerWandungErzeugen(walls[i], modus, letzte ? passtUeberlauf : false, s);
-        if (!e) {
-            m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = m;
-            return false;
-        }
-        if (v.kombi && !m_GraphikElemente.empty()) {
-            CToolData tool;
-            if (m_ToolData.GetToolData(tool)) {
-                CGraphikElement zweites = m_GraphikElemente.front();
-                if (zweites.m_Parameter.size() > 4) {
-                    zweites.m_Parameter[4].m_dWert = tool.m_dSpitzenlaenge + v.wert;
-                    zweites.m_Parameter[3].m_dWert = tool.m_dRadius2;
-                }
-                if (e->m_GraphikElemente.empty())
-                    e->m_GraphikElemente.push_back(m_GraphikElemente.front());
-                e->m_GraphikElemente.resize(1);
-                e->m_GraphikElemente.push_back(zweites);
-            }
-        }
-        neue.push_back(std::move(e));
-    }
+    if (!EintraegeJeWandung(*this, walls, modus, passtUeberlauf, einstellungen, v, std::move(probe), neue))
+        return false;
     for (size_t i = 0; i < neue.size(); ++i) {
         neue[i]->m_pVorgaenger = i > 0 ? neue[i - 1].get() : nullptr;
         neue[i]->m_pNachfolger = i + 1 < neue.size() ? neue[i + 1].get() : nullptr;
