@@ -77,7 +77,7 @@ NcHeaderValues Header()
 std::string ProgramBytes()
 {
     CNcFile file;
-    WriteMainProgramText(file, Channels(), nullptr, Header(), 1500.0);
+    static_cast<void>(WriteMainProgramText(file, Channels(), nullptr, Header(), 1500.0));
     return std::string(file.Bytes());
 }
 
@@ -146,7 +146,7 @@ int main(int argc, char** argv)
         rounds,
         [] {
             CNcFile file;
-            WriteMainProgramText(file, Channels(), nullptr, Header(), 1500.0);
+            static_cast<void>(WriteMainProgramText(file, Channels(), nullptr, Header(), 1500.0));
             PlainWrite(Folder() / "formatted", file.Bytes(), false);
         },
         [&] { PlainWrite(Folder() / "plain", bytes, false); });
@@ -154,7 +154,7 @@ int main(int argc, char** argv)
         rounds,
         [] {
             CNcFile file;
-            WriteMainProgramText(file, Channels(), nullptr, Header(), 1500.0);
+            static_cast<void>(WriteMainProgramText(file, Channels(), nullptr, Header(), 1500.0));
         },
         [&] { PlainWrite(Folder() / "plain", bytes, false); });
     std::printf("\nMPF0001: %zu blocks, %zu bytes; medians of %d rounds\n", blocks, bytes.size(), rounds);

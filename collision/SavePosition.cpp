@@ -265,173 +265,203 @@ bool CSavePosition::Vorbereiten(CMachine& m, CBasisEintrag& e, bool r, bool& s)
     return true;
 }
 
-bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, bool f, bool r, const CVektor* u,
-                              std::string& t)
+// What the planes of one entry are computed from.
+struct CSavePosition::Ebenen {
+    explicit Ebenen(const CProfilDaten& p) : profil(p) {}
+    const CProfilDaten& profil;
+    double D = 0.0;          // the distance of the interference-free plane
+    CVektor O;               // the entry's unit offset
+    double L = 0.0;          // the profile length
+    CVektor E1, E2, E3, E4;  // the spindle contour's safe corner points
+};
+
+krv::Outcome CSavePosition::Fehlschlag(krv::ErrorNumber nummer, int art)
 {
-    try {
-        bool sonder = false;
-        if (!Vorbereiten(m, e, r, sonder)) {
-            Fehler(krv::kErrSaveEntryNotPrepared, 101);
-            return false;
-        }
-        const CMachineData_Krv* data = Maschinendaten(e);
-        const CProfilDaten* profil = e.GetProfil();
-        if (data == nullptr || profil == nullptr) {
-            Fehler(krv::kErrSaveEntryNotPrepared, 101);
-            return false;
-        }
-        const CContourSpindel* kontur = krv::SpindleContour(std::as_const(e).GetSpindelkontur());
-        if (kontur == nullptr || !kontur->GetQuaderOffset(m_QuaderOffset)) {
-            Fehler(krv::kErrSaveAxisMask, 101);
-            return false;
-        }
-        CVektor E1, E2, E3, E4;
-        std::unique_ptr<CContourSpindel> kopie = CContourSpindel::CreateCopy(*kontur);
-        if (!kopie || !kopie->ComputeSafePositions(r ? 2 : 1, e, E1, E2, E3, E4, false)) {
+    Fehler(nummer, art);
+    return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
+}
+
+bool CSavePosition::Sicherheitsebene(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, bool f, double S,
+                                     const Ebenen& ebenen)
+{
+    double h = 0.0;
+    auto* krv = dynamic_cast<CMachine_Krv*>(&m);
+    const bool ok =
+        krv != nullptr ? krv->GetHoldDownHeight(h, &e, n, f, 0) : m.GetSafeValueFirst(h, &e, f ? 1 : 0, 0, 0);
+    if (!ok) {
+        Fehler(krv::kErrSaveSafetyPlane, 101);
+        return false;
+    }
+    m_SicherheitsPosition.z = S + h + ebenen.E3.z;
+    return true;
+}
+
+bool CSavePosition::Ebenenpunkt(const CBasisEintrag& e, bool sonder, const Ebenen& ebenen)
+{
+    CVektor d = e.GetRichtungsvektor();
+    if (sonder)
+        d = CCoordinateSystem::GetDirectionvectorFromIndexWorkSide(m_nSeite);
+    const double betrag = d.Betrag();
+    double ebene = 0.0;
+    if (betrag < 1e-12 ||
+        !StoerfreieEbene(m_nSeite, ebenen.D, ebenen.O, ebenen.E1, ebenen.E2, ebenen.profil, ebenen.L, ebene)) {
+        Fehler(krv::kErrSavePlanePoint, 101);
+        return false;
+    }
+    d = d * (1.0 / betrag);
+    m_EbenenPosition = m_Position;
+    const int a = Achse(m_nSeite);
+    const double c = Koordinate(m_Position, a);
+    const bool innen = NachOben(m_nSeite) ? c < ebene : c > ebene;
+    if (innen) {
+        // A tool axis parallel to the plane never reaches it.
+        if (std::fabs(Koordinate(d, a)) < 1e-9) {
             Fehler(krv::kErrSavePlanePoint, 101);
             return false;
         }
-        m_Position = r ? e.GetEndPosition() : e.GetStartPosition();
-        const double S = data->m_OffsetSicherheitsebene;
-        const double D = data->m_OffsetStoerfreieEbene;
-        const CVektor O = e.GetOffset();
-        const double L = Laenge(e);
+        m_EbenenPosition = m_Position - d * (std::fabs(ebene - c) / std::fabs(Koordinate(d, a)));
+    }
+    return true;
+}
 
-        // Safety plane: the height the hold-downs and the profile demand.
-        {
-            double h = 0.0;
-            auto* krv = dynamic_cast<CMachine_Krv*>(&m);
-            const bool ok =
-                krv != nullptr ? krv->GetHoldDownHeight(h, &e, n, f, 0) : m.GetSafeValueFirst(h, &e, f ? 1 : 0, 0, 0);
-            if (!ok) {
-                Fehler(krv::kErrSaveSafetyPlane, 101);
-                return false;
-            }
-            m_SicherheitsPosition.z = S + h + E3.z;
+bool CSavePosition::Seitenpunkt(const Ebenen& ebenen)
+{
+    m_SeitenPosition = m_EbenenPosition;
+    if (m_nSeitenModus != m_nSeite) {
+        double ebene = 0.0;
+        if (!StoerfreieEbene(m_nSeitenModus, ebenen.D, ebenen.O, ebenen.E1, ebenen.E2, ebenen.profil, ebenen.L,
+                             ebene)) {
+            Fehler(krv::kErrSaveSidePlane, 101);
+            return false;
         }
+        double& k = Koordinate(m_SeitenPosition, Achse(m_nSeitenModus));
+        k = Aussen(m_nSeitenModus, k, ebene);
+    }
+    return true;
+}
 
-        // Along the tool axis onto the interference-free plane.
-        {
-            CVektor d = e.GetRichtungsvektor();
-            if (sonder)
-                d = CCoordinateSystem::GetDirectionvectorFromIndexWorkSide(m_nSeite);
-            const double betrag = d.Betrag();
-            double ebene = 0.0;
-            if (betrag < 1e-12 || !StoerfreieEbene(m_nSeite, D, O, E1, E2, *profil, L, ebene)) {
-                Fehler(krv::kErrSavePlanePoint, 101);
-                return false;
-            }
-            d = d * (1.0 / betrag);
-            m_EbenenPosition = m_Position;
-            const int a = Achse(m_nSeite);
-            const double c = Koordinate(m_Position, a);
-            const bool innen = NachOben(m_nSeite) ? c < ebene : c > ebene;
-            if (innen) {
-                // A tool axis parallel to the plane never reaches it.
-                if (std::fabs(Koordinate(d, a)) < 1e-9) {
-                    Fehler(krv::kErrSavePlanePoint, 101);
-                    return false;
-                }
-                m_EbenenPosition = m_Position - d * (std::fabs(ebene - c) / std::fabs(Koordinate(d, a)));
-            }
-        }
-
-        // Out to the plane of the side mode.
-        m_SeitenPosition = m_EbenenPosition;
-        if (m_nSeitenModus != m_nSeite) {
-            double ebene = 0.0;
-            if (!StoerfreieEbene(m_nSeitenModus, D, O, E1, E2, *profil, L, ebene)) {
-                Fehler(krv::kErrSaveSidePlane, 101);
-                return false;
-            }
-            double& k = Koordinate(m_SeitenPosition, Achse(m_nSeitenModus));
-            k = Aussen(m_nSeitenModus, k, ebene);
-        }
-
-        // Out to the retract side's plane (this machine's retract offset is 0).
-        {
-            const int unit = krv::ServingUnitIndex(m, e.GetBearbeitungseinheit());
-            const CAxisBoundaries& B = data->m_AxisBoundariesArray.at(static_cast<std::size_t>(unit));
-            m_RueckzugPosition = m_SeitenPosition;
-            CVektor A = E1, Z = E2;
-            if (m_nRueckzugSeite != m_nSeite) {
-                switch (m_nRueckzugSeite) {
-                case 1: A.z = E3.z; break;
-                case 2: Z.y = E4.y; break;
-                case 3: Z.z = E4.z; break;
-                case 4: A.y = E3.y; break;
-                case 5: Z.x = E4.x; break;
-                case 6: A.x = E3.x; break;
-                default: break;
-                }
-            }
-            double ebene = 0.0;
-            if (!StoerfreieEbene(m_nRueckzugSeite, D, O, A, Z, *profil, L, ebene)) {
-                Fehler(krv::kErrSaveRetractPoint, 101);
-                return false;
-            }
-            double v = ebene;
-            if (m_nRueckzugSeite == 2 && ebene - m_QuaderOffset.y < B.m_Y_Min_Pos + 1.0)
-                v = ebene - std::max(0.0, ebene - m_QuaderOffset.y - (B.m_Y_Min_Pos + 1.0));
-            if (m_nRueckzugSeite == 4 && ebene - m_QuaderOffset.y > B.m_Y_Max_Pos - 1.0)
-                v = ebene + std::max(0.0, (B.m_Y_Max_Pos - 1.0) - (ebene - m_QuaderOffset.y));
-            if (u != nullptr) {
-                // The two units keep their distance in Y.
-                if (unit != 0 && unit != 1) {
-                    Fehler(krv::kErrSaveRetractPoint, 101);
-                    return false;
-                }
-                const CVektor& T = unit == 0 ? E4 : E3;
-                const double yu = u[unit].y;
-                double& y0 = m_RueckzugPosition.y;
-                double y = y0;
-                if (unit == 0) {
-                    if (m_nRueckzugSeite == 4) {
-                        Fehler(krv::kErrSaveRetractPoint, 101);
-                        return false;
-                    }
-                    if (T.y + y > yu - D)
-                        y = yu - T.y - D;
-                    if (B.m_Y_Min_Pos > y - m_QuaderOffset.y - 1.0)
-                        y = B.m_Y_Min_Pos + m_QuaderOffset.y + 1.0;
-                    y0 = std::min(y0, y);
-                } else {
-                    if (m_nRueckzugSeite == 2) {
-                        Fehler(krv::kErrSaveRetractPoint, 101);
-                        return false;
-                    }
-                    if (D + yu > y - T.y)
-                        y = T.y + yu + D;
-                    if (y - m_QuaderOffset.y + 1.0 > B.m_Y_Max_Pos)
-                        y = B.m_Y_Max_Pos + m_QuaderOffset.y - 1.0;
-                    y0 = std::max(y0, y);
-                }
-            }
-            double& k = Koordinate(m_RueckzugPosition, Achse(m_nRueckzugSeite));
-            k = Aussen(m_nRueckzugSeite, k, v);
-
-            // Can the axes reach the point? Z alone is checked (the code of
-            // no place): the plane position's X and Y are not checked here.
-            const int code = CMachine_Krv::kCodeNoPlace;
-            if (!B.CheckPosition(m_EbenenPosition - m_QuaderOffset, code, t)) {
-                // A point out of reach is told by its kind and the range
-                // message; a number already given stays, else the point
-                // is named as out of reach.
-                if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0)
-                    m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrSaveOutOfReach;
-                m_FehlerInfo.m_FehlerDaten.m_nGruppe = 5;
-                m_FehlerInfo.m_FehlerDaten.m_strMeldung = t;
-                return false;
-            }
-        }
-        return true;
-    } catch (const krv::RangeError&) {
-        // A parameter table shorter than an index read: the computation ends.
-        Fehler(krv::kErrSaveEntryNotPrepared, 101);
-        return false;
-    } catch (const std::out_of_range&) {
+bool CSavePosition::EinheitenAbstand(int unit, const CAxisBoundaries& B, const Ebenen& ebenen, const CVektor* u)
+{
+    if (unit != 0 && unit != 1) {
         Fehler(krv::kErrSaveRetractPoint, 101);
         return false;
+    }
+    const double D = ebenen.D;
+    const CVektor& T = unit == 0 ? ebenen.E4 : ebenen.E3;
+    const double yu = u[unit].y;
+    double& y0 = m_RueckzugPosition.y;
+    double y = y0;
+    if (unit == 0) {
+        if (m_nRueckzugSeite == 4) {
+            Fehler(krv::kErrSaveRetractPoint, 101);
+            return false;
+        }
+        if (T.y + y > yu - D)
+            y = yu - T.y - D;
+        if (B.m_Y_Min_Pos > y - m_QuaderOffset.y - 1.0)
+            y = B.m_Y_Min_Pos + m_QuaderOffset.y + 1.0;
+        y0 = std::min(y0, y);
+    } else {
+        if (m_nRueckzugSeite == 2) {
+            Fehler(krv::kErrSaveRetractPoint, 101);
+            return false;
+        }
+        if (D + yu > y - T.y)
+            y = T.y + yu + D;
+        if (y - m_QuaderOffset.y + 1.0 > B.m_Y_Max_Pos)
+            y = B.m_Y_Max_Pos + m_QuaderOffset.y - 1.0;
+        y0 = std::max(y0, y);
+    }
+    return true;
+}
+
+bool CSavePosition::Rueckzugspunkt(int unit, const CAxisBoundaries& B, const Ebenen& ebenen, const CVektor* u)
+{
+    m_RueckzugPosition = m_SeitenPosition;
+    CVektor A = ebenen.E1, Z = ebenen.E2;
+    if (m_nRueckzugSeite != m_nSeite) {
+        switch (m_nRueckzugSeite) {
+        case 1: A.z = ebenen.E3.z; break;
+        case 2: Z.y = ebenen.E4.y; break;
+        case 3: Z.z = ebenen.E4.z; break;
+        case 4: A.y = ebenen.E3.y; break;
+        case 5: Z.x = ebenen.E4.x; break;
+        case 6: A.x = ebenen.E3.x; break;
+        default: break;
+        }
+    }
+    double ebene = 0.0;
+    if (!StoerfreieEbene(m_nRueckzugSeite, ebenen.D, ebenen.O, A, Z, ebenen.profil, ebenen.L, ebene)) {
+        Fehler(krv::kErrSaveRetractPoint, 101);
+        return false;
+    }
+    double v = ebene;
+    if (m_nRueckzugSeite == 2 && ebene - m_QuaderOffset.y < B.m_Y_Min_Pos + 1.0)
+        v = ebene - std::max(0.0, ebene - m_QuaderOffset.y - (B.m_Y_Min_Pos + 1.0));
+    if (m_nRueckzugSeite == 4 && ebene - m_QuaderOffset.y > B.m_Y_Max_Pos - 1.0)
+        v = ebene + std::max(0.0, (B.m_Y_Max_Pos - 1.0) - (ebene - m_QuaderOffset.y));
+    // The two units keep their distance in Y.
+    if (u != nullptr && !EinheitenAbstand(unit, B, ebenen, u))
+        return false;
+    double& k = Koordinate(m_RueckzugPosition, Achse(m_nRueckzugSeite));
+    k = Aussen(m_nRueckzugSeite, k, v);
+    return true;
+}
+
+krv::Outcome CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, bool f, bool r, const CVektor* u,
+                                      std::string& t)
+{
+    try {
+        bool sonder = false;
+        if (!Vorbereiten(m, e, r, sonder))
+            return Fehlschlag(krv::kErrSaveEntryNotPrepared, 101);
+        const CMachineData_Krv* data = Maschinendaten(e);
+        const CProfilDaten* profil = e.GetProfil();
+        if (data == nullptr || profil == nullptr)
+            return Fehlschlag(krv::kErrSaveEntryNotPrepared, 101);
+        const CContourSpindel* kontur = krv::SpindleContour(std::as_const(e).GetSpindelkontur());
+        if (kontur == nullptr || !kontur->GetQuaderOffset(m_QuaderOffset))
+            return Fehlschlag(krv::kErrSaveAxisMask, 101);
+        Ebenen ebenen(*profil);
+        std::unique_ptr<CContourSpindel> kopie = CContourSpindel::CreateCopy(*kontur);
+        if (!kopie || !kopie->ComputeSafePositions(r ? 2 : 1, e, ebenen.E1, ebenen.E2, ebenen.E3, ebenen.E4, false))
+            return Fehlschlag(krv::kErrSavePlanePoint, 101);
+        m_Position = r ? e.GetEndPosition() : e.GetStartPosition();
+        const double S = data->m_OffsetSicherheitsebene;
+        ebenen.D = data->m_OffsetStoerfreieEbene;
+        ebenen.O = e.GetOffset();
+        ebenen.L = Laenge(e);
+
+        // The safety plane: the height the hold-downs and the profile
+        // demand; along the tool axis onto the interference-free plane; out
+        // to the plane of the side mode; out to the retract side's plane
+        // (this machine's retract offset is 0).
+        if (!Sicherheitsebene(m, n, e, f, S, ebenen) || !Ebenenpunkt(e, sonder, ebenen) || !Seitenpunkt(ebenen))
+            return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
+        const int unit = krv::ServingUnitIndex(m, e.GetBearbeitungseinheit());
+        const CAxisBoundaries& B = data->m_AxisBoundariesArray.at(static_cast<std::size_t>(unit));
+        if (!Rueckzugspunkt(unit, B, ebenen, u))
+            return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
+
+        // Can the axes reach the point? Z alone is checked (the code of no
+        // place): the plane position's X and Y are not checked here.
+        const int code = CMachine_Krv::kCodeNoPlace;
+        if (!B.CheckPosition(m_EbenenPosition - m_QuaderOffset, code, t)) {
+            // A point out of reach is told by its kind and the range
+            // message; a number already given stays, else the point is
+            // named as out of reach.
+            if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0)
+                m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrSaveOutOfReach;
+            m_FehlerInfo.m_FehlerDaten.m_nGruppe = 5;
+            m_FehlerInfo.m_FehlerDaten.m_strMeldung = t;
+            return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
+        }
+        return {};
+    } catch (const krv::RangeError&) {
+        // A parameter table shorter than an index read: the computation ends.
+        return Fehlschlag(krv::kErrSaveEntryNotPrepared, 101);
+    } catch (const std::out_of_range&) {
+        return Fehlschlag(krv::kErrSaveRetractPoint, 101);
     }
 }
 

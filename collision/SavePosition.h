@@ -20,9 +20,11 @@
 
 #include "foundation/ErrorTable.h"
 #include "foundation/Vektor.h"
+#include "frame/ErrorResult.h"
 #include "frame/FehlerDaten.h"
 #include "platform/Object.h"
 
+class CAxisBoundaries;
 class CBasisEintrag;
 class CMachine;
 class CProfilDaten;
@@ -34,10 +36,11 @@ public:
     // Computes every point for the entry; retract: from its end point, else
     // approach to its start point. neighbour and flag go to the machine's
     // safety-height query; unitPoints (two points: unit 0, unit 1) or null.
-    // False with the error record set (16001 to 16006, kind 101; kind 5 for
-    // a point outside the axis limits, the range message in `text`).
-    bool Berechnen(CMachine& machine, CBasisEintrag* neighbour, CBasisEintrag& entry, bool flag, bool retract,
-                   const CVektor* unitPoints, std::string& text);
+    // A failure carries the error record, which stays set too (16001 to
+    // 16006, kind 101; kind 5 for a point outside the axis limits, the range
+    // message in `text`).
+    krv::Outcome Berechnen(CMachine& machine, CBasisEintrag* neighbour, CBasisEintrag& entry, bool flag, bool retract,
+                           const CVektor* unitPoints, std::string& text);
     // Aligns the safety planes of this object and o (the outward one wins);
     // false when their safety modes differ.
     bool Angleichen(CSavePosition& o);
@@ -80,8 +83,22 @@ public:
     CVektor m_QuaderOffset;
 
 private:
+    struct Ebenen;
+
     bool Vorbereiten(CMachine& m, CBasisEintrag& e, bool r, bool& sonder);
     bool SonderwerkzeugSeite(CBasisEintrag& e, bool r);
+    // The steps of Berechnen, each false with the error record set: the
+    // safety plane's height, the point on the interference-free plane along
+    // the tool axis, the point out on the side mode's plane, and the retract
+    // point on the retract side's plane, with the two units' distance in Y
+    // when their points are given.
+    bool Sicherheitsebene(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, bool f, double S, const Ebenen& ebenen);
+    bool Ebenenpunkt(const CBasisEintrag& e, bool sonder, const Ebenen& ebenen);
+    bool Seitenpunkt(const Ebenen& ebenen);
+    bool Rueckzugspunkt(int unit, const CAxisBoundaries& B, const Ebenen& ebenen, const CVektor* u);
+    bool EinheitenAbstand(int unit, const CAxisBoundaries& B, const Ebenen& ebenen, const CVektor* u);
     void Fehler(krv::ErrorNumber nummer, int art);
+    // Fehler, answered as the failure that carries the record.
+    krv::Outcome Fehlschlag(krv::ErrorNumber nummer, int art);
     CVektor AusgerichtetAuf(const CVektor& eigen, int seite, const CSavePosition* o, const CVektor& anderes) const;
 };

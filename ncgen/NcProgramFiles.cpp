@@ -12,9 +12,10 @@
 #include "ncgen/ElementBase.h"
 #include "ncgen/NcDialect.h"
 #include "ncgen/VirtualNcChannel.h"
+#include "platform/Text.h"
 #include "platform/WriteFailures.h"
 
-bool WriteHeader(CNcFile& file, int32_t& n, const NcHeaderValues& v)
+void WriteHeader(CNcFile& file, int32_t& n, const NcHeaderValues& v)
 {
     NcDialect nc(file, n);
     nc.ProgramStart();
@@ -34,7 +35,6 @@ bool WriteHeader(CNcFile& file, int32_t& n, const NcHeaderValues& v)
     nc.SafeZ();
     nc.Parameter(501, r501);
     nc.EmptyLine();
-    return true;
 }
 
 namespace {
@@ -87,8 +87,26 @@ void DropUndoneTableMoves(CNcFile& file)
         file.Assign(out);
 }
 
-bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
-                          const NcHeaderValues& header, double parkX, CHWQFehlerInfo* elementError)
+namespace {
+
+// Element i of a channel's work group that could not be written: a
+// machining entry's own error of its NC parameters when it has one, else
+// what did not get written.
+krv::Outcome ElementNotWritten(CWorkGroup& group, int i, const char* channel)
+{
+    CElementBasisEintrag* entry = nullptr;
+    const auto* krvEntry =
+        group.GetAt(i)->GetElementBasisEintrag(entry) ? dynamic_cast<const CElementBasisEintrag_Krv*>(entry) : nullptr;
+    if (krvEntry != nullptr && krvEntry->m_WriteError.m_FehlerDaten.m_nFehlerNr != 0)
+        return krv::Outcome(krvEntry->m_WriteError.m_FehlerDaten);
+    return krv::Outcome::Fail(krv::kErrMainProgramElement,
+                              krv::Format("%s element %d of %d", channel, i + 1, group.GetSize()));
+}
+
+}  // namespace
+
+krv::Outcome WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
+                                  const NcHeaderValues& header, double parkX)
 {
     int32_t n = 0;
     WriteHeader(file, n, header);
@@ -96,21 +114,18 @@ bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMach
     CVirtualNcChannel* machiningChannel = channels.Get(3);
     CWorkGroup* clamps = clampChannel ? clampChannel->GetWorkGroup(0) : nullptr;
     CWorkGroup* machining = machiningChannel ? machiningChannel->GetWorkGroup(0) : nullptr;
-    if (clamps == nullptr || machining == nullptr || clamps->GetSize() != machining->GetSize())
-        return false;
+    if (clamps == nullptr || machining == nullptr)
+        return krv::Outcome::Fail(krv::kErrMainProgramChannels,
+                                  clamps == nullptr ? "no clamp work group" : "no machining work group");
+    if (clamps->GetSize() != machining->GetSize())
+        return krv::Outcome::Fail(krv::kErrMainProgramChannels, krv::Format("%d clamp elements, %d machining elements",
+                                                                            clamps->GetSize(), machining->GetSize()));
     file.Reserve(file.Bytes().size() + static_cast<std::size_t>(clamps->GetSize()) * 48 + 256);
     for (int i = 0; i < clamps->GetSize(); ++i) {
         if (!clamps->GetAt(i)->WriteNc(machineCopy, file, n, -1, true))
-            return false;
-        if (!machining->GetAt(i)->WriteNc(machineCopy, file, n, -1, true)) {
-            CElementBasisEintrag* entry = nullptr;
-            const auto* krvEntry = machining->GetAt(i)->GetElementBasisEintrag(entry)
-                                       ? dynamic_cast<const CElementBasisEintrag_Krv*>(entry)
-                                       : nullptr;
-            if (elementError != nullptr && krvEntry != nullptr && krvEntry->m_WriteError.m_FehlerDaten.m_nFehlerNr != 0)
-                *elementError = krvEntry->m_WriteError;
-            return false;
-        }
+            return ElementNotWritten(*clamps, i, "clamp");
+        if (!machining->GetAt(i)->WriteNc(machineCopy, file, n, -1, true))
+            return ElementNotWritten(*machining, i, "machining");
     }
     NcDialect nc(file, n);
     nc.MFunction(5);
@@ -119,20 +134,19 @@ bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMach
     nc.MFunction(69);
     nc.Call("ENDALL.CSH");
     DropUndoneTableMoves(file);
-    return true;
+    return {};
 }
 
 krv::Outcome WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel& channels,
                               CMachine* machineCopy, const NcHeaderValues& header, double parkX)
 {
     CNcFile file;
-    CHWQFehlerInfo elementError;
     krv::ClearLastWriteFailure();
-    if (WriteMainProgramText(file, channels, machineCopy, header, parkX, &elementError) && file.Save(path))
+    // A program that cannot be made names its cause; the file stays as it was.
+    if (krv::Outcome text = WriteMainProgramText(file, channels, machineCopy, header, parkX); !text)
+        return text;
+    if (file.Save(path))
         return {};
-    // An entry that cannot write its moves names its error.
-    if (elementError.m_FehlerDaten.m_nFehlerNr != 0)
-        return krv::Outcome(elementError.m_FehlerDaten);
     // The program's file, and the system's reason beside it (a full disk, a
     // folder that is not writable).
     krv::Outcome failure = krv::Outcome::Fail(krv::kErrFileAccess, 1, path.string());

@@ -18,7 +18,6 @@
 
 class CArrayVirtualNcChannel;
 class CMachine;
-class CHWQFehlerInfo;
 
 // What the header of "MPF0001" shows. The NC program fills it from the host
 // (product name and version), the machine identifier, the clock and the
@@ -34,24 +33,26 @@ struct NcHeaderValues {
     std::optional<double> maxNiederhalterZ;  // the machine copy's hold-down Z, when known
 };
 
-// The header: "%", blocks N2 to N28, the blank TAB line.
-bool WriteHeader(CNcFile& file, int32_t& blockNumber, const NcHeaderValues& values);
+// The header: "%", blocks N2 to N28, the blank TAB line. It only appends
+// text to the file object, so it cannot fail.
+void WriteHeader(CNcFile& file, int32_t& blockNumber, const NcHeaderValues& values);
 
 // Writes "MPF0001" to path: header, then element i of channel 1 and element i
 // of channel 3 (work group 0) for every i, each written and then applied to
 // the machine copy, then the tail with the park position. A failure leaves
-// the file untouched: the two groups are missing or of different length, an
-// element fails, or the file cannot be written. It carries the motion error
-// of its NC parameters that a failing machining entry gives, else number
+// the file untouched and nothing is posted; it carries the cause that
+// WriteMainProgramText gives, or, when the file cannot be written, number
 // 3001 (kind 1) with the path and, when the system gave one, its reason
-// ("not written: ..."); nothing is posted.
+// ("not written: ...").
 krv::Outcome WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel& channels,
                               CMachine* machineCopy, const NcHeaderValues& header, double parkX);
-// The same into a file object (no file access); false as above. A machining
-// entry that fails with a motion error of its NC parameters leaves that
-// error in elementError (when given).
-bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
-                          const NcHeaderValues& header, double parkX, CHWQFehlerInfo* elementError = nullptr);
+// The same into a file object (no file access). A failure carries its cause:
+// the two groups are missing or of different length (20014, saying which),
+// a machining entry fails with a motion error of its NC parameters (that
+// error), or another element cannot be written or applied (20015, naming
+// the channel and the element).
+krv::Outcome WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
+                                  const NcHeaderValues& header, double parkX);
 
 // Leaves out a "$M92" block (table to its first position) that the next
 // block undoes with "$M93": the table would move and come straight back.

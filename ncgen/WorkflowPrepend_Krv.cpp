@@ -93,5 +93,6 @@ bool CWorkflow_Krv::PrependWorkGroup(CWorkflowData& data, const std::vector<CWor
         if (!channel->AddElement(element, &machine, 0))
             return false;
     }
-    return BuildMachiningChannelGroup(data, machine, 0, record.m_Entries, done, true);
+    // The group's failure stays in m_FehlerInfo.
+    return BuildMachiningChannelGroup(data, machine, 0, record.m_Entries, done, true).ok();
 }

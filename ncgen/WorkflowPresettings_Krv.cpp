@@ -3,11 +3,14 @@
 // positioning job.
 
 #include "camdata/MachiningSetting.h"
+#include "foundation/ErrorTable.h"
+#include "frame/ErrorResult.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgDaten.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/SpannbockPositionierung.h"
 #include "ncgen/Workflow_Krv.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -18,6 +21,17 @@ CBasisEintrag* EntryById(const CBgDaten& bg, const std::string& id)
         if (entry && entry->GetID() == id)
             return entry.get();
     return nullptr;
+}
+
+// A presetting the job cannot take: the number, kind and why into the job's
+// record, which the failure carries.
+krv::Outcome PresettingFailure(CSpannbockPositionierung& job, krv::ErrorNumber number, int kind, const std::string& why)
+{
+    CFehlerDaten& record = job.m_FehlerInfo.m_FehlerDaten;
+    record.m_nFehlerNr = number;
+    record.m_nGruppe = kind;
+    record.m_strText2 = why;
+    return krv::Outcome(record);
 }
 
 }  // namespace
@@ -33,45 +47,55 @@ void CWorkflow_Krv::GetClampPresettings(const CBgDaten& bg, std::vector<std::vec
     }
 }
 
-bool CWorkflow_Krv::ApplyPresettings(CMachine&, CSpannbockPositionierung& job, const CBgDaten& bg)
+krv::Outcome CWorkflow_Krv::ApplyPresettings(CMachine&, CSpannbockPositionierung& job, const CBgDaten& bg)
 {
     for (EntryList& list : job.m_GroupEntries)
         list.clear();
     const CPresetting_Array& presettings = bg.m_Kopfdaten.m_Presettings;
     if (presettings.size() > static_cast<std::size_t>(kMaxPresettings) ||
         presettings.size() > job.m_GroupEntries.size() || presettings.size() > job.m_ClampLists.size())
-        return false;
+        return PresettingFailure(job, krv::kErrClampTooManyPresets, 38,
+                                 krv::Format("%d presettings", static_cast<int>(presettings.size())));
     if (presettings.size() < static_cast<std::size_t>(kMaxPresettings))
         job.m_nWorkGroupCount = static_cast<int32_t>(presettings.size());
     const bool krv = g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->m_RealMachine.IsKRV();
     const int count = job.m_nLastClamp - job.m_nFirstClamp + 1;
     for (std::size_t c = 0; c < presettings.size(); ++c) {
         const CPresetting& presetting = presettings[c];
+        const int number = static_cast<int>(c) + 1;
         if (static_cast<int>(presetting.m_Clamps.size()) != count)
-            return false;
+            return PresettingFailure(job, krv::kErrPresetClampRange, 38,
+                                     krv::Format("presetting %d names %d clamps, the clamp range %d to %d holds %d",
+                                                 number, static_cast<int>(presetting.m_Clamps.size()),
+                                                 job.m_nFirstClamp + 1, job.m_nLastClamp + 1, count));
         ARRAY_SPANNBOCKLISTE& blocks = job.m_ClampLists[c];
         for (int j = 0; j < count; ++j) {
             const auto k = static_cast<std::size_t>(job.m_nFirstClamp + j);
             if (job.m_nFirstClamp + j < 0 || k >= blocks.size())
-                return false;
+                return PresettingFailure(job, krv::kErrPresetClampRange, 38,
+                                         krv::Format("presetting %d: clamp %d of the range is not on the machine",
+                                                     number, job.m_nFirstClamp + j + 1));
             blocks[k].m_dPosition = job.m_dPlaceX + presetting.m_Clamps[static_cast<std::size_t>(j)].Position;
         }
         for (const CMachiningSetting& setting : presetting.m_Machinings) {
             CBasisEintrag* entry = EntryById(bg, setting.GetID());
             // A machining left out of the plan would silently not be made.
             if (entry == nullptr)
-                return false;
+                return PresettingFailure(
+                    job, krv::kErrWorkflowEntryMissing, 9,
+                    krv::Format("presetting %d names the machining \"%s\", which the part does not hold", number,
+                                setting.GetID().c_str()));
             job.m_GroupEntries[c].push_back(entry);
             if (krv)
                 entry->m_nTischposition = static_cast<short>(setting.GetTablePosition());
         }
     }
-    return true;
+    return {};
 }
 
 // Entries that were copied from another keep a link to their source; when
 // both entries of a pair have one, their sources are chained the same way.
-bool CWorkflow_Krv::LinkPresettingEntries(CSpannbockPositionierung&, const CBgDaten& bg)
+void CWorkflow_Krv::LinkPresettingEntries(CSpannbockPositionierung&, const CBgDaten& bg)
 {
     for (const CPresetting& presetting : bg.m_Kopfdaten.m_Presettings) {
         for (std::size_t i = 1; i < presetting.m_Machinings.size(); ++i) {
@@ -89,5 +113,4 @@ bool CWorkflow_Krv::LinkPresettingEntries(CSpannbockPositionierung&, const CBgDa
             }
         }
     }
-    return true;
 }

@@ -56,6 +56,14 @@ CBgDaten* PartDataOf(const CMagazinplatz& place)
     return section != nullptr ? section->GetBgDaten() : nullptr;
 }
 
+// The clamp move of a clamp element that could not be built, as its
+// failure names it: order code, clamp and work group.
+std::string ClampMove(const CElementSpanneinheit& element, int g)
+{
+    const int clamp = element.m_Daten.empty() ? -1 : element.m_Daten.front().m_nIndex;
+    return krv::Format("clamp move %d of clamp %d in work group %d", element.m_nAuftrag, clamp + 1, g + 1);
+}
+
 }  // namespace
 
 CWorkflow_Krv::CWorkflow_Krv() : m_pRegions(std::make_unique<CEntryMachineRegions>()) {}
@@ -115,11 +123,11 @@ bool CWorkflow_Krv::Failed(const krv::Outcome& failure)
     return false;
 }
 
-bool CWorkflow_Krv::NotBuilt(krv::ErrorNumber number)
+krv::Outcome CWorkflow_Krv::NotBuilt(krv::ErrorNumber number, const std::string& what)
 {
-    m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = number;
-    m_FehlerInfo.m_FehlerDaten.m_nGruppe = krv::FindError(number)->kind;
-    return false;
+    krv::Outcome failure = krv::Outcome::Fail(number, what);
+    m_FehlerInfo.m_FehlerDaten = failure.error();
+    return failure;
 }
 
 bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresettings, std::string& message)
@@ -142,8 +150,8 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
     CMachineData_Krv* data = manager->GetMachineData(-1);
     if (data == nullptr)
         return Refuse(krv::kErrPlanNoMachineData);
-    if (!CheckMagazinePlaceClamps(machine, *data))
-        return false;
+    if (const krv::Outcome fits = CheckMagazinePlaceClamps(machine, *data); !fits)
+        return RefuseWithBox(static_cast<krv::ErrorNumber>(fits.number()), fits.error().m_strMeldung, fits.boxStyle());
     if (PartDataOf(place) == nullptr)
         return Refuse(krv::kErrPlanNoPartData, {}, krv::Format("magazine place %d", place.GetPlaceNr() + 1));
 
@@ -197,12 +205,9 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
         return Failed(positioned);
     // A presetting that does not fit the clamp range is refused, never
     // planned with the positions of another.
-    if (fromPresettings && !ApplyPresettings(machine, job, *job.m_pBgDaten)) {
-        if (job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0) {
-            job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrClampTooManyPresets;
-            job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = 38;
-        }
-        return Failed(job.m_FehlerInfo);
+    if (fromPresettings) {
+        if (const krv::Outcome applied = ApplyPresettings(machine, job, *job.m_pBgDaten); !applied)
+            return Failed(applied);
     }
     // A part whose machining order is fixed keeps the order of its machining
     // settings: consecutive settings become predecessor and successor.
@@ -210,15 +215,8 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
         LinkPresettingEntries(job, *job.m_pBgDaten);
 
     auto result = std::make_unique<CWorkflowData>();
-    if (!BuildWorkGroups(machine, *result, job, !fromPresettings)) {
-        job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr
-                                                         ? job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr
-                                                         : m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
-        job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = job.m_FehlerInfo.m_FehlerDaten.m_nGruppe
-                                                       ? job.m_FehlerInfo.m_FehlerDaten.m_nGruppe
-                                                       : m_FehlerInfo.m_FehlerDaten.m_nGruppe;
-        return Failed(job.m_FehlerInfo);
-    }
+    if (const krv::Outcome built = BuildWorkGroups(machine, *result, job, !fromPresettings); !built)
+        return Failed(built);
     if (!singlePart) {
         ApplyClampPositions(machine, job);
         if (!job.CheckClampPositions()) {
@@ -248,21 +246,20 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
     return true;
 }
 
-bool CWorkflow_Krv::CheckMagazinePlaceClamps(CMachine& machine, CMachineData_Krv& data)
+krv::Outcome CWorkflow_Krv::CheckMagazinePlaceClamps(CMachine& machine, CMachineData_Krv& data)
 {
     int a = -1;
     int b = -1;
-    if (!data.m_MagazinePlaceMainDataArray.CheckZugehoerigeSpannboecke(a, b)) {
-        return RefuseWithBox(krv::kErrPlanPlaceClamps, FormatTwo(kTextPlaceClampCount, a + 1, b), kWarningIcon);
-    }
+    if (!data.m_MagazinePlaceMainDataArray.CheckZugehoerigeSpannboecke(a, b))
+        return krv::Outcome::Box(krv::kErrPlanPlaceClamps, FormatTwo(kTextPlaceClampCount, a + 1, b), kWarningIcon);
     int c = -1;
     std::vector<int> variants;
     for (const auto& unit : machine.m_Spanneinheiten)
         variants.push_back(unit ? unit->m_nSpannbockVariante : 0);
-    if (!data.m_MagazinePlaceMainDataArray.CheckSpannbockVariante(variants, c, a)) {
-        return RefuseWithBox(krv::kErrPlanPlaceClamps, FormatTwo(kTextPlaceClampVariant, c + 1, a + 1), kWarningIcon);
-    }
-    return true;
+    if (!data.m_MagazinePlaceMainDataArray.CheckSpannbockVariante(variants, c, a))
+        return krv::Outcome::Box(krv::kErrPlanPlaceClamps, FormatTwo(kTextPlaceClampVariant, c + 1, a + 1),
+                                 kWarningIcon);
+    return {};
 }
 
 namespace {
@@ -695,26 +692,32 @@ krv::Outcome CWorkflow_Krv::ComputeClampPositionsAndWorkGroups(CSpannbockPositio
     }
 }
 
-bool CWorkflow_Krv::BuildWorkGroups(CMachine& machine, CWorkflowData& data, CSpannbockPositionierung& job, bool sort)
+krv::Outcome CWorkflow_Krv::BuildWorkGroups(CMachine& machine, CWorkflowData& data, CSpannbockPositionierung& job,
+                                            bool sort)
 {
     data.ClearChannels();
     EntryList done;
     for (int g = 0; g < job.m_nWorkGroupCount && g < CSpannbockPositionierung::kGroups &&
                     !job.m_GroupEntries[static_cast<std::size_t>(g)].empty();
          ++g) {
-        if (!BuildClampChannelGroup(machine, data, g, job))
-            return false;
-        if (!BuildMachiningChannelGroup(data, machine, g, job.m_GroupEntries[static_cast<std::size_t>(g)], done, sort))
-            return false;
+        if (krv::Outcome clamps = BuildClampChannelGroup(machine, data, g, job); !clamps)
+            return clamps;
+        if (krv::Outcome machining = BuildMachiningChannelGroup(
+                data, machine, g, job.m_GroupEntries[static_cast<std::size_t>(g)], done, sort);
+            !machining)
+            return machining;
     }
-    return true;
+    return {};
 }
 
-bool CWorkflow_Krv::BuildClampChannelGroup(CMachine& machine, CWorkflowData& data, int g, CSpannbockPositionierung& job)
+krv::Outcome CWorkflow_Krv::BuildClampChannelGroup(CMachine& machine, CWorkflowData& data, int g,
+                                                   CSpannbockPositionierung& job)
 {
     CVirtualNcChannel* channel = data.GetChannel(CWorkflowData::kClampChannel);
-    if (channel == nullptr || g < 0 || g >= CSpannbockPositionierung::kGroups)
-        return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt);
+    if (channel == nullptr)
+        return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt, "the workflow data have no clamp channel");
+    if (g < 0 || g >= CSpannbockPositionierung::kGroups)
+        return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt, krv::Format("work group %d does not exist", g + 1));
     std::unique_ptr<CElementSpanneinheit> element = NewElementSpanneinheit();
     element->m_nKanal = CWorkflowData::kClampChannel;
     element->m_nArbeitsgruppe = g;
@@ -737,13 +740,13 @@ bool CWorkflow_Krv::BuildClampChannelGroup(CMachine& machine, CWorkflowData& dat
             element->m_nAuftrag = 1;
             record.m_dPosition = block.m_dPosition;
             if (!channel->AddElement(*element, nullptr, g))
-                return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt);
+                return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt, ClampMove(*element, g));
         }
         if (hasLower) {
             element->m_nAuftrag = 16;
             record.m_dPosition = inRange ? std::max(X0, unit.m_Verschiebposition_Min) : lower.m_dPosition;
             if (!channel->AddElement(*element, &machine, g))
-                return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt);
+                return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt, ClampMove(*element, g));
         }
         if (hasUpper) {
             element->m_nAuftrag = 17;
@@ -751,14 +754,14 @@ bool CWorkflow_Krv::BuildClampChannelGroup(CMachine& machine, CWorkflowData& dat
                 inRange ? std::min(L + X0 + unit.m_X_KollDiffRechts - unit.m_X_Kollision, unit.m_Verschiebposition_Max)
                         : upper.m_dPosition;
             if (!channel->AddElement(*element, &machine, g))
-                return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt);
+                return NotBuilt(krv::kErrWorkflowClampMoveNotBuilt, ClampMove(*element, g));
         }
     }
-    return true;
+    return {};
 }
 
-bool CWorkflow_Krv::BuildMachiningChannelGroup(CWorkflowData& data, CMachine& machine, int g, const EntryList& entries,
-                                               EntryList& done, bool sort)
+krv::Outcome CWorkflow_Krv::BuildMachiningChannelGroup(CWorkflowData& data, CMachine& machine, int g,
+                                                       const EntryList& entries, EntryList& done, bool sort)
 {
     EntryList ordered = entries;
     if (sort) {
@@ -766,13 +769,13 @@ bool CWorkflow_Krv::BuildMachiningChannelGroup(CWorkflowData& data, CMachine& ma
         if (const CBearbeitungseinheit* unit = machine.GetUnitByIndex(0); unit != nullptr && unit->IsToolLoaded())
             stock = unit->GetToolPlace().GetStockPlaceNr();
         if (!SortEntries(stock, ordered, &done))
-            return false;
+            return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
     }
     if (!CheckPredecessors(ordered, &done))
-        return false;
+        return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
     CVirtualNcChannel* channel = data.GetChannel(CWorkflowData::kMachiningChannel);
     if (channel == nullptr)
-        return NotBuilt(krv::kErrWorkflowEntryNotBuilt);
+        return NotBuilt(krv::kErrWorkflowEntryNotBuilt, "the workflow data have no machining channel");
     std::unique_ptr<CElementBasisEintrag> element = NewElementBasisEintrag();
     element->m_nKanal = CWorkflowData::kMachiningChannel;
     element->m_nArbeitsgruppe = g;
@@ -785,10 +788,11 @@ bool CWorkflow_Krv::BuildMachiningChannelGroup(CWorkflowData& data, CMachine& ma
         // entry checks of a macro entry would refuse every such part. They
         // run when the program is generated.
         if (!channel->AddElement(*element, nullptr, g))
-            return NotBuilt(krv::kErrWorkflowEntryNotBuilt);
+            return NotBuilt(krv::kErrWorkflowEntryNotBuilt,
+                            krv::Format("machining entry \"%s\" of work group %d", entry->GetID().c_str(), g + 1));
     }
     done.insert(done.end(), entries.begin(), entries.end());
-    return true;
+    return {};
 }
 
 void CWorkflow_Krv::ApplyClampPositions(CMachine& machine, const CSpannbockPositionierung& job)

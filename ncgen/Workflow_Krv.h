@@ -59,7 +59,10 @@ public:
     std::unique_ptr<CElementBasisEintrag> NewElementBasisEintrag() const override;
 
     // The steps of planning, on a working copy of the machine.
-    bool CheckMagazinePlaceClamps(CMachine& machine, CMachineData_Krv& data);
+    // The clamps assigned to the magazine places must fit the machine's
+    // clamps and their variants; a failure is the message box (host text
+    // 158 or 159, number 20115) that the caller shows.
+    krv::Outcome CheckMagazinePlaceClamps(CMachine& machine, CMachineData_Krv& data);
     // Prepares the job for the part on place. realMachine (null for a part
     // planned alone) gives the boundaries that the other planned places set.
     // A failure carries the job's record (the job keeps it too).
@@ -69,23 +72,31 @@ public:
     // carries blocks forward, removes the first empty group and logs. A
     // failure carries the job's record, as InitPositionierung.
     krv::Outcome ComputeClampPositionsAndWorkGroups(CSpannbockPositionierung& job);
-    bool BuildWorkGroups(CMachine& machine, CWorkflowData& data, CSpannbockPositionierung& job, bool sort);
-    bool BuildClampChannelGroup(CMachine& machine, CWorkflowData& data, int g, CSpannbockPositionierung& job);
-    bool BuildMachiningChannelGroup(CWorkflowData& data, CMachine& machine, int g, const EntryList& entries,
-                                    EntryList& done, bool sort);
+    // The work groups of the job into data's channels, group by group,
+    // until the first empty entry list. A failure carries the cause of the
+    // group that could not be built: the ordering's 11012 or 11013, a clamp
+    // move (11021) or a machining element (11018) not built, each with the
+    // work group it names; m_FehlerInfo holds it too.
+    krv::Outcome BuildWorkGroups(CMachine& machine, CWorkflowData& data, CSpannbockPositionierung& job, bool sort);
+    krv::Outcome BuildClampChannelGroup(CMachine& machine, CWorkflowData& data, int g, CSpannbockPositionierung& job);
+    krv::Outcome BuildMachiningChannelGroup(CWorkflowData& data, CMachine& machine, int g, const EntryList& entries,
+                                            EntryList& done, bool sort);
     void ApplyClampPositions(CMachine& machine, const CSpannbockPositionierung& job);
 
     // Per presetting of the part data c: block first + j of working list c
     // stands at the part start plus the offset of clamp presetting j, and
     // the entries named by the machining settings (by ID) become entry list
-    // c. False when a presetting's clamp count differs from the clamp range
-    // or a setting names no entry of the part.
-    bool ApplyPresettings(CMachine& machine, CSpannbockPositionierung& job, const CBgDaten& bg);
+    // c. A failure names the presetting: more presettings than the job
+    // holds (11006), a clamp count that differs from the clamp range or a
+    // range outside the clamp list (11007), a setting that names no entry
+    // of the part (11017); the job's record holds it too.
+    krv::Outcome ApplyPresettings(CMachine& machine, CSpannbockPositionierung& job, const CBgDaten& bg);
     // Chains the entries of consecutive machining settings of every
     // presetting as predecessor and successor, and their source entries
-    // where both have one. Called for a part whose machining order is fixed
+    // where both have one; a setting that names no entry links nothing, so
+    // it cannot fail. Called for a part whose machining order is fixed
     // ("FixedMachiningSequence") unless it is planned alone.
-    bool LinkPresettingEntries(CSpannbockPositionierung& job, const CBgDaten& bg);
+    void LinkPresettingEntries(CSpannbockPositionierung& job, const CBgDaten& bg);
     // A work record of a part planned before: its entries and one clamp
     // block per clamp of the machine.
     struct CWorkRecord {
@@ -107,9 +118,9 @@ private:
     bool Plan(CMagazinplatz& place, bool singlePart, bool fromPresettings, std::string& message);
     bool Failed(const CHWQFehlerInfo& error);
     bool Failed(const krv::Outcome& failure);
-    // A work group that could not be built: the number and its kind into
-    // the record, whose texts stay. False.
-    bool NotBuilt(krv::ErrorNumber number);
+    // A work group that could not be built: the number, its kind and what
+    // was not built into the record, which the failure carries.
+    krv::Outcome NotBuilt(krv::ErrorNumber number, const std::string& what);
     // Fills the record with this number, its kind and the texts, without
     // posting it: the caller reports it in its own words. False.
     bool Refuse(krv::ErrorNumber number, const std::string& text = {}, const std::string& detail = {});

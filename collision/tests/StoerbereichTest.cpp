@@ -411,7 +411,12 @@ TEST_F(SafePositionTest, PointOutOfReachAndFailedPreparationLeaveTheirRecords)
     CBasisEintrag& e = Top(500, -50, 60, 150);
     std::string text;
     CSavePosition p;
-    EXPECT_FALSE(p.Berechnen(held_, nullptr, e, false, true, nullptr, text));
+    const krv::Outcome outOfReach = p.Berechnen(held_, nullptr, e, false, true, nullptr, text);
+    ASSERT_FALSE(outOfReach.ok());
+    // The answer carries the record that stays in the object.
+    EXPECT_EQ(outOfReach.number(), krv::kErrSaveOutOfReach);
+    EXPECT_EQ(outOfReach.error().m_nGruppe, 5);
+    EXPECT_EQ(outOfReach.error().m_strMeldung, text);
     EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 5);
     // A record that had no number yet names the point out of reach.
     EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrSaveOutOfReach);
@@ -431,7 +436,8 @@ TEST_F(SafePositionTest, PointOutOfReachAndFailedPreparationLeaveTheirRecords)
     CBasisEintrag& ohneEinheit = Top(500, -50, 60, 150);
     ohneEinheit.m_nBearbeitungseinheit = 3;
     CSavePosition q;
-    EXPECT_FALSE(q.Berechnen(held_, nullptr, ohneEinheit, false, true, nullptr, text));
+    const krv::Outcome unprepared = q.Berechnen(held_, nullptr, ohneEinheit, false, true, nullptr, text);
+    EXPECT_EQ(unprepared.number(), 16001);
     EXPECT_EQ(q.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 16001);
     EXPECT_EQ(q.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 101);
 }
@@ -456,7 +462,8 @@ TEST_F(SafePositionTest, BottomMachiningRetractsTowardsTheNearestEdgeOfTheFace)
         EXPECT_EQ(l1, f.code);
         CSavePosition p;
         std::string text;
-        p.Berechnen(held_, nullptr, e, false, true, nullptr, text);
+        // Only the retract side is looked at here, whether or not the point is reached.
+        static_cast<void>(p.Berechnen(held_, nullptr, e, false, true, nullptr, text));
         EXPECT_EQ(p.m_nRueckzugSeite, f.side);
     }
     // With the margin, a point more than 5 inside every edge keeps its side

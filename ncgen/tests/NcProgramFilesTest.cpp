@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "foundation/ErrorTable.h"
 #include "frame/ErrorResult.h"
@@ -130,46 +132,63 @@ TEST_F(NcFolder, FailedMainProgramKeepsThePreviousFile)
     {
         std::ofstream(path, std::ios::binary) << "old";
     }
-    // Different lengths of the clamp and machining channels.
-    CArrayVirtualNcChannel uneven;
-    BuildChannels(uneven);
     CElementLeereintrag_Krv empty;
-    uneven.Get(3)->AddElement(empty, nullptr, 0);
-    // Each failure carries number 3001 with the program's path, and no
-    // reason of the system where no file was written.
-    const auto failsWithTheFile = [&path](const krv::Outcome& written) {
-        ASSERT_FALSE(written.ok());
-        EXPECT_EQ(written.number(), krv::kErrFileAccess);
-        EXPECT_EQ(written.error().m_nGruppe, 1);
-        EXPECT_EQ(written.error().m_strText1, path.string());
-        EXPECT_EQ(written.error().m_strText2, "");
+    // Each program that cannot be made carries its cause, not the file's
+    // number: what does not match or which element failed.
+    struct Case {
+        const char* what;
+        std::function<void(CArrayVirtualNcChannel&)> build;
+        krv::ErrorNumber number;
+        const char* words;
     };
-    failsWithTheFile(WriteMainProgram(path, uneven, nullptr, Header(), 0.0));
-    EXPECT_EQ(ReadBytes(path), "old");
+    const std::vector<Case> cases = {
+        {"different lengths of the clamp and machining channels",
+         [&empty](CArrayVirtualNcChannel& channels) {
+             BuildChannels(channels);
+             channels.Get(3)->AddElement(empty, nullptr, 0);
+         },
+         krv::kErrMainProgramChannels, "3 clamp elements, 4 machining elements"},
+        {"channels without work group 0", [](CArrayVirtualNcChannel&) {}, krv::kErrMainProgramChannels,
+         "no clamp work group"},
+        {"a clamp element that cannot write its blocks (positioning needs a machine)",
+         [&empty](CArrayVirtualNcChannel& channels) {
+             BuildChannels(channels);
+             CElementSpanneinheit_Krv position;
+             position.m_nAuftrag = 1;
+             position.m_Daten.push_back(CDatenSpanneinheit{0, 10.0});
+             channels.Get(1)->AddElement(position, nullptr, 0);
+             channels.Get(3)->AddElement(empty, nullptr, 0);
+         },
+         krv::kErrMainProgramElement, "clamp element 4 of 4"},
+        {"a machining entry without the machine's tool data",
+         [&empty](CArrayVirtualNcChannel& channels) {
+             BuildChannels(channels);
+             channels.Get(1)->AddElement(empty, nullptr, 0);
+             channels.Get(3)->AddElement(CElementBasisEintrag_Krv(), nullptr, 0);
+         },
+         krv::kErrMainProgramElement, "machining element 4 of 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CArrayVirtualNcChannel channels;
+        c.build(channels);
+        const krv::Outcome written = WriteMainProgram(path, channels, nullptr, Header(), 0.0);
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.number(), c.number);
+        EXPECT_EQ(written.error().m_nGruppe, krv::FindError(c.number)->kind);
+        EXPECT_EQ(written.error().m_strText1, c.words);
+        EXPECT_EQ(ReadBytes(path), "old");
+    }
 
-    // An element that cannot write its blocks (clamp positioning needs a machine).
-    CArrayVirtualNcChannel failing;
-    BuildChannels(failing);
-    CElementSpanneinheit_Krv position;
-    position.m_nAuftrag = 1;
-    position.m_Daten.push_back(CDatenSpanneinheit{0, 10.0});
-    failing.Get(1)->AddElement(position, nullptr, 0);
-    failing.Get(3)->AddElement(empty, nullptr, 0);
-    failsWithTheFile(WriteMainProgram(path, failing, nullptr, Header(), 0.0));
-    EXPECT_EQ(ReadBytes(path), "old");
-
-    // Channels without work group 0.
-    CArrayVirtualNcChannel none;
-    failsWithTheFile(WriteMainProgram(path, none, nullptr, Header(), 0.0));
-    EXPECT_EQ(ReadBytes(path), "old");
-
-    // A program that cannot be saved: the system's reason beside the path.
+    // A program that cannot be saved: number 3001 with the path and the
+    // system's reason beside it.
     CArrayVirtualNcChannel complete;
     BuildChannels(complete);
     const fs::path nowhere = dir / "missing" / "MPF0001";
     const krv::Outcome unsaved = WriteMainProgram(nowhere, complete, nullptr, Header(), 0.0);
     ASSERT_FALSE(unsaved.ok());
     EXPECT_EQ(unsaved.number(), krv::kErrFileAccess);
+    EXPECT_EQ(unsaved.error().m_nGruppe, 1);
     EXPECT_EQ(unsaved.error().m_strText1, nowhere.string());
     EXPECT_EQ(unsaved.error().m_strText2.rfind("not written: ", 0), 0u) << unsaved.error().m_strText2;
     EXPECT_FALSE(fs::exists(nowhere.parent_path()));

@@ -20,6 +20,7 @@
 #include "ncgen/ElementBase.h"
 #include "ncgen/EntryClampRegions.h"
 #include "ncgen/SpannbockPositionierung.h"
+#include "ncgen/VirtualNcChannel.h"
 #include "ncgen/WorkflowData.h"
 #include "ncgen/Workflow_Krv.h"
 #include "ncgen/tests/PlanTestSupport.h"
@@ -247,6 +248,56 @@ TEST_F(WorkflowPlanTest, FailuresArriveAtTheCallerWithTheirNumberAndWords)
         krv::Report(failure);
         EXPECT_EQ(window_.Count(), c.reported);
         EXPECT_EQ(window_.CountOf(kFehlerMeldungMessage), c.told == Told::AsRecord ? 1u : 0u);
+    }
+}
+
+// A work group that cannot be built says which and why, in the answer and in
+// the workflow's record, and its entries do not count as done.
+TEST_F(WorkflowPlanTest, AWorkGroupThatCannotBeBuiltNamesItsCause)
+{
+    CMagazinplatz& place = AddPlace(500.0, 2500.0);
+    CBasisEintrag* entry = AddEntry(Part(place), 1500.0, 1510.0);
+    entry->SetID("E3.1");
+    CBasisEintrag* own = AddEntry(Part(place), 1600.0, 1610.0);
+    own->m_pVorgaenger = own;
+    using Build = std::function<krv::Outcome(CWorkflow_Krv&, CWorkflowData&, CSpannbockPositionierung&, EntryList&)>;
+    struct Case {
+        const char* what;
+        Build build;
+        krv::ErrorNumber number;
+        const char* words;
+    };
+    const std::vector<Case> cases = {
+        {"a clamp group beyond the job's groups",
+         [this](CWorkflow_Krv& w, CWorkflowData& data, CSpannbockPositionierung& job, EntryList&) {
+             return w.BuildClampChannelGroup(*machine_, data, CSpannbockPositionierung::kGroups, job);
+         },
+         krv::kErrWorkflowClampMoveNotBuilt, "work group 101 does not exist"},
+        {"a machining group beyond the channel's groups",
+         [this, entry](CWorkflow_Krv& w, CWorkflowData& data, CSpannbockPositionierung&, EntryList& done) {
+             return w.BuildMachiningChannelGroup(data, *machine_, CVirtualNcChannel::kMaxWorkGroups, {entry}, done,
+                                                 false);
+         },
+         krv::kErrWorkflowEntryNotBuilt, "machining entry \"E3.1\" of work group 101"},
+        {"an entry that is its own predecessor",
+         [this, entry, own](CWorkflow_Krv& w, CWorkflowData& data, CSpannbockPositionierung&, EntryList& done) {
+             return w.BuildMachiningChannelGroup(data, *machine_, 0, {entry, own}, done, true);
+         },
+         krv::kErrWorkflowLinkMissing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWorkflow_Krv workflow;
+        CWorkflowData data;
+        CSpannbockPositionierung job;
+        EntryList done;
+        const krv::Outcome built = c.build(workflow, data, job, done);
+        ASSERT_FALSE(built.ok());
+        EXPECT_EQ(built.number(), c.number);
+        EXPECT_EQ(built.error().m_nGruppe, krv::FindError(c.number)->kind);
+        EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, c.number);
+        EXPECT_NE(built.error().m_strText1.find(c.words), std::string::npos) << built.error().m_strText1;
+        EXPECT_TRUE(done.empty());
     }
 }
 
@@ -723,18 +774,32 @@ TEST_F(WorkflowPlanTest, PresettingsAreRequiredAndAtMostAHundred)
     EXPECT_FALSE(workflow.ComputeWorkflowFromPresettings(place, true, message));
     EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11006);
 
+    // Each presetting the job cannot take is refused with its own number
+    // and names the presetting and why.
     const struct {
         const char* what;
         std::vector<CPresetting> presettings;
+        krv::ErrorNumber number;
+        const char* words;
     } refused[] = {
-        {"a machining naming no entry", {presetting({100.0, 900.0, 1700.0, 2300.0}, "E9.1")}},
+        {"a machining naming no entry",
+         {presetting({100.0, 900.0, 1700.0, 2300.0}, "E9.1")},
+         krv::kErrWorkflowEntryMissing,
+         "presetting 1 names the machining \"E9.1\""},
         {"a second presetting with three clamps",
-         {presetting({100.0, 900.0, 1700.0, 2300.0}, "E1.1"), presetting({100.0, 900.0, 1700.0}, "E1.1")}},
+         {presetting({100.0, 900.0, 1700.0, 2300.0}, "E1.1"), presetting({100.0, 900.0, 1700.0}, "E1.1")},
+         krv::kErrPresetClampRange,
+         "presetting 2 names 3 clamps, the clamp range 1 to 4 holds 4"},
     };
     for (const auto& c : refused) {
         static_cast<std::vector<CPresetting>&>(presettings) = c.presettings;
-        EXPECT_FALSE(workflow.ComputeWorkflowFromPresettings(place, true, message)) << c.what;
-        EXPECT_NE(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0) << c.what;
+        const krv::Outcome planned = workflow.ComputeWorkflowFromPresettings(place, true, message);
+        ASSERT_FALSE(planned.ok()) << c.what;
+        EXPECT_EQ(planned.number(), c.number) << c.what;
+        EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, c.number) << c.what;
+        EXPECT_NE(planned.error().m_strText2.find(c.words), std::string::npos)
+            << c.what << ": " << planned.error().m_strText2;
+        EXPECT_EQ(place.m_pWorkflowData, nullptr) << c.what;
     }
 
     presettings.assign(1, presetting({100.0, 900.0, 1700.0, 2300.0}, "E1.1"));
@@ -767,7 +832,7 @@ TEST_F(WorkflowPlanTest, PresettingEntriesAreChainedInSettingOrder)
     Part(place).m_Kopfdaten.m_Presettings.assign(1, presetting);
     CWorkflow_Krv workflow;
     CSpannbockPositionierung job;
-    EXPECT_TRUE(workflow.LinkPresettingEntries(job, Part(place)));
+    workflow.LinkPresettingEntries(job, Part(place));
     EXPECT_EQ(b->m_pNachfolger, a);
     EXPECT_EQ(a->m_pVorgaenger, b);
     EXPECT_EQ(a->m_pNachfolger, nullptr) << "a setting naming no entry links nothing";
@@ -776,7 +841,7 @@ TEST_F(WorkflowPlanTest, PresettingEntriesAreChainedInSettingOrder)
     CBasisEintrag sourceA, sourceB;
     a->m_pKopieQuelle = &sourceA;
     b->m_pKopieQuelle = &sourceB;
-    EXPECT_TRUE(workflow.LinkPresettingEntries(job, Part(place)));
+    workflow.LinkPresettingEntries(job, Part(place));
     EXPECT_EQ(sourceB.m_pNachfolger, &sourceA);
     EXPECT_EQ(sourceA.m_pVorgaenger, &sourceB);
     EXPECT_EQ(sourceA.m_pNachfolger, nullptr);
