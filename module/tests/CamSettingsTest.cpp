@@ -1,5 +1,6 @@
 #include "frame/CamSettings.h"
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -150,6 +151,34 @@ TEST_F(CamSettingsTest, ReadersFollowEveryChangeOfTheFile)
         EXPECT_EQ(dir, step.help) << step.text;
         EXPECT_EQ(CCamSettings().FindDirectoryMachine(CMachineIdentifier(8, 1)), false) << step.text;
     }
+}
+
+// A file read some time after it was written is taken again by its stamp;
+// a rewrite in place of the same size and time stamp is still seen.
+TEST_F(CamSettingsTest, ReadersFollowARewriteOfAFileReadBefore)
+{
+    const std::filesystem::path file = dir_ / "cam" / "Settings.xml";
+    auto settingsWith = [](const std::string& help) {
+        return "<Settings><Directorys><CAM><Help>" + help + "</Help></CAM></Directorys></Settings>";
+    };
+    WriteFile(file, settingsWith("/aa"));
+    const auto stamp = std::filesystem::last_write_time(file);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string dir, written = "/aa";
+    CCamSettings kept;
+    for (const char* help : {"/aa", "/aa", "/bb", "/bb", "/cc"}) {
+        if (help != written) {
+            WriteFile(file, settingsWith(help));
+            std::filesystem::last_write_time(file, stamp);
+            written = help;
+        }
+        ASSERT_TRUE(kept.GetDirectory(3, dir)) << help;
+        EXPECT_EQ(dir, help);
+        ASSERT_TRUE(CCamSettings().GetDirectory(3, dir)) << help;
+        EXPECT_EQ(dir, help);
+    }
+    std::filesystem::remove(file);
+    EXPECT_FALSE(kept.GetDirectory(3, dir));
 }
 
 // A machine whose ID is no bare name gets no folder and no entry.
