@@ -1,6 +1,7 @@
 #include "frame/CamSettings.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,12 @@ const char* kSettingsXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 	</Directorys>
 </Settings>
 )";
+
+// A settings file that names only the Help folder.
+std::string SettingsWithHelp(const std::string& help)
+{
+    return "<Settings><Directorys><CAM><Help>" + help + "</Help></CAM></Directorys></Settings>";
+}
 
 }  // namespace
 
@@ -125,10 +132,7 @@ TEST_F(CamSettingsTest, RelativeWindowsPathsBelongToTheFileThatNamesThem)
 TEST_F(CamSettingsTest, ReadersFollowEveryChangeOfTheFile)
 {
     const std::filesystem::path file = dir_ / "cam" / "Settings.xml";
-    auto settingsWith = [](const std::string& help) {
-        return "<Settings><Directorys><CAM><Help>" + help + "</Help></CAM></Directorys></Settings>";
-    };
-    WriteFile(file, settingsWith("/aa"));
+    WriteFile(file, SettingsWithHelp("/aa"));
     const auto stamp = std::filesystem::last_write_time(file);
     std::string dir;
     ASSERT_TRUE(CCamSettings().GetDirectory(3, dir));
@@ -139,9 +143,9 @@ TEST_F(CamSettingsTest, ReadersFollowEveryChangeOfTheFile)
         const char* help;
     };
     const Step steps[] = {
-        {settingsWith("/bb"), true, "/bb"}, {settingsWith("/aa"), true, "/aa"},
-        {"<Settings><broken", false, ""},   {"", false, ""},
-        {settingsWith("/cc"), true, "/cc"},
+        {SettingsWithHelp("/bb"), true, "/bb"}, {SettingsWithHelp("/aa"), true, "/aa"},
+        {"<Settings><broken", false, ""},       {"", false, ""},
+        {SettingsWithHelp("/cc"), true, "/cc"},
     };
     CCamSettings kept;
     for (const Step& step : steps) {
@@ -158,17 +162,14 @@ TEST_F(CamSettingsTest, ReadersFollowEveryChangeOfTheFile)
 TEST_F(CamSettingsTest, ReadersFollowARewriteOfAFileReadBefore)
 {
     const std::filesystem::path file = dir_ / "cam" / "Settings.xml";
-    auto settingsWith = [](const std::string& help) {
-        return "<Settings><Directorys><CAM><Help>" + help + "</Help></CAM></Directorys></Settings>";
-    };
-    WriteFile(file, settingsWith("/aa"));
+    WriteFile(file, SettingsWithHelp("/aa"));
     const auto stamp = std::filesystem::last_write_time(file);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::string dir, written = "/aa";
     CCamSettings kept;
     for (const char* help : {"/aa", "/aa", "/bb", "/bb", "/cc"}) {
         if (help != written) {
-            WriteFile(file, settingsWith(help));
+            WriteFile(file, SettingsWithHelp(help));
             std::filesystem::last_write_time(file, stamp);
             written = help;
         }
