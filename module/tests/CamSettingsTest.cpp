@@ -1,6 +1,8 @@
 #include "frame/CamSettings.h"
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +89,39 @@ TEST_F(CamSettingsTest, RegistryValueLosesOneTrailingSeparator)
     krv::Settings::Instance().FromText("");
     EXPECT_FALSE(CCamRegKey().GetDirectory(5, dir, error));
     EXPECT_EQ(error, "Registry text\n HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvexo\\Trevan\\Directory\\CAM_CONFIGURATION");
+}
+
+// The folder of the settings file follows every change of the registry
+// stand-in, however it is made.
+TEST_F(CamSettingsTest, RegistryValueFollowsEveryChange)
+{
+    krv::Settings& settings = krv::Settings::Instance();
+    const std::string key = CCamRegKey::GetKeyPath();
+    const std::string name = CCamRegKey::GetValueName(5);
+    struct Step {
+        std::function<void()> change;
+        std::optional<std::string> answer;  // nothing: no folder
+    };
+    const Step steps[] = {
+        {[&] { settings.SetString(key, name, "/one/"); }, "/one"},
+        {[&] { settings.SetExpandString(key, name, "/two"); }, "/two"},
+        {[&] { settings.DeleteValue(key, name); }, std::nullopt},
+        {[&] { settings.SetString(key, name, "/three"); }, "/three"},
+        {[&] { settings.SetDword(key, name, 3); }, std::nullopt},
+        {[&] { ASSERT_TRUE(settings.FromText("[" + key + "]\n\"" + name + "\"=\"/four\"\n")); }, "/four"},
+        {[&] { SetRegistryValue("cam/"); }, (dir_ / "cam").lexically_normal().string()},
+    };
+    for (const Step& step : steps) {
+        std::string dir, error;
+        settings.SetString(key, name, "/before");
+        ASSERT_TRUE(CCamRegKey().GetDirectory(5, dir, error));
+        EXPECT_EQ(dir, "/before");
+        step.change();
+        EXPECT_EQ(CCamRegKey().GetDirectory(5, dir, error), step.answer.has_value()) << dir;
+        if (step.answer) {
+            EXPECT_EQ(dir, *step.answer);
+        }
+    }
 }
 
 TEST_F(CamSettingsTest, RelativePathsBelongToTheSettingsFolder)
