@@ -1,5 +1,10 @@
 #include "frame/CamRegKey.h"
 
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+
 #include "frame/GlobalMachineManager.h"
 #include "platform/Files.h"
 #include "platform/Settings.h"
@@ -30,6 +35,21 @@ constexpr const char* kValueNames[20] = {"CAM_BIN",
 
 constexpr std::size_t kMaxValueLength = 260;
 
+// The directories last answered, with the revision of the registry stand-in
+// they were read at: a start asks for the folder of the settings file some
+// twenty times.
+struct AnsweredDirectories {
+    std::mutex lock;
+    std::uint64_t revision = 0;
+    std::array<std::optional<std::string>, 20> directories;
+};
+
+AnsweredDirectories& Answered()
+{
+    static AnsweredDirectories answered;
+    return answered;
+}
+
 }  // namespace
 
 std::string CCamRegKey::GetKeyPath()
@@ -49,8 +69,17 @@ bool CCamRegKey::GetDirectory(int number, std::string& directory, std::string& e
     const std::string valueName = GetValueName(number);
     if (valueName.empty())
         return true;
-    const std::string key = GetKeyPath();
     krv::Settings& settings = krv::Settings::Instance();
+    const std::uint64_t revision = settings.Revision();
+    AnsweredDirectories& answered = Answered();
+    {
+        std::lock_guard lock(answered.lock);
+        if (answered.revision == revision && answered.directories[number]) {
+            directory = *answered.directories[number];
+            return true;
+        }
+    }
+    const std::string key = GetKeyPath();
     std::optional<std::string> value = settings.GetString(key, valueName);
     if (!value || value->empty() || value->size() > kMaxValueLength) {
         error = LoadHostText(150) + "\n HKEY_LOCAL_MACHINE\\" + key + valueName;
@@ -65,5 +94,11 @@ bool CCamRegKey::GetDirectory(int number, std::string& directory, std::string& e
     if (!result.empty() && result.size() > 1 && result.back() == '/')
         result.pop_back();
     directory = result;
+    std::lock_guard lock(answered.lock);
+    if (answered.revision != revision) {
+        answered.revision = revision;
+        answered.directories = {};
+    }
+    answered.directories[number] = std::move(result);
     return true;
 }

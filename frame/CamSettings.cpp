@@ -1,8 +1,11 @@
 #include "frame/CamSettings.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
+#include <numeric>
 #include <optional>
+#include <sys/stat.h>
 
 #include "foundation/Helpers.h"
 #include "frame/CamRegKey.h"
@@ -40,13 +43,70 @@ std::mutex& SettingsWriteLock()
 }
 
 // The settings file as last parsed, for the readers: a start looks up its
-// directories some twenty times. The parsed form is taken again only while
-// the file holds the very bytes it was parsed from; the writers parse a
-// document of their own.
+// directories some twenty times. The parsed form is taken again while the
+// file holds the very bytes it was parsed from; the writers parse a document
+// of their own. Once the file's identity and time stamps are known to change
+// with any later write (see StampProves), comparing those stands in for
+// reading the bytes again.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+};
+
+bool operator==(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool operator==(const FileStamp& a, const FileStamp& b)
+{
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified == b.modified &&
+           a.changed == b.changed;
+}
+
+std::optional<FileStamp> StampOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The clock the kernel stamps changed files with, read before the stamp.
+timespec StampClockNow()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}
+
+long long Nanoseconds(const timespec& t)
+{
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// Whether a stamp, read after the clock showed `before`, changes with every
+// later write. A write stamps the change time from that clock (never behind
+// `before`), cut to the file system's granularity, which divides both a
+// second and every stamp it gave: so gcd(nanoseconds, 10^9) bounds it. A
+// change time before `before` cut to that bound cannot be given again; one
+// as late is of the same tick as the read and proves nothing.
+bool StampProves(const FileStamp& stamp, const timespec& before)
+{
+    const long long granularity = std::gcd(static_cast<long long>(stamp.changed.tv_nsec), 1000000000LL);
+    const long long clock = Nanoseconds(before);
+    return Nanoseconds(stamp.changed) < clock - clock % granularity;
+}
+
 struct ParsedSettings {
     std::string path;
     std::string bytes;
     std::shared_ptr<const pugi::xml_document> document;
+    // Set when the stamp proves the bytes: then a file with this stamp holds them.
+    std::optional<FileStamp> stamp;
 };
 
 std::mutex& ParsedSettingsLock()
@@ -66,24 +126,46 @@ std::optional<std::string> SettingsBytes(const std::string& path)
     return krv::ReadRegularFile(path, krv::kDataFileLimit);
 }
 
+// The stamp to keep with bytes read between the stamps `before` and `after`:
+// only one that stayed the same over the read and proves them.
+std::optional<FileStamp> ProvingStamp(const std::optional<FileStamp>& before, const timespec& clock,
+                                      const std::optional<FileStamp>& after)
+{
+    if (before && after && *before == *after && StampProves(*before, clock))
+        return before;
+    return std::nullopt;
+}
+
 // The parsed settings file, shared and never changed; null when it cannot be
 // loaded or holds no nodes.
 std::shared_ptr<const pugi::xml_document> ParsedSettingsFile(const std::string& path)
 {
-    const std::optional<std::string> before = SettingsBytes(path);
-    if (before) {
+    const timespec clock = StampClockNow();
+    const std::optional<FileStamp> stamp = StampOf(path);
+    if (stamp) {
         std::lock_guard lock(ParsedSettingsLock());
         const ParsedSettings& last = LastParsedSettings();
-        if (last.document && last.path == path && last.bytes == *before)
+        if (last.document && last.path == path && last.stamp && *last.stamp == *stamp)
             return last.document;
+    }
+    const std::optional<std::string> before = SettingsBytes(path);
+    const std::optional<FileStamp> proving = before ? ProvingStamp(stamp, clock, StampOf(path)) : std::nullopt;
+    if (before) {
+        std::lock_guard lock(ParsedSettingsLock());
+        ParsedSettings& last = LastParsedSettings();
+        if (last.document && last.path == path && last.bytes == *before) {
+            last.stamp = proving;
+            return last.document;
+        }
     }
     auto doc = std::make_shared<pugi::xml_document>();
     if (!krv::LoadXmlFile(*doc, path) || !doc->first_child())
         return nullptr;
-    // Kept only when the file did not change while it was parsed.
-    if (before && SettingsBytes(path) == before) {
+    // Kept only when the file did not change while it was parsed: a stamp
+    // that proves the bytes says so without reading them again.
+    if (before && (proving ? StampOf(path) == proving : SettingsBytes(path) == before)) {
         std::lock_guard lock(ParsedSettingsLock());
-        LastParsedSettings() = ParsedSettings{path, *before, doc};
+        LastParsedSettings() = ParsedSettings{path, *before, doc, proving};
     }
     return doc;
 }

@@ -65,9 +65,8 @@ bool CheckStat(const struct stat& st, const std::filesystem::path& path, std::ui
     return true;
 }
 
-}  // namespace
-
-int OpenRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error)
+// OpenRegularFile's work; st holds what the open descriptor stands for.
+int OpenChecked(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error, struct stat& st)
 {
     if (error)
         *error = {};
@@ -75,7 +74,6 @@ int OpenRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, F
         return Fail(error, FileProblem::Missing, "cannot open a file without a name");
     // The type first: opening a FIFO would wait for a writer, and opening a
     // device may do more than read.
-    struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return FailErrno(error, path, errno, "open");
     if (!CheckStat(st, path, maxBytes, error))
@@ -97,21 +95,29 @@ int OpenRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, F
         ::close(fd);
         return -1;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // O_NONBLOCK is the only status flag it was opened with that F_SETFL
+    // changes: setting none clears it.
+    ::fcntl(fd, F_SETFL, 0);
     return fd;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error)
+{
+    struct stat st {};
+    return OpenChecked(path, maxBytes, error, st);
 }
 
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes,
                                            FileReadError* error)
 {
-    const int fd = OpenRegularFile(path, maxBytes, error);
+    struct stat st {};
+    const int fd = OpenChecked(path, maxBytes, error, st);
     if (fd < 0)
         return std::nullopt;
     std::string bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    if (st.st_size > 0)
         bytes.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[64 * 1024];
     for (;;) {

@@ -120,6 +120,7 @@ Settings& Settings::Instance()
 bool Settings::Load(const std::filesystem::path& path, std::string* error)
 {
     std::lock_guard lock(mutex_);
+    ++revision_;
     sections_.clear();
     path_.clear();
     std::error_code ec;
@@ -148,6 +149,12 @@ bool Settings::LoadFromEnvironment(std::string* error)
         return false;
     }
     return Load(env, error);
+}
+
+std::uint64_t Settings::Revision() const
+{
+    std::lock_guard lock(mutex_);
+    return revision_;
 }
 
 std::filesystem::path Settings::GetPath() const
@@ -207,6 +214,7 @@ bool Settings::SetEntry(std::string_view key, std::string_view valueName, ValueT
     if (nk.empty())
         return false;
     std::lock_guard lock(mutex_);
+    ++revision_;
     Section* target = nullptr;
     for (auto& section : sections_)
         if (section.normalizedKey == nk) {
@@ -273,6 +281,7 @@ bool Settings::DeleteValue(std::string_view key, std::string_view valueName)
 {
     const std::string nk = NormalizeKey(key);
     std::lock_guard lock(mutex_);
+    ++revision_;
     for (auto& section : sections_) {
         if (nk.empty() || section.normalizedKey != nk)
             continue;
@@ -288,6 +297,7 @@ bool Settings::DeleteValue(std::string_view key, std::string_view valueName)
 bool Settings::Save(std::string* error)
 {
     std::lock_guard lock(mutex_);
+    ++revision_;
     if (path_.empty()) {
         if (error)
             *error = "no settings file to save to";
@@ -299,6 +309,7 @@ bool Settings::Save(std::string* error)
 bool Settings::SaveAs(const std::filesystem::path& path, std::string* error)
 {
     std::lock_guard lock(mutex_);
+    ++revision_;
     return SaveLocked(path, error);
 }
 
@@ -326,6 +337,7 @@ std::string Settings::ToText() const
 bool Settings::FromText(std::string_view text, std::string* error)
 {
     std::lock_guard lock(mutex_);
+    ++revision_;
     return ParseLocked(text, error);
 }
 

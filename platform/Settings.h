@@ -59,6 +59,9 @@ public:
     // Loads from KRV_SETTINGS; false when it is not set.
     [[nodiscard]] bool LoadFromEnvironment(std::string* error = nullptr);
     std::filesystem::path GetPath() const;
+    // Counts the calls that may change the values or the path: what a reader
+    // derived from them holds while the count stays the same.
+    std::uint64_t Revision() const;
 
     // String or expandable-string value; nothing when missing or of DWORD type.
     std::optional<std::string> GetString(std::string_view key, std::string_view valueName) const;
@@ -110,6 +113,7 @@ private:
 
     mutable std::mutex mutex_;
     std::filesystem::path path_;
+    std::uint64_t revision_ = 0;
     std::vector<Section> sections_;  // sections_[0] holds lines before the first key
 };
 

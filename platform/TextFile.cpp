@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -402,12 +403,15 @@ bool KeepBackupCopy(const std::filesystem::path& file, std::string* error, std::
 int RemoveStaleTemporaryFiles(const std::filesystem::path& dir)
 {
     int removed = 0;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(dir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
+    // Read with the C library: a start looks through some ten folders, and a
+    // path object per entry costs more than the look.
+    DIR* folder = ::opendir(dir.c_str());
+    if (folder == nullptr)
+        return removed;
+    while (const dirent* entry = ::readdir(folder)) {
         // ".<name>.tmp<pid>_<n>", as AtomicFileWriter names them.
-        const std::string name = it->path().filename().string();
-        if (name.size() < 2 || name[0] != '.')
+        const std::string name = entry->d_name;
+        if (name.size() < 2 || name[0] != '.' || name == "..")
             continue;
         const std::size_t tmp = name.rfind(".tmp");
         const std::size_t under = name.rfind('_');
@@ -424,10 +428,14 @@ int RemoveStaleTemporaryFiles(const std::filesystem::path& dir)
         const pid_t pid = static_cast<pid_t>(std::stol(pidText));
         if (pid <= 0 || (::kill(pid, 0) == 0 || errno == EPERM))
             continue;  // the writer still runs
+        // A regular file, or a link to one.
+        const std::filesystem::path file = dir / name;
+        struct stat st {};
         std::error_code rm;
-        if (it->is_regular_file(rm) && std::filesystem::remove(it->path(), rm))
+        if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && std::filesystem::remove(file, rm))
             ++removed;
     }
+    ::closedir(folder);
     return removed;
 }
 

@@ -1,5 +1,9 @@
 #include "frame/CamSettings.h"
 
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,6 +31,12 @@ const char* kSettingsXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 	</Directorys>
 </Settings>
 )";
+
+// A settings file that names only the Help folder.
+std::string SettingsWithHelp(const std::string& help)
+{
+    return "<Settings><Directorys><CAM><Help>" + help + "</Help></CAM></Directorys></Settings>";
+}
 
 }  // namespace
 
@@ -81,6 +91,39 @@ TEST_F(CamSettingsTest, RegistryValueLosesOneTrailingSeparator)
     EXPECT_EQ(error, "Registry text\n HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvexo\\Trevan\\Directory\\CAM_CONFIGURATION");
 }
 
+// The folder of the settings file follows every change of the registry
+// stand-in, however it is made.
+TEST_F(CamSettingsTest, RegistryValueFollowsEveryChange)
+{
+    krv::Settings& settings = krv::Settings::Instance();
+    const std::string key = CCamRegKey::GetKeyPath();
+    const std::string name = CCamRegKey::GetValueName(5);
+    struct Step {
+        std::function<void()> change;
+        std::optional<std::string> answer;  // nothing: no folder
+    };
+    const Step steps[] = {
+        {[&] { settings.SetString(key, name, "/one/"); }, "/one"},
+        {[&] { settings.SetExpandString(key, name, "/two"); }, "/two"},
+        {[&] { settings.DeleteValue(key, name); }, std::nullopt},
+        {[&] { settings.SetString(key, name, "/three"); }, "/three"},
+        {[&] { settings.SetDword(key, name, 3); }, std::nullopt},
+        {[&] { ASSERT_TRUE(settings.FromText("[" + key + "]\n\"" + name + "\"=\"/four\"\n")); }, "/four"},
+        {[&] { SetRegistryValue("cam/"); }, (dir_ / "cam").lexically_normal().string()},
+    };
+    for (const Step& step : steps) {
+        std::string dir, error;
+        settings.SetString(key, name, "/before");
+        ASSERT_TRUE(CCamRegKey().GetDirectory(5, dir, error));
+        EXPECT_EQ(dir, "/before");
+        step.change();
+        EXPECT_EQ(CCamRegKey().GetDirectory(5, dir, error), step.answer.has_value()) << dir;
+        if (step.answer) {
+            EXPECT_EQ(dir, *step.answer);
+        }
+    }
+}
+
 TEST_F(CamSettingsTest, RelativePathsBelongToTheSettingsFolder)
 {
     CCamSettings settings;
@@ -124,10 +167,7 @@ TEST_F(CamSettingsTest, RelativeWindowsPathsBelongToTheFileThatNamesThem)
 TEST_F(CamSettingsTest, ReadersFollowEveryChangeOfTheFile)
 {
     const std::filesystem::path file = dir_ / "cam" / "Settings.xml";
-    auto settingsWith = [](const std::string& help) {
-        return "<Settings><Directorys><CAM><Help>" + help + "</Help></CAM></Directorys></Settings>";
-    };
-    WriteFile(file, settingsWith("/aa"));
+    WriteFile(file, SettingsWithHelp("/aa"));
     const auto stamp = std::filesystem::last_write_time(file);
     std::string dir;
     ASSERT_TRUE(CCamSettings().GetDirectory(3, dir));
@@ -138,9 +178,9 @@ TEST_F(CamSettingsTest, ReadersFollowEveryChangeOfTheFile)
         const char* help;
     };
     const Step steps[] = {
-        {settingsWith("/bb"), true, "/bb"}, {settingsWith("/aa"), true, "/aa"},
-        {"<Settings><broken", false, ""},   {"", false, ""},
-        {settingsWith("/cc"), true, "/cc"},
+        {SettingsWithHelp("/bb"), true, "/bb"}, {SettingsWithHelp("/aa"), true, "/aa"},
+        {"<Settings><broken", false, ""},       {"", false, ""},
+        {SettingsWithHelp("/cc"), true, "/cc"},
     };
     CCamSettings kept;
     for (const Step& step : steps) {
@@ -150,6 +190,31 @@ TEST_F(CamSettingsTest, ReadersFollowEveryChangeOfTheFile)
         EXPECT_EQ(dir, step.help) << step.text;
         EXPECT_EQ(CCamSettings().FindDirectoryMachine(CMachineIdentifier(8, 1)), false) << step.text;
     }
+}
+
+// A file read some time after it was written is taken again by its stamp;
+// a rewrite in place of the same size and time stamp is still seen.
+TEST_F(CamSettingsTest, ReadersFollowARewriteOfAFileReadBefore)
+{
+    const std::filesystem::path file = dir_ / "cam" / "Settings.xml";
+    WriteFile(file, SettingsWithHelp("/aa"));
+    const auto stamp = std::filesystem::last_write_time(file);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string dir, written = "/aa";
+    CCamSettings kept;
+    for (const char* help : {"/aa", "/aa", "/bb", "/bb", "/cc"}) {
+        if (help != written) {
+            WriteFile(file, SettingsWithHelp(help));
+            std::filesystem::last_write_time(file, stamp);
+            written = help;
+        }
+        ASSERT_TRUE(kept.GetDirectory(3, dir)) << help;
+        EXPECT_EQ(dir, help);
+        ASSERT_TRUE(CCamSettings().GetDirectory(3, dir)) << help;
+        EXPECT_EQ(dir, help);
+    }
+    std::filesystem::remove(file);
+    EXPECT_FALSE(kept.GetDirectory(3, dir));
 }
 
 // A machine whose ID is no bare name gets no folder and no entry.

@@ -373,4 +373,9 @@ TEST_F(TextFileTest, StaleTemporaryFilesOfKilledSavesAreRemoved)
     EXPECT_TRUE(left.count(".notes.tmp"));
     EXPECT_TRUE(left.count(running.TempPath().filename().string()));
     EXPECT_EQ(krv::RemoveStaleTemporaryFiles(dir_ / "missing"), 0);
+    EXPECT_EQ(krv::RemoveStaleTemporaryFiles(dir_ / "SYSTEM_DATA.TXT"), 0);
+    // Only files go: a folder with such a name stays.
+    std::filesystem::create_directory(dir_ / ".folder.tmp99999999_1");
+    EXPECT_EQ(krv::RemoveStaleTemporaryFiles(dir_), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / ".folder.tmp99999999_1"));
 }
