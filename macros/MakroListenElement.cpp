@@ -26,20 +26,20 @@ bool CMakroListenElement::ReadMacroHeader(const std::string& pfad)
 {
     // Paths may be written with either separator.
     const size_t trenner = pfad.find_last_of("\\/");
-    const std::string verzeichnis = trenner == std::string::npos ? std::string() : pfad.substr(0, trenner);
     m_strDateiName = trenner == std::string::npos ? pfad : pfad.substr(trenner + 1);
     if (trenner == 0)
         return false;
-
-    CMakroKonvertierung konvertierung(verzeichnis, m_strDateiName);
-    if (konvertierung.KonvertierungNoetig() == 1 && konvertierung.Konvertieren() != 0)
+    std::vector<std::string> zeilen;
+    if (!krv::ReadAllLines(krv::FromWindowsPath(pfad), zeilen, krv::kKeyedTextLimit))
         return false;
+    return KopfAusZeilen(zeilen);
+}
 
-    krv::TextFileReader datei;
-    if (!datei.Open(krv::FromWindowsPath(pfad), krv::kKeyedTextLimit))
+bool CMakroListenElement::KopfAusZeilen(const std::vector<std::string>& zeilen)
+{
+    if (CMakroKonvertierung::KonvertierungNoetigAusZeilen(zeilen) == 1 && CMakroKonvertierung().Konvertieren() != 0)
         return false;
-    std::string zeile;
-    while (datei.ReadLine(zeile)) {
+    for (const std::string& zeile : zeilen) {
         if (StartsWith(zeile, kMakroKopfName)) {
             const size_t doppelpunkt = zeile.find(':');
             if (doppelpunkt == std::string::npos)

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Object.h"
 
@@ -28,6 +29,9 @@ public:
     // the version check's conversion fails, the file cannot be opened, or one
     // of those lines has no colon; the fields filled before stay.
     [[nodiscard]] bool ReadMacroHeader(const std::string& pfad);
+    // The same from the file's lines already read (line ends removed);
+    // m_strDateiName is left as it is.
+    [[nodiscard]] bool KopfAusZeilen(const std::vector<std::string>& zeilen);
 
     std::string m_strDateiName;  // e.g. M000120
     std::string m_strMakroName;

@@ -1,8 +1,8 @@
 #include "macros/ScriptFileLoader.h"
 
+#include <optional>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "frame/FehlerDaten.h"
@@ -80,23 +80,48 @@ CFehlerDaten FileNotice(const std::filesystem::path& path, std::string why)
     return d;
 }
 
+// A macro file's bytes split into lines: a line ends at "\n", and one "\r"
+// before it is removed (the rules of the text file reader).
+std::vector<std::string> TextLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t nl = text.find('\n', start);
+        const std::size_t end = nl == std::string::npos ? text.size() : nl;
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        if (nl == std::string::npos)
+            break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+// A listable macro file read once: its path and its bytes.
+struct MacroText {
+    std::filesystem::path path;
+    std::string bytes;
+};
+
 // A base-element file that a macro calls and that is not there would only
 // show when a part uses the macro: each is named at start, with the macro
 // that calls it.
 void NoteMissingBaseElements(const std::filesystem::path& systemDir,
                              const std::vector<std::unique_ptr<CBasisFile>>& files,
-                             const std::vector<std::filesystem::path>& macroFiles, std::vector<CFehlerDaten>& notices)
+                             const std::vector<MacroText>& macroFiles, std::vector<CFehlerDaten>& notices)
 {
     constexpr std::string_view kAufruf = "Basiselementaufruf";
     std::set<std::string> loaded;
     for (const auto& file : files)
         loaded.insert(MakeUpper(file->GetName()));
     std::set<std::string> reported;
-    for (const std::filesystem::path& macro : macroFiles) {
-        std::vector<std::string> lines;
-        if (!ReadKeyedTextLines(macro, lines))
-            continue;
-        for (const std::string& line : lines) {
+    for (const MacroText& macro : macroFiles) {
+        // The calls are read as a keyed text file: in Windows-1252 also when
+        // the file was saved in UTF-8.
+        for (const std::string& line : TextLines(KeyedTextAsCp1252(macro.bytes))) {
             if (line.compare(0, kAufruf.size(), kAufruf) != 0)
                 continue;
             // "Basiselementaufruf:<description>:<file name>"
@@ -107,7 +132,7 @@ void NoteMissingBaseElements(const std::filesystem::path& systemDir,
             if (name.empty() || loaded.count(MakeUpper(name)) != 0 || !reported.insert(MakeUpper(name)).second)
                 continue;
             notices.push_back(FileNotice(systemDir / name, "no such base-element file; the macro " +
-                                                               macro.filename().string() + " calls it"));
+                                                               macro.path.filename().string() + " calls it"));
         }
     }
 }
@@ -127,28 +152,31 @@ bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::un
     LoadScripts(systemDir, "B000???", kTextLadeBasiselemente, files, dialog);
 
     Phase phase(dialog, kTextLadeMakros);
-    std::vector<std::filesystem::path> listable;
+    // Each listable macro file is read once; its head and its base-element
+    // calls are taken from those bytes.
+    std::vector<MacroText> listable;
     for (const std::filesystem::path& path : ListFolder(systemDir, "M??????", ListKind::All)) {
         if (!IstMakroListenfaehig(path.filename().string()))
             continue;
         // A macro file that cannot be read (a folder, a FIFO, a link that
         // leads nowhere) is named, not silently one macro fewer.
         FileReadError why;
-        const int fd = OpenRegularFile(path, kKeyedTextLimit, &why);
-        if (fd < 0) {
+        std::optional<std::string> bytes = ReadRegularFile(path, kKeyedTextLimit, &why);
+        if (!bytes) {
             notices.push_back(FileNotice(path, why.message));
             continue;
         }
-        ::close(fd);
-        listable.push_back(path);
+        listable.push_back(MacroText{path, std::move(*bytes)});
     }
     phase.Start(static_cast<int>(listable.size()));
     macros.assign(listable.size(), CMakroListenElement());
     int number = 0;
-    for (const std::filesystem::path& path : listable) {
+    for (const MacroText& macro : listable) {
         // The header reader's answer is not used: an element whose head could
         // not be read keeps what was found (at least its file name).
-        static_cast<void>(macros[static_cast<size_t>(number)].ReadMacroHeader(path.string()));
+        CMakroListenElement& element = macros[static_cast<size_t>(number)];
+        element.m_strDateiName = macro.path.filename().string();
+        static_cast<void>(element.KopfAusZeilen(TextLines(macro.bytes)));
         phase.Advance(++number);
     }
     NoteMissingBaseElements(systemDir, files, listable, notices);

@@ -135,6 +135,31 @@ TEST_F(ScriptFileLoaderTest, BaseElementsThatMacrosCallAndThatAreMissingAreNamed
     EXPECT_NE(fehler[0].m_strText1.find("M000601"), std::string::npos) << fehler[0].m_strText1;
 }
 
+// A macro's head and its base-element calls come from the same file: CR LF
+// line ends and a last line without one read alike; the head keeps the bytes
+// as written, while the calls of a file saved in UTF-8 are named in
+// Windows-1252.
+TEST_F(ScriptFileLoaderTest, MacroHeadsAndCallsReadFromOneFile)
+{
+    Write("M000601", "Macro-Name:Bohren:601\r\nzul\xE4ssige Bearbeitungsseiten:1,2\r\n"
+                     "zul\xE4ssige Spiegelachsen:X\r\nMacro-Name:Spaeter\r\nBasiselementaufruf:Nut:B000098\r\n");
+    Write("M000602", "Macro-Name:Fr\xC3\xA4sen\nBasiselementaufruf:Nut:B00009\xC3\xA4");
+    std::vector<std::unique_ptr<CBasisFile>> files;
+    std::vector<CMakroListenElement> macros;
+    std::vector<CFehlerDaten> notices;
+    ASSERT_TRUE(krv::LoadScriptFiles(dir, files, macros, nullptr, notices));
+    ASSERT_EQ(macros.size(), 2u);
+    EXPECT_EQ(macros[0].m_strDateiName, "M000601");
+    EXPECT_EQ(macros[0].m_strMakroName, "Bohren");
+    EXPECT_EQ(macros[0].m_strSeiten, "1,2");
+    EXPECT_EQ(macros[0].m_strSpiegelachsen, "X");
+    EXPECT_EQ(macros[1].m_strMakroName, "Fr\xC3\xA4sen");
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].m_strMeldung, (dir / "B000098").string());
+    EXPECT_EQ(notices[1].m_strMeldung, (dir / "B00009\xE4").string());
+    EXPECT_NE(notices[1].m_strText1.find("M000602"), std::string::npos) << notices[1].m_strText1;
+}
+
 // The loader tells nobody itself: each file it cannot take comes back as a
 // record with the number and the file's path; the store that the module
 // loads through hands exactly those on, in order, and the access object's
