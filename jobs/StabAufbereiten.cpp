@@ -310,12 +310,15 @@ krv::Outcome CStab::StabAufbereiten(int machineType, krv::PrepareMode mode, bool
     if (mode == Mode::Evaluate || mode == Mode::ReadOnly)
         return {};
 
-    if (!TrennschnitteErzeugen(continueAfterErrors).ok()) {
-        krv::Outcome notCut = Refuse(krv::kErrBarNotCut, barName);
+    if (krv::Outcome cut = TrennschnitteErzeugen(continueAfterErrors); !cut) {
+        // The cuts' own failure goes on; a bar record they left empty is
+        // filled with the bar's name, and that is what goes on then.
+        if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0)
+            cut = Refuse(krv::kErrBarNotCut, barName);
         m_FehlerInfo.FehlerMelden();
         if (!continueAfterErrors) {
             m_BgDaten[kStabBg].reset();
-            return notCut;
+            return cut;
         }
     }
     // The status takes the complete BG data's entries into account, so it is

@@ -114,6 +114,41 @@ TEST_F(HostJobTest, APartThatCannotBeMachinedIsNamedWithItsEntry)
     }
 }
 
+// The tool block of the drilling script asks for a tool that the stock does
+// not hold: a tool type without tools, or a radius below every tool's. The
+// entry keeps the tool search's own number, never the unnamed one.
+TEST_F(HostJobTest, AnEntryWithoutToolCarriesTheToolSearchsNumber)
+{
+    const struct {
+        const char* from;
+        const char* to;
+    } faelle[] = {
+        {"WZ-Typ:Fr\xE4ser", "WZ-Typ:Senker"},
+        {"WZ-Typ:Fr\xE4ser", "WZ-Typ:Gewindebohrer"},
+        {"Radius 1 Max:keine Achszuordnung:2:V0 = B9 / 2", "Radius 1 Max:keine Achszuordnung:2:V0 = B9 / 20"},
+    };
+    if (!MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    const fs::path script = root_ / "krv" / "Machines" / "KRV_Default" / "System" / "B000071";
+    std::string original;
+    {
+        std::ifstream in(script, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.to);
+        std::string text = original;
+        const std::size_t at = text.find(f.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(f.from).size(), f.to);
+        std::ofstream(script, std::ios::binary | std::ios::trunc) << text;
+        RunJobWithFirstPart(ReadFirstPart());
+        EXPECT_TRUE(Printed(" on side 1 has no tool (error 1070)\n")) << printed_;
+        EXPECT_FALSE(Printed("in the tool search")) << printed_;
+        EXPECT_FALSE(Printed("error 20090")) << printed_;
+    }
+}
+
 // A part produced to its target takes no place, and says so; a bar file that
 // cannot be read is an error that names it, not a bar that is gone unseen.
 TEST_F(HostJobTest, DonePartsAndBadBarFilesAreReported)

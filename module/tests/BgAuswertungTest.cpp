@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "BasisTestSupport.h"
 #include "ExampleProfileFiles.h"
@@ -136,6 +137,47 @@ TEST_F(BgAuswertungTest, ExamplePartGetsItsEntriesFromItsMacros)
     EXPECT_EQ(kopie->GetConvertMacroCount(), 1);
 }
 
+// A part file that cannot be taken is refused with 3009, the file named and
+// the reason as first text; the unchanged file still reads after them.
+TEST_F(BgAuswertungTest, UnreadablePartFilesAreRefusedWithTheFileNamed)
+{
+    const fs::path example = root_ / "Jobs" / "BGE00001.01.xml";
+    std::ifstream in(example, std::ios::binary);
+    const std::string original(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(original.empty());
+    std::string outside = original;
+    const std::string x = "Name=\"X\" Unit=\"0\" Value=\"725\"";
+    const std::size_t at = outside.find(x);
+    ASSERT_NE(at, std::string::npos);
+    outside.replace(at, x.size(), "Name=\"X\" Unit=\"0\" Value=\"1725\"");
+    const struct {
+        const char* name;
+        const std::string* text;  // null: no file
+        const char* reason;
+    } cases[] = {
+        {"missing.xml", nullptr, ""},
+        {"not-xml.xml", nullptr, ""},
+        {"outside.xml", &outside, "lies outside the part (X 0.0 to 1450.0)"},
+    };
+    std::ofstream(root_ / "not-xml.xml", std::ios::binary) << "BG 1450 this is no XML <<";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = root_ / c.name;
+        if (c.text != nullptr)
+            std::ofstream(path, std::ios::binary) << *c.text;
+        CBgDaten bg(8);
+        const krv::Outcome read = krv::BgAusXmlDateiLesen(bg, path, 0, false, 8);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.number(), krv::kErrCamXmlNotRead);
+        EXPECT_EQ(read.error().m_strMeldung, path.string());
+        EXPECT_NE(read.error().m_strText1.find(c.reason), std::string::npos) << read.error().m_strText1;
+    }
+    CBgDaten bg(8);
+    const krv::Outcome read = krv::BgAusXmlDateiLesen(bg, example, 0, false, 8);
+    EXPECT_TRUE(read) << read.error().m_strText1;
+    EXPECT_GT(bg.m_BasisEintraege.GetSize(), 0);
+}
+
 TEST_F(BgAuswertungTest, TextPartInterpretsItsMacroCall)
 {
     WriteDrainageTextPart(root_ / "Jobs" / "BGS00009.01");
@@ -244,6 +286,20 @@ TEST_F(BgAuswertungTest, BarPreparationTellsOnceOfACallThatMakesNoMachining)
         ++i;
     ASSERT_LT(i, bars.GetSize());
     CStab bar(*bars.GetAt(i));
+    // The preparation saves the text part as "BGE00001.01.xml": the suite's
+    // other tests get the example's part and macro back, however this ends.
+    struct Restore {
+        ~Restore()
+        {
+            const fs::path example = fs::path(KRV_SOURCE_DIR) / "examples/krv";
+            const fs::path macro = fs::path("Machines") / "KRV_Default" / "System" / "M000101";
+            std::error_code ec;
+            fs::remove(root_ / "Jobs" / "BGE00001.01", ec);
+            fs::copy_file(example / "Jobs" / "BGE00001.01.xml", root_ / "Jobs" / "BGE00001.01.xml",
+                          fs::copy_options::overwrite_existing, ec);
+            fs::copy_file(example / macro, root_ / macro, fs::copy_options::overwrite_existing, ec);
+        }
+    } restore;
     fs::remove(root_ / "Jobs" / "BGE00001.01.xml");
     WriteDrainageTextPart(root_ / "Jobs" / "BGE00001.01");
     std::ofstream(root_ / "Machines" / "KRV_Default" / "System" / "M000101", std::ios::binary)
