@@ -70,21 +70,9 @@ bool MakroDatei::OeffnenAusText(const std::string& text)
     Schliessen();
     if (text.size() > kMaxBytes)
         return false;
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const bool last = end == std::string::npos;
-        if (last)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (lines.size() >= kMaxZeilen)
-            return false;
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
+    std::vector<std::string> lines = krv::SplitTextLines(text);
+    if (lines.size() > kMaxZeilen)
+        return false;
     m_Zeilen = ZeilenMitFormen(std::move(lines));
     m_Cursor = skript::Cursor(m_Zeilen);
     m_bOffen = true;

@@ -80,26 +80,6 @@ CFehlerDaten FileNotice(const std::filesystem::path& path, std::string why)
     return d;
 }
 
-// A macro file's bytes split into lines: a line ends at "\n", and one "\r"
-// before it is removed (the rules of the text file reader).
-std::vector<std::string> TextLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t nl = text.find('\n', start);
-        const std::size_t end = nl == std::string::npos ? text.size() : nl;
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        if (nl == std::string::npos)
-            break;
-        start = nl + 1;
-    }
-    return lines;
-}
-
 // A listable macro file read once: its path and its bytes.
 struct MacroText {
     std::filesystem::path path;
@@ -121,7 +101,7 @@ void NoteMissingBaseElements(const std::filesystem::path& systemDir,
     for (const MacroText& macro : macroFiles) {
         // The calls are read as a keyed text file: in Windows-1252 also when
         // the file was saved in UTF-8.
-        for (const std::string& line : TextLines(KeyedTextAsCp1252(macro.bytes))) {
+        for (const std::string& line : SplitTextLines(KeyedTextAsCp1252(macro.bytes))) {
             if (line.compare(0, kAufruf.size(), kAufruf) != 0)
                 continue;
             // "Basiselementaufruf:<description>:<file name>"
@@ -176,7 +156,7 @@ bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::un
         // not be read keeps what was found (at least its file name).
         CMakroListenElement& element = macros[static_cast<size_t>(number)];
         element.m_strDateiName = macro.path.filename().string();
-        static_cast<void>(element.KopfAusZeilen(TextLines(macro.bytes)));
+        static_cast<void>(element.KopfAusZeilen(SplitTextLines(macro.bytes)));
         phase.Advance(++number);
     }
     NoteMissingBaseElements(systemDir, files, listable, notices);

@@ -198,6 +198,23 @@ bool ReadAllLines(const std::filesystem::path& path, std::vector<std::string>& l
     return true;
 }
 
+std::vector<std::string> SplitTextLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t nl = text.find('\n', start);
+        const std::size_t end = nl == std::string::npos ? text.size() : nl;
+        std::string line = text.substr(start, end - start);
+        StripLineEnd(line);
+        lines.push_back(std::move(line));
+        if (nl == std::string::npos)
+            break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
 bool ReadKeyedTextLines(const std::filesystem::path& path, std::vector<std::string>& lines, FileReadError* error,
                         bool* lastLineEnded)
 {
@@ -208,20 +225,9 @@ bool ReadKeyedTextLines(const std::filesystem::path& path, std::vector<std::stri
     if (!bytes)
         return false;
     const std::string text = KeyedTextAsCp1252(std::move(*bytes));
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t nl = text.find('\n', start);
-        const std::size_t end = nl == std::string::npos ? text.size() : nl;
-        std::string line = text.substr(start, end - start);
-        StripLineEnd(line);
-        lines.push_back(std::move(line));
-        if (nl == std::string::npos) {
-            if (lastLineEnded)
-                *lastLineEnded = false;
-            break;
-        }
-        start = nl + 1;
-    }
+    lines = SplitTextLines(text);
+    if (lastLineEnded)
+        *lastLineEnded = text.empty() || text.back() == '\n';
     return true;
 }
 

@@ -78,6 +78,10 @@ private:
 [[nodiscard]] bool ReadAllLines(const std::filesystem::path& path, std::vector<std::string>& lines,
                                 std::uint64_t maxBytes = kDataFileLimit, FileReadError* error = nullptr);
 
+// Text split into lines by TextFileReader's rules: a line ends at "\n", one
+// "\r" before it is dropped, and a last line without "\n" still counts.
+std::vector<std::string> SplitTextLines(const std::string& text);
+
 // The lines of a keyed text file (box files, machine variables, configuration)
 // in Windows-1252 whether it was saved so or in UTF-8 (KeyedTextAsCp1252),
 // split by TextFileReader's rules, within kKeyedTextLimit. *lastLineEnded
