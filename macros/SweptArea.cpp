@@ -17,6 +17,7 @@
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BearbeitungsUmriss.h"
+#include "macros/NumberKey.h"
 #include "macros/Wandungen.h"
 #include "macros/WandungsAchse.h"
 #include "profiles/ProfilDaten.h"
@@ -225,23 +226,7 @@ struct PolygonSpeicher {
         bool ok = false;
         std::vector<CVektorArray> polygone;
     };
-    static std::string_view Bytes(const std::vector<double>& key)
-    {
-        return {reinterpret_cast<const char*>(key.data()), key.size() * sizeof(double)};
-    }
-    struct Hash {
-        std::size_t operator()(const std::vector<double>& key) const
-        {
-            return std::hash<std::string_view>{}(Bytes(key));
-        }
-    };
-    struct Gleich {
-        bool operator()(const std::vector<double>& a, const std::vector<double>& b) const
-        {
-            return Bytes(a) == Bytes(b);
-        }
-    };
-    std::unordered_map<std::vector<double>, Ergebnis, Hash, Gleich> ergebnisse;
+    std::unordered_map<std::vector<double>, Ergebnis, krv::NumberKeyHash, krv::NumberKeyEqual> ergebnisse;
 
     static void Vektor(std::vector<double>& key, const CVektor& p)
     {

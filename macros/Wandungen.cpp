@@ -17,6 +17,7 @@
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragRecords.h"
+#include "macros/NumberKey.h"
 #include "profiles/Profile.h"
 
 bool BuildWallsFromSections(CWandungArray& walls, const std::vector<CVektorArray>& polygons, CVektor origin,
@@ -173,22 +174,12 @@ struct FlaechenSpeicher {
     struct Hash {
         std::size_t operator()(const std::vector<double>& key) const
         {
-            const std::string_view bytes = Bytes(key);
+            const std::string_view bytes = krv::NumberKeyBytes(key);
             return std::hash<std::string_view>{}(bytes.substr(0, 32 * sizeof(double))) ^ key.size();
         }
     };
-    struct Gleich {
-        bool operator()(const std::vector<double>& a, const std::vector<double>& b) const
-        {
-            return Bytes(a) == Bytes(b);
-        }
-    };
-    std::unordered_map<std::vector<double>, std::vector<CVektorArray>, Hash, Gleich> ergebnisse;
+    std::unordered_map<std::vector<double>, std::vector<CVektorArray>, Hash, krv::NumberKeyEqual> ergebnisse;
 
-    static std::string_view Bytes(const std::vector<double>& key)
-    {
-        return {reinterpret_cast<const char*>(key.data()), key.size() * sizeof(double)};
-    }
     static double Zahl(double w) { return w == 0.0 ? 0.0 : w; }
     static std::size_t Laenge(const CVektorArray& k) { return 1 + 3 * static_cast<std::size_t>(k.GetSize()); }
     static double* Anhaengen(double* key, const CVektorArray& k)
