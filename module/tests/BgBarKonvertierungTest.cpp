@@ -27,6 +27,12 @@ namespace {
 
 using namespace krvtest;
 
+std::string Lesen(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class BgBarKonvertierungTest : public BasisFixture {
 protected:
     void SetUp() override
@@ -38,7 +44,27 @@ protected:
     void TearDown() override
     {
         profiles_.reset();
+        // Tests here damage parts and macros of the installation; each test
+        // starts from the example's own files, whatever order they run in.
+        RestoreFromExample("Jobs");
+        RestoreFromExample("Machines/KRV_Default/System");
         BasisFixture::TearDown();
+    }
+    // The folder of the installation made equal to the tracked example's:
+    // files the example lacks removed, the others rewritten where they differ.
+    void RestoreFromExample(const std::string& folder)
+    {
+        const fs::path example = fs::path(KRV_SOURCE_DIR) / "examples/krv" / folder;
+        const fs::path installed = root_ / folder;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(installed, ec))
+            if (!fs::exists(example / entry.path().filename()))
+                fs::remove_all(entry.path(), ec);
+        for (const auto& entry : fs::directory_iterator(example, ec)) {
+            const fs::path target = installed / entry.path().filename();
+            if (entry.is_regular_file() && (!fs::exists(target) || Lesen(entry.path()) != Lesen(target)))
+                fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, ec);
+        }
     }
     // A text part of one M000101 call (drainage slot on top).
     void WriteTextPart(const std::string& name) { WriteDrainageTextPart(root_ / "Jobs" / name); }
@@ -160,12 +186,6 @@ TEST_F(BgBarKonvertierungTest, TextPartIsConvertedAndSavedAsCamXml)
 }
 
 namespace {
-
-std::string Lesen(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // What a read BG holds that its CAM XML file must carry over.
 std::string Inhalt(const CBgDaten& bg)
