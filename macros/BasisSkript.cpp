@@ -343,27 +343,42 @@ Leser::Ende Leser::BasisDefinitionen(std::string& line, const ZaehlFehler& nr, P
         Fehler(nr.anzahl, 11, value, Format("%d", size), line);
         return Ende::Stopp;
     }
+    // The definition lines, most of a script, are read where the script
+    // keeps them; line takes a copy only of what goes on in it: a block
+    // group's head (its parser reads on in line), the line that ends the
+    // section or stops the run, and at the file's end the last line read.
     int i = 0;
-    bool eof = false;
-    const bool gelesen = AbschnittLesen(line, eof, [&](std::string& zeile) {
-        if (Beginnt(zeile, kBlockAnfang)) {
+    bool eof = true;
+    const std::string* zuletzt = nullptr;  // the last line read when line does not hold it
+    while (const std::string* zeile = LesenOhneKopie()) {
+        zuletzt = zeile;
+        if (Beginnt(*zeile, kBlockAnfang)) {
+            line = *zeile;
+            zuletzt = nullptr;
             e_.m_Umgebung.m_nAktuellerIndex = i;
-            return BasisBlockParser(zeile, i) != 0 ? Zeilenschritt::Stopp : Zeilenschritt::Weiter;
+            if (BasisBlockParser(line, i) != 0)
+                return Ende::Stopp;
+            continue;
         }
-        if (!Beginnt(zeile, kDefinition))
-            return Zeilenschritt::Ende;
+        if (!Beginnt(*zeile, kDefinition)) {
+            line = *zeile;
+            eof = false;
+            break;
+        }
         if (i >= size) {
+            line = *zeile;
             Fehler(nr.zuViele, 12, Format("%d", size));
-            return Zeilenschritt::Stopp;
+            return Ende::Stopp;
         }
         CParameterEintrag& p = Basis()[static_cast<size_t>(i)];
-        if (!GeleseneDefinition(zeile, p) || (i < 3 && !(this->*position)(zeile, p)))
-            return Zeilenschritt::Stopp;
+        if (!GeleseneDefinition(*zeile, p) || (i < 3 && !(this->*position)(*zeile, p))) {
+            line = *zeile;
+            return Ende::Stopp;
+        }
         ++i;
-        return Zeilenschritt::Weiter;
-    });
-    if (!gelesen)
-        return Ende::Stopp;
+    }
+    if (eof && zuletzt != nullptr)
+        line = *zuletzt;
     if (i < size) {
         Fehler(nr.zuWenige, 12, Format("%d", size), {}, eof ? std::string() : line);
         return Ende::Stopp;

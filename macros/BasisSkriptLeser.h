@@ -96,6 +96,15 @@ public:
         ++e_.m_nAktuelleZeile;
         return true;
     }
+    // The next line where the script keeps it, without a copy; null at the
+    // end. Counted as Lesen counts.
+    const std::string* LesenOhneKopie()
+    {
+        const std::string* next = cursor_.NaechsteZeile();
+        if (next != nullptr)
+            ++e_.m_nAktuelleZeile;
+        return next;
+    }
     // How a section reader takes one line: on to the next, the line ends the
     // section, or an error stops the run.
     enum class Zeilenschritt { Weiter, Ende, Stopp };

@@ -20,14 +20,7 @@ public:
     bool GetVariableList(CVariableList& liste) const override
     {
         CCamVariableList cam;
-        bool ok = false;
-        if (const CNewBasicElement* e = m_Pointer.GetBasicElement())
-            ok = e->GetVariableList(cam);
-        else if (const CNewMacro* m = m_Pointer.GetMacro()) {
-            m->GetVariableList(cam);
-            ok = true;
-        }
-        if (!ok)
+        if (!GetCamList(cam))
             return false;
         liste.m_strTitel = cam.Title;
         liste.m_strPrefix = cam.Prefix;
@@ -39,6 +32,19 @@ public:
             v.SetFormel(row.Formula);
             liste.m_Variablen.push_back(std::move(v));
         }
+        return true;
+    }
+
+    // The script lines of the list without building it: keys and values are
+    // all that the lines take.
+    bool VariableScriptAppend(std::string& out) const override
+    {
+        CCamVariableList cam;
+        if (!GetCamList(cam))
+            return false;
+        for (const CCamScriptParameter& row : cam.Entries)
+            if (static_cast<short>(row.UnitCode) != CVariableList::kEinheitFunktion)
+                CVariableList::AppendLines(out, row.VariableName, row.Value);
         return true;
     }
 
@@ -84,6 +90,18 @@ public:
     }
 
 private:
+    // The CAM model's list of the element or macro; false when there is none.
+    bool GetCamList(CCamVariableList& cam) const
+    {
+        if (const CNewBasicElement* e = m_Pointer.GetBasicElement())
+            return e->GetVariableList(cam);
+        if (const CNewMacro* m = m_Pointer.GetMacro()) {
+            m->GetVariableList(cam);
+            return true;
+        }
+        return false;
+    }
+
     CCamElementPointer m_Pointer;
 };
 
@@ -92,9 +110,7 @@ private:
 bool WriteCamVariableScript(const CCamElementPointer& element, std::string& script)
 {
     script.clear();
-    CamEbene ebene(element);
-    CVariableListGroup group(ebene, false);
-    return group.WriteVariableScript(script);
+    return CVariableListGroup::WriteVariableScript(CamEbene(element), script);
 }
 
 bool CamVariableListsReadable(const CCamElementPointer& element)

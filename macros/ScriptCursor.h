@@ -69,10 +69,19 @@ public:
     // The next line into line; false at the end (line unchanged).
     bool Naechste(std::string& line)
     {
-        if (!m_pLines || m_nPos >= m_pLines->size())
+        const std::string* next = NaechsteZeile();
+        if (next == nullptr)
             return false;
-        line = (*m_pLines)[m_nPos++];
+        line = *next;
         return true;
+    }
+    // The next line where the snapshot keeps it (valid while the cursor
+    // holds the snapshot); null at the end.
+    const std::string* NaechsteZeile()
+    {
+        if (!m_pLines || m_nPos >= m_pLines->size())
+            return nullptr;
+        return &(*m_pLines)[m_nPos++];
     }
     void ZumAnfang() { m_nPos = 0; }
     size_t Position() const { return m_nPos; }

@@ -1,5 +1,6 @@
 #include "macros/VariableList.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -57,17 +58,155 @@ std::string CVariableList::WriteScript() const
     return s;
 }
 
+void CVariableList::AppendLines(std::string& s, std::string_view key, double value)
+{
+    s.append("Dim ").append(key).append("\n");
+    s.append(key).append(" = ");
+    AppendValue(s, value);
+    s.append("\n");
+}
+
 void CVariableList::AppendScript(std::string& s) const
 {
-    for (const CParameterEintrag& v : m_Variablen) {
-        if (v.m_nEinheit == kEinheitFunktion)
-            continue;
-        s.append("Dim ").append(v.GetSchluessel()).append("\n");
-        s.append(v.GetSchluessel()).append(" = ");
-        AppendValue(s, v.m_dWert);
-        s.append("\n");
-    }
+    for (const CParameterEintrag& v : m_Variablen)
+        if (v.m_nEinheit != kEinheitFunktion)
+            AppendLines(s, v.GetSchluessel(), v.m_dWert);
 }
+
+namespace {
+
+using Ebene = krv::VariablenEbene;
+
+// The variables of a reference system's list (prefix "e", lengths) and of
+// the BG list (prefix "g", angles): host text and key.
+struct Eintrag {
+    unsigned text;
+    const char* schluessel;
+};
+constexpr Eintrag kBezugVariablen[] = {{CVariableListGroup::kTextLength, "Length"},
+                                       {CVariableListGroup::kTextWidth, "Width"},
+                                       {CVariableListGroup::kTextDepth, "Depth"}};
+constexpr Eintrag kBgVariablen[] = {
+    {35442, "XYPlaneStart"}, {35444, "XYPlaneEnd"}, {35443, "XZPlaneStart"}, {35445, "XZPlaneEnd"}};
+
+std::array<double, 3> BezugWerte(const Ebene::Bezugssystem& s)
+{
+    return {s.ausdehnung.x, s.ausdehnung.y, s.ausdehnung.z};
+}
+
+std::array<double, 4> BgWerte(const Ebene::Ebenenwinkel& w)
+{
+    return {w.xyStart, w.xyEnde, w.xzStart, w.xzEnde};
+}
+
+// The built-in constants, the first entries of the built-in list.
+struct Konstante {
+    const char* name;
+    double wert;
+};
+constexpr Konstante kKonstanten[] = {
+    {"pi", 3.141592653589793}, {"ToRad", 0.017453292519943295}, {"ToDeg", 57.29577951308232}};
+
+// The walk along the element's parent chain, innermost level first: each
+// level's own list (sammler.Eigene), the list of a reference system met at
+// a BG level (sammler.Bezug), and at the end the BG list (sammler.Bg);
+// false when a list cannot be had or the chain is broken.
+template <class Sammler>
+bool KetteDurchlaufen(const Ebene& element, Sammler& sammler)
+{
+    bool hatBezug = false;
+    Ebene::Bezugssystem bezug;
+    bool hatBg = false;
+    Ebene::Ebenenwinkel bgWinkel;
+    bool ersteEbene = true;
+
+    const Ebene* ebene = &element;
+    std::unique_ptr<Ebene> halter;
+    for (int n = 0; ebene != nullptr; ++n) {
+        if (n >= CVariableListGroup::kMaxEbenen)
+            return false;
+        std::unique_ptr<Ebene> eltern = ebene->GetParent();
+        const int art = ebene->Art();
+        if (art == 1 || art == 2) {
+            Ebene::Bezugssystem r;
+            hatBezug = ebene->GetBezugssystem(r);
+            if (hatBezug)
+                bezug = r;
+            if (eltern != nullptr && eltern->Art() == 3)
+                hatBg = eltern->GetEbenenwinkel(bgWinkel) || hatBg;
+            if ((art == 1 || !ebene->IstEinzelelementMakro()) && !sammler.Eigene(*ebene, art == 2 && !ersteEbene))
+                return false;
+        } else if (art == 3 && hatBezug && (bezug.identTyp & (4 | 8)) != 0) {
+            sammler.Bezug(bezug);
+        }
+        halter = std::move(eltern);
+        ebene = halter.get();
+        ersteEbene = false;
+    }
+    if (hatBg)
+        sammler.Bg(bgWinkel);
+    return true;
+}
+
+// Builds the lists, each in front of those before it.
+struct ListenSammler {
+    std::vector<CVariableList>& listen;
+
+    bool Eigene(const Ebene& ebene, bool ohneFormeln)
+    {
+        CVariableList liste;
+        if (!ebene.GetVariableList(liste))
+            return false;
+        if (ohneFormeln)
+            for (CParameterEintrag& v : liste.m_Variablen)
+                v.SetFormel({});
+        listen.insert(listen.begin(), std::move(liste));
+        return true;
+    }
+    template <std::size_t N>
+    void Voran(const Eintrag (&eintraege)[N], const std::array<double, N>& werte, short einheit, const char* prefix,
+               std::string titel)
+    {
+        CVariableList liste;
+        liste.m_Variablen.reserve(N);
+        for (std::size_t i = 0; i < N; ++i)
+            liste.m_Variablen.emplace_back(einheit, LoadHostText(eintraege[i].text), eintraege[i].schluessel, werte[i]);
+        liste.m_strTitel = std::move(titel);
+        liste.SetPrefix(prefix);
+        listen.insert(listen.begin(), std::move(liste));
+    }
+    void Bezug(const Ebene::Bezugssystem& s)
+    {
+        Voran(kBezugVariablen, BezugWerte(s), 2, "e", LoadHostTextFormatted(CVariableListGroup::kTextEbene, s.name));
+    }
+    void Bg(const Ebene::Ebenenwinkel& w) { Voran(kBgVariablen, BgWerte(w), 3, "g", "BG"); }
+};
+
+// Writes each list's script lines; the parts come innermost first.
+struct SkriptSammler {
+    std::vector<std::string> teile;
+
+    bool Eigene(const Ebene& ebene, bool /*ohneFormeln*/)
+    {
+        std::string teil;
+        if (!ebene.VariableScriptAppend(teil))
+            return false;
+        teile.push_back(std::move(teil));
+        return true;
+    }
+    template <std::size_t N>
+    void Anhaengen(const Eintrag (&eintraege)[N], const std::array<double, N>& werte, const char* prefix)
+    {
+        std::string teil;
+        for (std::size_t i = 0; i < N; ++i)
+            CVariableList::AppendLines(teil, std::string(prefix) + eintraege[i].schluessel, werte[i]);
+        teile.push_back(std::move(teil));
+    }
+    void Bezug(const Ebene::Bezugssystem& s) { Anhaengen(kBezugVariablen, BezugWerte(s), "e"); }
+    void Bg(const Ebene::Ebenenwinkel& w) { Anhaengen(kBgVariablen, BgWerte(w), "g"); }
+};
+
+}  // namespace
 
 CVariableListGroup::CVariableListGroup(const krv::VariablenEbene& element, bool withFunctions)
     : m_nElementArt(element.Art())
@@ -85,63 +224,9 @@ CVariableListGroup::CVariableListGroup(const krv::VariablenEbene& element, bool 
 
 bool CVariableListGroup::BuildLists(const krv::VariablenEbene& element)
 {
-    using Ebene = krv::VariablenEbene;
-    bool hatBezug = false;
-    Ebene::Bezugssystem bezug;
-    bool hatBg = false;
-    Ebene::Ebenenwinkel bgWinkel;
-    bool ersteEbene = true;
-
-    const Ebene* ebene = &element;
-    std::unique_ptr<Ebene> halter;
-    for (int n = 0; ebene != nullptr; ++n) {
-        if (n >= kMaxEbenen)
-            return false;
-        std::unique_ptr<Ebene> eltern = ebene->GetParent();
-        const int art = ebene->Art();
-        if (art == 1 || art == 2) {
-            Ebene::Bezugssystem r;
-            hatBezug = ebene->GetBezugssystem(r);
-            if (hatBezug)
-                bezug = r;
-            if (eltern != nullptr && eltern->Art() == 3)
-                hatBg = eltern->GetEbenenwinkel(bgWinkel) || hatBg;
-            if (art == 1 || !ebene->IstEinzelelementMakro()) {
-                CVariableList liste;
-                if (!ebene->GetVariableList(liste))
-                    return false;
-                if (art == 2 && !ersteEbene)
-                    for (CParameterEintrag& v : liste.m_Variablen)
-                        v.SetFormel({});
-                m_Listen.insert(m_Listen.begin(), std::move(liste));
-            }
-        } else if (art == 3 && hatBezug && (bezug.identTyp & (4 | 8)) != 0) {
-            CVariableList liste;
-            liste.m_Variablen = {
-                CParameterEintrag(2, LoadHostText(kTextLength), "Length", bezug.ausdehnung.x),
-                CParameterEintrag(2, LoadHostText(kTextWidth), "Width", bezug.ausdehnung.y),
-                CParameterEintrag(2, LoadHostText(kTextDepth), "Depth", bezug.ausdehnung.z),
-            };
-            liste.m_strTitel = LoadHostTextFormatted(kTextEbene, bezug.name);
-            liste.SetPrefix("e");
-            m_Listen.insert(m_Listen.begin(), std::move(liste));
-        }
-        halter = std::move(eltern);
-        ebene = halter.get();
-        ersteEbene = false;
-    }
-    if (hatBg) {
-        CVariableList liste;
-        liste.m_Variablen = {
-            CParameterEintrag(3, LoadHostText(35442), "XYPlaneStart", bgWinkel.xyStart),
-            CParameterEintrag(3, LoadHostText(35444), "XYPlaneEnd", bgWinkel.xyEnde),
-            CParameterEintrag(3, LoadHostText(35443), "XZPlaneStart", bgWinkel.xzStart),
-            CParameterEintrag(3, LoadHostText(35445), "XZPlaneEnd", bgWinkel.xzEnde),
-        };
-        liste.SetPrefix("g");
-        liste.m_strTitel = "BG";
-        m_Listen.insert(m_Listen.begin(), std::move(liste));
-    }
+    ListenSammler sammler{m_Listen};
+    if (!KetteDurchlaufen(element, sammler))
+        return false;
     m_nEigeneListe = static_cast<int>(m_Listen.size()) - 1;
     return true;
 }
@@ -169,13 +254,11 @@ void CVariableListGroup::AddBuiltinFunctions(bool withFunctions)
     constexpr short F = CVariableList::kEinheitFunktion;
     CVariableList liste;
     liste.m_strTitel = LoadHostText(kTextBuiltin);
-    auto Konstante = [&](const char* name, double wert) { liste.m_Variablen.emplace_back(4, name, name, wert); };
+    for (const Konstante& k : kKonstanten)
+        liste.m_Variablen.emplace_back(4, k.name, k.name, k.wert);
     auto Funktion = [&](const char* schluessel, const std::string& name) {
         liste.m_Variablen.emplace_back(F, name, schluessel, 0.0);
     };
-    Konstante("pi", 3.141592653589793);
-    Konstante("ToRad", 0.017453292519943295);
-    Konstante("ToDeg", 57.29577951308232);
     if (!withFunctions) {
         m_Listen.push_back(std::move(liste));
         return;
@@ -218,5 +301,24 @@ bool CVariableListGroup::WriteVariableScript(std::string& script) const
         return false;
     for (const CVariableList& liste : m_Listen)
         liste.AppendScript(script);
+    return true;
+}
+
+bool CVariableListGroup::WriteVariableScript(const krv::VariablenEbene& element, std::string& script)
+{
+    script += "Option Explicit\n";
+    SkriptSammler sammler;
+    if (!KetteDurchlaufen(element, sammler))
+        return false;
+    for (auto teil = sammler.teile.rbegin(); teil != sammler.teile.rend(); ++teil)
+        script += *teil;
+    // The constants' lines depend on nothing else: written once.
+    static const std::string konstanten = [] {
+        std::string lines;
+        for (const Konstante& k : kKonstanten)
+            CVariableList::AppendLines(lines, k.name, k.wert);
+        return lines;
+    }();
+    script += konstanten;
     return true;
 }

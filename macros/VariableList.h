@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/Vektor.h"
@@ -36,6 +37,8 @@ public:
     void AppendScript(std::string& out) const;
     // Appends the value as "%.9f" writes it.
     static void AppendValue(std::string& s, double value);
+    // Appends the "Dim key" and "key = value" lines of one variable.
+    static void AppendLines(std::string& s, std::string_view key, double value);
 
     std::string m_strTitel;
     std::string m_strPrefix;
@@ -71,6 +74,17 @@ public:
     {
         CVariableList liste;
         return GetVariableList(liste);
+    }
+    // Kinds 1 and 2: appends the script lines of the element's own list as
+    // its AppendScript writes them; false when the list cannot be had. A
+    // level may write them without building the list.
+    virtual bool VariableScriptAppend(std::string& out) const
+    {
+        CVariableList liste;
+        if (!GetVariableList(liste))
+            return false;
+        liste.AppendScript(out);
+        return true;
     }
     // Kind 2: a converted macro made from a single basic element (it
     // contributes no list).
@@ -121,6 +135,9 @@ public:
     // Whether gathering the lists for the element succeeds (the group would
     // have lists), without building them.
     static bool ListenLesbar(const krv::VariablenEbene& element);
+    // What a group of the element built without functions writes and answers
+    // in WriteVariableScript, without building its lists.
+    static bool WriteVariableScript(const krv::VariablenEbene& element, std::string& script);
 
     // The lists from the outermost level to the element's own, then the
     // built-in list.

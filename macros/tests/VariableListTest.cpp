@@ -221,6 +221,38 @@ TEST(VariableList, FailedListLeavesAnEmptyGroup)
     EXPECT_TRUE(CVariableListGroup(Chain(levels, 0)).GetListen().empty());
 }
 
+// The script written without building the lists is the one the group
+// writes, and so is the answer: whole chains, an element below the BG level,
+// no reference-system list, a single-element macro, function entries, a
+// failed list and a parent cycle.
+TEST(VariableList, ScriptWithoutListsAsTheGroupWritesIt)
+{
+    std::vector<std::vector<Level>> chains;
+    chains.push_back(Levels());
+    chains.push_back(Levels());
+    chains.back()[0].parent = 3;
+    chains.push_back(chains.back());
+    chains.back()[0].system.identTyp = 2;
+    chains.push_back(Levels());
+    chains.back()[1].singleElement = true;
+    chains.push_back(Levels());
+    chains.back()[1].list.m_Variablen.push_back(Var("Fn", "f", 3, "", CVariableList::kEinheitFunktion));
+    chains.back()[0].list.m_Variablen.push_back(Var("Neg", "n", -0.125, "", 3));
+    chains.push_back(Levels());
+    chains.back()[2].listOk = false;
+    chains.push_back(Levels());
+    chains.back()[4].parent = 0;
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        for (int start : {0, 1, 3}) {
+            SCOPED_TRACE(std::to_string(i) + " from " + std::to_string(start));
+            std::string grouped = "x", alone = "x";
+            const bool built = CVariableListGroup(Chain(chains[i], start), false).WriteVariableScript(grouped);
+            EXPECT_EQ(CVariableListGroup::WriteVariableScript(Chain(chains[i], start), alone), built);
+            EXPECT_EQ(alone, grouped);
+        }
+    }
+}
+
 // The check without building answers as building the group does: a failed
 // list of an element or a macro, one of a single-element macro (which gives
 // none), the BG and bar levels (which are not asked), a parent cycle.
