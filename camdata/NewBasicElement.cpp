@@ -46,10 +46,7 @@ CNewBasicElement& CNewBasicElement::operator=(const CNewBasicElement& e)
 {
     if (this == &e)
         return *this;
-    CopyOwnData(e);
-    m_MachiningSettings = e.m_MachiningSettings;
-    m_Parameters = e.m_Parameters;
-    m_Walls = e.m_Walls;
+    CopyMembers(e);
     // New copies of the source's entries, links between them re-pointed.
     m_GeneratedEntries.clear();
     m_OwnedEntries.clear();
@@ -67,6 +64,26 @@ CNewBasicElement& CNewBasicElement::operator=(const CNewBasicElement& e)
     for (CCamMachineEntry* c : m_GeneratedEntries)
         c->RelinkCamCopy(copies);
     return *this;
+}
+
+void CNewBasicElement::AssignWithEntrySlots(const CNewBasicElement& e)
+{
+    if (this == &e)
+        return;
+    CopyMembers(e);
+    m_GeneratedEntries.clear();
+    m_OwnedEntries.clear();
+    for (const CCamMachineEntry* s : e.m_GeneratedEntries)
+        if (s != nullptr)
+            m_GeneratedEntries.push_back(nullptr);
+}
+
+void CNewBasicElement::CopyMembers(const CNewBasicElement& e)
+{
+    CopyOwnData(e);
+    m_MachiningSettings = e.m_MachiningSettings;
+    m_Parameters = e.m_Parameters;
+    m_Walls = e.m_Walls;
 }
 
 CNewBasicElement::~CNewBasicElement() = default;

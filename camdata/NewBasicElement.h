@@ -32,6 +32,9 @@ public:
     CNewBasicElement(const CNewBasicElement& e);
     // A full copy; the machine entries become new copies owned by this element.
     CNewBasicElement& operator=(const CNewBasicElement& e);
+    // As operator=, but an empty slot stands for each of e's machine entries
+    // instead of a copy of it: the caller fills the slots (SetBasisEintrag).
+    void AssignWithEntrySlots(const CNewBasicElement& e);
     ~CNewBasicElement() override;
 
     void InitNewBasicElement();
@@ -140,6 +143,8 @@ public:
 
 private:
     void CopyOwnData(const CNewBasicElement& e);
+    // What operator= copies besides the machine entries.
+    void CopyMembers(const CNewBasicElement& e);
 
     std::shared_ptr<CCamMachineEntry> m_pTemplate;  // never changed while shared
     CMachining_Array m_MachiningSettings;

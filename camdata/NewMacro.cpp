@@ -56,17 +56,23 @@ void CNewMacro::RelinkChildren()
 CNewMacro& CNewMacro::operator=(const CNewMacro& m)
 {
     if (this != &m)
-        CopyTree(m, false);
+        CopyTree(m, ChildCopy::kConstructors);
     return *this;
 }
 
 void CNewMacro::CopyMacro(const CNewMacro& m)
 {
     if (this != &m)
-        CopyTree(m, true);
+        CopyTree(m, ChildCopy::kFull);
 }
 
-void CNewMacro::CopyTree(const CNewMacro& m, bool throughCopyMacro)
+void CNewMacro::CopyMacroWithEntrySlots(const CNewMacro& m)
+{
+    if (this != &m)
+        CopyTree(m, ChildCopy::kEntrySlots);
+}
+
+void CNewMacro::CopyTree(const CNewMacro& m, ChildCopy how)
 {
     CopyOwnData(m);
     m_SubMacros.DeleteAll();
@@ -74,11 +80,11 @@ void CNewMacro::CopyTree(const CNewMacro& m, bool throughCopyMacro)
     const CCamElementPointer self(CCamElementPointer::kMacro, this);
     for (const auto& s : m.m_SubMacros) {
         std::unique_ptr<CNewMacro> c;
-        if (throughCopyMacro) {
-            c = std::make_unique<CNewMacro>();
-            c->CopyMacro(*s);
-        } else {
+        if (how == ChildCopy::kConstructors) {
             c = std::make_unique<CNewMacro>(*s);
+        } else {
+            c = std::make_unique<CNewMacro>();
+            c->CopyTree(*s, how);
         }
         c->SetParent(CCamElementPointer());
         c->SetMacroLevel(m_nLevel + 1);
@@ -89,11 +95,14 @@ void CNewMacro::CopyTree(const CNewMacro& m, bool throughCopyMacro)
     }
     for (const auto& e : m.m_BasicElements) {
         std::unique_ptr<CNewBasicElement> c;
-        if (throughCopyMacro) {
-            c = std::make_unique<CNewBasicElement>();
-            *c = *e;
-        } else {
+        if (how == ChildCopy::kConstructors) {
             c = std::make_unique<CNewBasicElement>(*e);
+        } else {
+            c = std::make_unique<CNewBasicElement>();
+            if (how == ChildCopy::kFull)
+                *c = *e;
+            else
+                c->AssignWithEntrySlots(*e);
         }
         c->SetMachineTyp(m_nMachineTyp);
         c->SetParent(self);

@@ -37,6 +37,9 @@ public:
     // The same with full copies of the basic elements (settings, parameters,
     // walls and own copies of their machine entries).
     void CopyMacro(const CNewMacro& m);
+    // As CopyMacro, but each machine entry of a basic element leaves an empty
+    // slot in the copy (CNewBasicElement::AssignWithEntrySlots).
+    void CopyMacroWithEntrySlots(const CNewMacro& m);
     ~CNewMacro() override;
 
     bool AddMacro(std::unique_ptr<CNewMacro> macro, bool adjust);
@@ -111,10 +114,15 @@ public:
 
 private:
     void CopyOwnData(const CNewMacro& m);
+    // How CopyTree copies the children.
+    enum class ChildCopy {
+        kConstructors,  // copy constructors
+        kFull,          // CopyMacro, the basic elements by assignment
+        kEntrySlots,    // CopyMacroWithEntrySlots, AssignWithEntrySlots
+    };
     // The own data and copies of the children of m, which this macro then
-    // owns and parents; the children copied through CopyMacro (and the basic
-    // elements by assignment) or through their copy constructors.
-    void CopyTree(const CNewMacro& m, bool throughCopyMacro);
+    // owns and parents.
+    void CopyTree(const CNewMacro& m, ChildCopy how);
     void NumberBasicElement(int j, int n, int depth);
     // Re-points every child's origin system at this macro's zero-point system.
     void RelinkChildren();

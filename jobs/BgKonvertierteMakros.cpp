@@ -8,6 +8,21 @@
 #include "camdata/NewBasicElement.h"
 #include "jobs/BgDaten.h"
 
+namespace {
+
+// Whether every machine entry of the basic elements is a set entry of this
+// part's kind (a copy of such an entry is never refused).
+bool NurBasisEintraege(const std::vector<CNewBasicElement*>& elemente)
+{
+    for (const CNewBasicElement* element : elemente)
+        for (int j = 0; j < element->GetBasisEintragCount(); ++j)
+            if (dynamic_cast<const CBasisEintrag*>(element->GetBasisEintrag(j)) == nullptr)
+                return false;
+    return true;
+}
+
+}  // namespace
+
 bool CBgDaten::AddConvertMacro(std::unique_ptr<CConvertMacro> makro)
 {
     return InsertConvertMacro(m_ConvertMacros.GetSize(), std::move(makro));
@@ -125,7 +140,16 @@ void CBgDaten::KonvertierteMakrosKopieren(const CBgDaten& quelle)
         if (!q)
             continue;
         auto kopie = std::make_unique<CConvertMacro>(q->m_nMachineTyp);
-        kopie->CopyMacro(*q);
+        // Each entry slot of the copy's basic elements is set below to the
+        // copy's entry of the same position; when every entry of the source
+        // is one of this part's kind, the copy leaves empty slots rather than
+        // making copies of the entries that would go again at once.
+        std::vector<CNewBasicElement*> qe;
+        q->CollectBasicElements(qe);
+        if (NurBasisEintraege(qe))
+            kopie->CopyMacroWithEntrySlots(*q);
+        else
+            kopie->CopyMacro(*q);
         kopie->GetMakroEintrag() = q->GetMakroEintrag();
         kopie->GetMakroEintrag().m_pTeilbearbeitung = this;
         kopie->GetMakroEintrag().m_pPartner = nullptr;
@@ -141,8 +165,7 @@ void CBgDaten::KonvertierteMakrosKopieren(const CBgDaten& quelle)
         // The copies of the entries that the macro copy made go again at
         // once (only where both sides have the same shape), so that no more
         // than one macro's copies exist at a time.
-        std::vector<CNewBasicElement*> qe, ke;
-        q->CollectBasicElements(qe);
+        std::vector<CNewBasicElement*> ke;
         k->CollectBasicElements(ke);
         if (qe.size() != ke.size())
             continue;

@@ -117,6 +117,7 @@ CNcProgramMotions::CNcProgramMotions(CMachine& startState, CNcProgram& program) 
         const double startY = startState.GetReferenzvektor().y;
         double tableShift = 0.0;
         std::vector<CNcElementMotion>& list = m_Motions[static_cast<std::size_t>(c)];
+        list.reserve(static_cast<std::size_t>(group->GetSize()));
         for (int i = 0; i < group->GetSize(); ++i) {
             CNcElementMotion m;
             m.angles = m.anglesAfter = angles;

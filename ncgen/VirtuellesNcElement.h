@@ -6,6 +6,7 @@
 // element is deleted exactly once, by whoever owns the group (a channel or a
 // CWorkGroupArray).
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -88,6 +89,12 @@ public:
     {
         if (index >= 0 && index < GetSize())
             m_Elemente.erase(m_Elemente.begin() + index);
+    }
+    // Deletes the first count holders (all when there are fewer).
+    void RemoveFirst(int count)
+    {
+        if (count > 0)
+            m_Elemente.erase(m_Elemente.begin(), m_Elemente.begin() + std::min(count, GetSize()));
     }
 
 private:

@@ -269,17 +269,21 @@ krv::Outcome CNcProgram_Krv::StepMachiningChannel(CWorkGroup& machiningGroup)
         }
         case 14: {
             // The step's machining, element by element; a waiting sync
-            // element keeps its place and the step resumes here.
+            // element keeps its place and the step resumes here. The holders
+            // placed go together when the loop stops (one by one from the
+            // front would move the rest of the group each time).
             CElementLeereintrag_Krv empty;
             CElementSyncPunkt_Krv sync;
-            while (machiningGroup.GetSize() > 0) {
-                int r = AddElementToChannel(kMachiningChannel, *machiningGroup.GetAt(0), empty, sync);
-                if (r == 0)
-                    return StepFailure();
-                if (r == 2)
-                    return {};
-                machiningGroup.RemoveAt(0);
+            int placed = 0;
+            while (placed < machiningGroup.GetSize()) {
+                const int r = AddElementToChannel(kMachiningChannel, *machiningGroup.GetAt(placed), empty, sync);
+                if (r != 1) {
+                    machiningGroup.RemoveFirst(placed);
+                    return r == 2 ? krv::Outcome() : StepFailure();
+                }
+                ++placed;
             }
+            machiningGroup.RemoveFirst(placed);
             if (!SetPoint(m_Kanaele, 2, kMachiningChannel, m))
                 return StepFailure();
             ch->m_nZustand = 200;

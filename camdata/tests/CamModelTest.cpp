@@ -193,6 +193,29 @@ TEST(CamModel, CopiesNeverShareMachineEntries)
         EXPECT_EQ(full.GetMachiningSettings().size(), 4u);
         EXPECT_TRUE(full.IsPositionBefore(6));
         EXPECT_EQ(TestEntry::alive.load(), before + 2);
+        // A copy with entry slots: the same members, no entry copied.
+        CNewBasicElement slots;
+        slots.AssignWithEntrySlots(*e);
+        ASSERT_EQ(slots.GetBasisEintragCount(), 2);
+        EXPECT_EQ(slots.GetBasisEintrag(0), nullptr);
+        EXPECT_EQ(slots.GetBasisEintrag(1), nullptr);
+        EXPECT_EQ(slots.GetMachiningSettings().size(), 4u);
+        CNewMacro macro;
+        macro.SetID("M", -1, nullptr);
+        auto sub = std::make_unique<CNewMacro>();
+        auto owner = std::make_unique<CNewBasicElement>();
+        *owner = full;  // owns two more copies
+        sub->AddBasicElement(std::move(owner), false, false);
+        macro.AddMacro(std::move(sub), false);
+        CNewMacro slotted;
+        slotted.CopyMacroWithEntrySlots(macro);
+        EXPECT_EQ(TestEntry::alive.load(), before + 4);
+        ASSERT_EQ(slotted.GetMacroCount(), 1);
+        const CNewBasicElement* deep = slotted.GetMacro(0)->GetBasicElement(0);
+        ASSERT_NE(deep, nullptr);
+        EXPECT_EQ(deep->GetBasisEintragCount(), 2);
+        EXPECT_EQ(deep->GetBasisEintrag(0), nullptr);
+        EXPECT_EQ(deep->GetID(), macro.GetMacro(0)->GetBasicElement(0)->GetID());
     }
     EXPECT_EQ(TestEntry::alive.load(), before);  // the copies' own entries are gone, the part's stay
     EXPECT_EQ(e->UpdateState(), 0);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "camdata/NewBasicElement.h"
 #include "jobs/BgDaten.h"
+#include "macros/ConvertMacro.h"
 
 namespace {
 
@@ -88,6 +90,75 @@ TEST(BgDaten, CopyIsDeepAndPointsIntoItself)
     kopie = kopie;  // assigning a BG to itself keeps it whole
     EXPECT_EQ(kopie.m_BasisEintraege.GetSize(), 3);
     EXPECT_EQ(kopie.GetName(), "BGS00001.01");
+}
+
+// The basic elements of a copy's converted macros point at the copy's
+// entries of the same positions, at any depth of the macro; an element with
+// an empty slot keeps copies of its own.
+TEST(BgDaten, CopiedMacrosPointAtTheCopysEntries)
+{
+    auto quelle = BgMitEintraegen(3);
+    auto Element = [](std::initializer_list<CBasisEintrag*> eintraege) {
+        auto e = std::make_unique<CNewBasicElement>(1, 0);
+        for (CBasisEintrag* eintrag : eintraege)
+            e->AddBasisEintrag(eintrag);
+        return e;
+    };
+    const auto Q = [&quelle](int i) { return quelle->m_BasisEintraege.GetAt(i); };
+    auto makro = std::make_unique<CConvertMacro>(0);
+    auto unter = std::make_unique<CNewMacro>();
+    unter->AddBasicElement(Element({Q(2)}), false, false);
+    makro->AddMacro(std::move(unter), false);
+    makro->AddBasicElement(Element({Q(1), Q(0)}), false, false);
+    quelle->m_ConvertMacros.push_back(std::move(makro));
+    auto luecke = std::make_unique<CConvertMacro>(0);
+    luecke->AddBasicElement(Element({Q(0), Q(1)}), false, false);
+    quelle->m_ConvertMacros.push_back(std::move(luecke));
+    std::vector<CNewBasicElement*> qe;
+    quelle->GetConvertMacro(1)->CollectBasicElements(qe);
+    ASSERT_EQ(qe.size(), 1u);
+    ASSERT_TRUE(qe[0]->SetBasisEintrag(1, nullptr));
+
+    for (int durchgang = 0; durchgang < 2; ++durchgang) {
+        // A copy of a copy as well.
+        CBgDaten erste(*quelle);
+        CBgDaten kopie(durchgang == 0 ? *quelle : erste);
+        const auto K = [&kopie](int i) { return kopie.m_BasisEintraege.GetAt(i); };
+        ASSERT_EQ(kopie.GetConvertMacroCount(), 2);
+        std::vector<CNewBasicElement*> ke;
+        kopie.GetConvertMacro(0)->CollectBasicElements(ke);
+        ASSERT_EQ(ke.size(), 2u);
+        // The macro's own element comes before its sub-macro's.
+        const CNewBasicElement* flach = ke[0];
+        const CNewBasicElement* tief = ke[1];
+        ASSERT_EQ(tief->GetBasisEintragCount(), 1);
+        EXPECT_EQ(tief->GetBasisEintrag(0), K(2));
+        ASSERT_EQ(flach->GetBasisEintragCount(), 2);
+        EXPECT_EQ(flach->GetBasisEintrag(0), K(1));
+        EXPECT_EQ(flach->GetBasisEintrag(1), K(0));
+
+        // The element with an empty slot keeps its own copy; that copy is
+        // outside the first copy's list, so the second copy points nowhere.
+        ke.clear();
+        kopie.GetConvertMacro(1)->CollectBasicElements(ke);
+        ASSERT_EQ(ke.size(), 1u);
+        ASSERT_EQ(ke[0]->GetBasisEintragCount(), 1);
+        if (durchgang == 1) {
+            EXPECT_EQ(ke[0]->GetBasisEintrag(0), nullptr);
+            continue;
+        }
+        const auto* eigen = dynamic_cast<const CBasisEintrag*>(ke[0]->GetBasisEintrag(0));
+        ASSERT_NE(eigen, nullptr);
+        EXPECT_NE(eigen, K(0));
+        EXPECT_NE(eigen, Q(0));
+        EXPECT_DOUBLE_EQ(eigen->m_dXVerschiebung, 0.0);
+    }
+    // The source's elements keep the source's entries.
+    qe.clear();
+    quelle->GetConvertMacro(0)->CollectBasicElements(qe);
+    ASSERT_EQ(qe.size(), 2u);
+    EXPECT_EQ(qe[0]->GetBasisEintrag(0), Q(1));
+    EXPECT_EQ(qe[1]->GetBasisEintrag(0), Q(2));
 }
 
 TEST(BgDaten, CopiedEntriesReadTheCopysProfileAfterTheSourceIsGone)
