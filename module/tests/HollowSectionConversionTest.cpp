@@ -8,11 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 
-#include "BasisTestSupport.h"
-#include "ExampleProfileFiles.h"
+#include "HollowSectionFixture.h"
 #include "camdata/NewBasicElement.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
@@ -29,73 +26,13 @@ namespace {
 
 using namespace krvtest;
 
-// The section: 50 wide (Y), 40 high (Z); the top wall is 4 thick, the other
-// walls 2 (chamber Y 2..48, Z 2..36).
-constexpr double kWidth = 50.0, kHeight = 40.0, kTopWall = 4.0, kWall = 2.0;
-constexpr const char* kProfile = "909001.00";
-
-void WriteHollowProfile(const fs::path& file)
-{
-    auto point = [](double y, double z) {
-        char line[64];
-        std::snprintf(line, sizeof line, "Y: %5.2f  Z: %5.2f", y, z);
-        return std::string(line);
-    };
-    // Outer contour clockwise (up the left side first), chamber counter-clockwise.
-    const std::vector<std::string> outer = {point(0, 0), point(0, kHeight), point(kWidth, kHeight), point(kWidth, 0),
-                                            point(0, 0)};
-    const double top = kHeight - kTopWall;
-    const std::vector<std::string> inner = {point(kWall, kWall), point(kWidth - kWall, kWall),
-                                            point(kWidth - kWall, top), point(kWall, top), point(kWall, kWall)};
-    std::ofstream out(file, std::ios::binary);
-    auto line = [&](const std::string& text) { out << text << "\r\n"; };
-    line("/* Hohlprofil mit einer Kammer");
-    line("Profil-Datei-Version     :12.0");
-    line("Profiltyp                :Hohlkammer 50 mm");
-    for (const char* curve : {"H\xFCllkurve                :", "Kollisionskurve          :"}) {
-        line(curve);
-        line("min. H\xF6he                :       0.0 mm");
-        line("max. H\xF6he                :      40.0 mm");
-        line("min. Breite              :       0.0 mm");
-        line("max. Breite              :      50.0 mm");
-    }
-    line("max. Spannbockabstand    :    2500.0 mm");
-    line("Mehrfachbelegung         :       1.0");
-    line("umh\xFCllendes Polygon      :  5.0");
-    for (const auto& p : outer)
-        line(p);
-    line("max. Profilueberstand    :     625.0 mm");
-    line("au\xDF"
-         "enkontur Polygon      :  5.0");
-    for (const auto& p : outer)
-        line(p);
-    line("innenkontur Polygon      :  5.0");
-    for (const auto& p : inner)
-        line(p);
-}
-
-class HollowSectionConversionTest : public BasisFixture {
+class HollowSectionConversionTest : public HollowSectionFixture {
 protected:
     void SetUp() override
     {
-        BasisFixture::SetUp();
-        manager_->m_strDirAuftragsdateien = (root_ / "Jobs").string();
-        WriteHollowProfile(root_ / "Profiles" / kProfile);
-        profiles_ = std::make_unique<ExampleProfileFiles>(root_ / "Profiles");
-        {
-            std::ofstream out(root_ / "Jobs" / "BGS00031.01", std::ios::binary);
-            for (const std::string& z : {std::string("Bg-Datei-Version: 11.0"), std::string("Profill\xE4nge: 1450"),
-                                         "Profiltyp: " + std::string(kProfile), std::string("Soll-Anzahl: 1")})
-                out << z << "\r\n";
-        }
-        bg_ = std::make_unique<CBgDaten>(8);
-        ASSERT_TRUE(bg_->BgDateiEinlesen("BGS00031.01", 8, 0, false, true, 8, false).ok());
-        ASSERT_NE(bg_->GetProfilDaten(), nullptr);
-        oben_ = bg_->m_ProgrammingPlanes.GetCoordinateSystemFromName("oben");
-        ASSERT_NE(oben_, nullptr);
-        data_ = manager_->GetMachineData(8);
-        ASSERT_NE(data_, nullptr);
-        splitDepth_ = data_->m_dBearbeitungstiefeAufteilen;
+        HollowSectionFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(manager_->GetMachineVariables(variables_, 8));
         ASSERT_NE(variables_, nullptr);
         for (int i = 0; i < variables_->GetSize(); ++i)
@@ -108,13 +45,7 @@ protected:
     {
         if (variables_ != nullptr && limitIndex_ >= 0)
             (*variables_)[limitIndex_] = limit_;
-        if (data_ != nullptr)
-            data_->m_dBearbeitungstiefeAufteilen = splitDepth_;
-        std::error_code ec;
-        fs::remove(root_ / "Jobs" / "BGS00031.01.xml", ec);
-        bg_.reset();
-        profiles_.reset();
-        BasisFixture::TearDown();
+        HollowSectionFixture::TearDown();
     }
 
     void SetExpandLimit(double limit)
@@ -126,24 +57,12 @@ protected:
     // chamber, starting `below` under the top face.
     std::unique_ptr<CNewBasicElement> Drilling(double depth, double below = 0.0) const
     {
-        auto e = std::make_unique<CNewBasicElement>(CBasicElementDataSet::kCircle, 8);
-        CCoordinateSystem o;
-        o.SetReferenceSystem(oben_);
-        o.ComputeRotationAngle();
-        e->SetOriginCoordinateSystem(o);
-        CCoordinateSystem z;
-        z.ReferencePosition.SetVector(CVektor(400, kWidth / 2.0, -below));
-        e->SetZero_PointCoordinateSystem(z);
+        auto e = OnFace(CBasicElementDataSet::kCircle, below);
         e->m_DataSet.Circle.Write().Diameter.Value = 8;
         e->m_DataSet.Circle.Write().Depth.Value = depth;
         return e;
     }
 
-    std::unique_ptr<ExampleProfileFiles> profiles_;
-    std::unique_ptr<CBgDaten> bg_;
-    const CCoordinateSystem* oben_ = nullptr;
-    CMachineData_Krv* data_ = nullptr;
-    double splitDepth_ = 0.0;
     CStoerkonturVariableArray* variables_ = nullptr;
     int limitIndex_ = -1;
     CStoerkonturVariable limit_;
