@@ -218,6 +218,7 @@ TEST_F(GlobalMachineAccessTest, ShutdownOnlyRequestsAndTellsTheHost)
     CGlobalMachineAccess_Krv::OnMenuShutdown();
     EXPECT_EQ(window_.CountOf(kShutdownRequestMessage), 0u);
 
+    g_shutdownRequests = 0;
     SetShutdownRequestHandler(&RequestShutdown);
     window_.QueueAnswer(6);  // Yes
     CGlobalMachineAccess_Krv::OnMenuShutdown();
