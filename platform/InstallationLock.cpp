@@ -1,5 +1,6 @@
 #include "platform/InstallationLock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -64,10 +65,13 @@ InstallationLock::InstallationLock(const std::filesystem::path& dir, const std::
     }
     // The holder's line for the next process to read: "<pid> <command>\n".
     // What a killed holder left is overwritten. A failed write leaves the
-    // lock held all the same; only the holder's name is then missing.
+    // lock held all the same; only the holder's name is then missing. The
+    // line goes in first and the file is cut to its length after: a file
+    // truncated to nothing and written again is flushed to disk on close by
+    // ext4, which costs the start more than the whole write.
     const std::string line = std::to_string(::getpid()) + " " + command + "\n";
-    if (canWrite && ::ftruncate(fd, 0) == 0)
-        (void)!::pwrite(fd, line.data(), line.size(), 0);
+    if (canWrite && ::pwrite(fd, line.data(), line.size(), 0) == static_cast<ssize_t>(line.size()))
+        (void)!::ftruncate(fd, static_cast<off_t>(line.size()));
     fd_ = fd;
 }
 
@@ -88,7 +92,10 @@ void InstallationLock::ReadHolder(int fd)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    // The holder's line is the first: a holder that has written it but not
+    // yet cut the file leaves the end of a longer earlier line behind it.
+    text.erase(std::min(text.find('\n'), text.size()));
+    while (!text.empty() && text.back() == '\r')
         text.pop_back();
     const std::size_t blank = text.find(' ');
     const std::string pid = text.substr(0, blank);

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -76,14 +77,14 @@ TEST_F(InstallationLockTest, ASecondLockerIsToldWhoHoldsTheFolder)
 
 TEST_F(InstallationLockTest, AKilledHolderNeverBlocksTheNextOne)
 {
-    const pid_t child = HoldInChild("krvhost run --install I");
+    const pid_t child = HoldInChild("krvhost run --install I --verbose");
     ASSERT_GT(child, 0);
     {
         const krv::InstallationLock busy(dir_, "krvhost plan --install I");
         EXPECT_FALSE(busy.IsLocked());
         EXPECT_TRUE(busy.Busy());
         EXPECT_EQ(busy.HolderPid(), child);
-        EXPECT_EQ(busy.HolderCommand(), "krvhost run --install I");
+        EXPECT_EQ(busy.HolderCommand(), "krvhost run --install I --verbose");
     }
     ::kill(child, SIGKILL);
     int status = 0;
@@ -91,12 +92,26 @@ TEST_F(InstallationLockTest, AKilledHolderNeverBlocksTheNextOne)
     ASSERT_TRUE(WIFSIGNALED(status));
 
     // The killed holder's line is still in the file; it does not matter.
+    // The next one's shorter line replaces all of it.
     const krv::InstallationLock next(dir_, "krvhost run --install I");
     EXPECT_TRUE(next.IsLocked()) << next.Error();
     std::ifstream in(dir_ / krv::InstallationLock::kFileName);
-    std::string line;
-    std::getline(in, line);
-    EXPECT_EQ(line, std::to_string(::getpid()) + " krvhost run --install I");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text, std::to_string(::getpid()) + " krvhost run --install I\n");
+}
+
+TEST_F(InstallationLockTest, AHolderIsNamedByTheFirstLineWhileTheFileIsStillLonger)
+{
+    // A holder that has written its line but not yet cut the file leaves the
+    // end of a longer earlier line behind its own.
+    const fs::path file = dir_ / krv::InstallationLock::kFileName;
+    const krv::InstallationLock holder(dir_, "krvhost run");
+    ASSERT_TRUE(holder.IsLocked());
+    std::ofstream(file, std::ios::trunc) << ::getpid() << " krvhost job\nall --install site --verbose\n";
+    const krv::InstallationLock other(dir_, "krvhost plan");
+    EXPECT_TRUE(other.Busy());
+    EXPECT_EQ(other.HolderPid(), ::getpid());
+    EXPECT_EQ(other.HolderCommand(), "krvhost job");
 }
 
 TEST_F(InstallationLockTest, AHolderThatWroteNothingIsStillReportedAsBusy)
