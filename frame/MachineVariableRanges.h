@@ -14,7 +14,7 @@
 namespace krv {
 
 struct MachineVariableRange {
-    const char* name;
+    std::string_view name;  // with its length, so that a lookup compares no more
     ValueRange range;
 };
 

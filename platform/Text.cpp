@@ -339,9 +339,16 @@ int64_t Atoi64(std::string_view text)
     return ParseSigned<int64_t>(text, INT64_MIN, INT64_MAX);
 }
 
+// Both ends at once, in one copy: as TrimLeft(TrimRight(text)) does.
 std::string Trim(std::string_view text)
 {
-    return TrimLeft(TrimRight(text));
+    size_t end = text.size();
+    while (end > 0 && IsBlank(text[end - 1]))
+        --end;
+    size_t begin = 0;
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    return std::string(text.substr(begin, end - begin));
 }
 std::string TrimLeft(std::string_view text)
 {
@@ -353,7 +360,13 @@ std::string TrimRight(std::string_view text)
 }
 std::string Trim(std::string_view text, std::string_view chars)
 {
-    return TrimLeft(TrimRight(text, chars), chars);
+    size_t end = text.size();
+    while (end > 0 && InSet(text[end - 1], chars))
+        --end;
+    size_t begin = 0;
+    while (begin < end && InSet(text[begin], chars))
+        ++begin;
+    return std::string(text.substr(begin, end - begin));
 }
 std::string TrimLeft(std::string_view text, std::string_view chars)
 {
