@@ -5,16 +5,23 @@
 # installation (the template of new installations) in share/krv/examples/krv.
 # The installed programs find all of it relative to themselves, so that the
 # installed tree can be moved as a whole.
-set_target_properties(krvhost krvplc PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
-set_target_properties(krv PROPERTIES INSTALL_RPATH "$ORIGIN")
+#
+# Each of them is linked with the search path it is installed with, written
+# relative to itself so that it holds in the build tree as well (the programs
+# and libkrv.so stand one folder below the libraries there). Left to CMake,
+# the build tree's path would end in an empty entry kept free for the install
+# step, and an empty entry means the current directory: every start would look
+# for its libraries there first, and load any of that name it finds.
+set_target_properties(krvhost krvplc PROPERTIES INSTALL_RPATH "$ORIGIN/../lib:$ORIGIN/.." BUILD_WITH_INSTALL_RPATH ON)
+set_target_properties(krv krvhostgui krvui PROPERTIES INSTALL_RPATH "$ORIGIN:$ORIGIN/.." BUILD_WITH_INSTALL_RPATH ON)
 install(TARGETS krvhost krvplc RUNTIME DESTINATION bin)
-set_target_properties(krvhostgui krvmachine krvui PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(krvmachine PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
 install(TARGETS krv krvbase krvmachine krvui krvhostgui LIBRARY DESTINATION lib)
 # krvplc (and what else links krvcore) needs the folder libraries above
 # krvbase as well; they find one another and krvbase beside themselves.
 foreach(folder IN LISTS KRV_FOLDERS)
   if(TARGET krv_${folder}_shared)
-    set_target_properties(krv_${folder}_shared PROPERTIES INSTALL_RPATH "$ORIGIN")
+    set_target_properties(krv_${folder}_shared PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
     install(TARGETS krv_${folder}_shared LIBRARY DESTINATION lib)
   endif()
 endforeach()
