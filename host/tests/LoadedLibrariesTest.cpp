@@ -42,12 +42,13 @@ protected:
 
     // Runs krvhost with the arguments on the example; the file names of the
     // libraries it loaded, and its exit code in code.
-    std::set<std::string> Run(const std::vector<std::string>& args, int& code)
+    // From the folder given, when one is.
+    std::set<std::string> Run(const std::vector<std::string>& args, int& code, const fs::path& from = {})
     {
         const fs::path logs = example_.Root() / ("ld" + std::to_string(++runs_));
         fs::create_directories(logs);
-        std::string cmd =
-            "LD_DEBUG=files LD_DEBUG_OUTPUT='" + (logs / "ld").string() + "' '" + std::string(KRVHOST_PATH) + "'";
+        std::string cmd = from.empty() ? std::string() : "cd '" + from.string() + "' && ";
+        cmd += "LD_DEBUG=files LD_DEBUG_OUTPUT='" + (logs / "ld").string() + "' '" + std::string(KRVHOST_PATH) + "'";
         for (const std::string& a : args)
             cmd += " '" + a + "'";
         cmd += " --install '" + example_.Install().string() + "' --module '" + std::string(KRV_MODULE_PATH) +
@@ -108,13 +109,32 @@ TEST_F(LoadedLibrariesTest, TheDatabaseLibraryLoadsWithTheFirstDatabaseRead)
     EXPECT_TRUE(profile.count("libodbc.so.2"));
 }
 
+TEST_F(LoadedLibrariesTest, LibrariesInTheCurrentFolderAreNeverLoaded)
+{
+    // A folder holding libraries named as those krvhost needs from the
+    // system, which are not them: run from there, krvhost loads its own.
+    const fs::path here = example_.Root() / "decoys";
+    fs::create_directories(here);
+    const fs::path decoy = fs::path(KRV_MODULE_PATH).parent_path().parent_path() / "libkrvbase.so";
+    for (const char* name : {"libstdc++.so.6", "libpugixml.so.1", "libc.so.6", "libkrvmachine.so"})
+        fs::copy_file(decoy, here / name);
+    int code = -1;
+    const std::set<std::string> loaded = Run({"start"}, code, here);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(loaded.count("libkrv.so"));
+}
+
 TEST(GuiLibraryTest, AKrvhostWithoutItsWindowLibrarySaysSoAndFails)
 {
-    // krvhost alone in a folder: it still runs, but gui has no window to open.
+    // krvhost with the base library it needs but without its window library,
+    // laid out as installed: it still runs, but gui has no window to open.
     hosttest::ExampleCopy example("no_window_library");
     const fs::path lone = example.Root() / "bin" / "krvhost";
     fs::create_directories(lone.parent_path());
+    fs::create_directories(example.Root() / "lib");
     fs::copy_file(KRVHOST_PATH, lone);
+    fs::copy_file(fs::path(KRVHOST_PATH).parent_path().parent_path() / "libkrvbase.so",
+                  example.Root() / "lib" / "libkrvbase.so");
     const fs::path err = example.Root() / "err.txt";
     const std::string cmd = "'" + lone.string() + "' gui --install '" + example.Install().string() +
                             "' --quit-after 100 >/dev/null 2>'" + err.string() + "'";
