@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "foundation/ErrorTable.h"
 #include "machine/Magazinplatz.h"
@@ -60,14 +62,24 @@ bool CSpannbockPositionierung::Interval(const CBasisEintrag* entry, int clamp, d
 
 EntryList CSpannbockPositionierung::SortedEntries(int g) const
 {
-    EntryList sorted = m_GroupEntries.at(static_cast<std::size_t>(g));
+    const EntryList& entries = m_GroupEntries.at(static_cast<std::size_t>(g));
     const CEntryClampRegions* regions = m_pRegions;
     const auto key = [regions](const CBasisEintrag* e) {
         return regions != nullptr && e != nullptr ? regions->GetSortX(*const_cast<CBasisEintrag*>(e))
                                                   : CEntryClampRegions::kNoMinimum;
     };
-    std::sort(sorted.begin(), sorted.end(),
-              [&key](const CBasisEintrag* a, const CBasisEintrag* b) { return key(a) < key(b); });
+    // Each entry's key is looked up once, not at every comparison: the lookup
+    // finds the entry's region, which costs far more than comparing. The sort
+    // sees the same comparisons in the same order, so ties end as before.
+    std::vector<std::pair<double, CBasisEintrag*>> keyed;
+    keyed.reserve(entries.size());
+    for (CBasisEintrag* e : entries)
+        keyed.emplace_back(key(e), e);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    EntryList sorted;
+    sorted.reserve(keyed.size());
+    for (const auto& k : keyed)
+        sorted.push_back(k.second);
     return sorted;
 }
 
