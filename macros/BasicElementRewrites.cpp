@@ -230,10 +230,10 @@ bool SplitThroughMachining(std::vector<std::unique_ptr<CNewBasicElement>>& piece
     const double through = (last.m_Position - first.m_Position).Betrag() + last.m_dWert + 0.05;
 
     if (split > 0.0 && split > through) {
-        const double reach = h->m_dWerkzeugReichweite;
-        h->m_dWerkzeugReichweite = 500.0;
+        const double reach = h->m_ToolData.m_ToolMax->m_dSpitzenlaenge;
+        h->m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = 500.0;
         std::unique_ptr<CBasisEintrag> trial = h->EintragFuerWandungErzeugen(last, 0, false, CMachiningSetting());
-        h->m_dWerkzeugReichweite = reach;
+        h->m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = reach;
         if (trial && trial->GetStatus() == 0)
             return false;
     }

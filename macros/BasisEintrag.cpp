@@ -125,7 +125,6 @@ void CBasisEintrag::Reset()
         *s = std::string();
     m_nTischposition = 0;
     m_nEintragNummer = 0;
-    m_dWerkzeugReichweite = 0.0;
     m_nEinstellungsTabellenPosition = -1;
     m_bVorbohrung = false;
     m_bCamFlag1 = m_bCamWinkel = false;
@@ -234,7 +233,6 @@ void CBasisEintrag::Kopieren(const CBasisEintrag& o, bool mitMaschinenanpassung,
     m_pStrings = o.m_pStrings;
     m_nTischposition = o.m_nTischposition;
     m_nEintragNummer = o.m_nEintragNummer;
-    m_dWerkzeugReichweite = o.m_dWerkzeugReichweite;
     m_nEinstellungsTabellenPosition = o.m_nEinstellungsTabellenPosition;
     m_bVorbohrung = o.m_bVorbohrung;
     m_bCamFlag1 = o.m_bCamFlag1;

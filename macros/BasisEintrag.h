@@ -651,8 +651,6 @@ public:
     // ---- From the CAM conversion ------------------------------------------------
     // The BG's running entry number the conversion gave the entry.
     int m_nEintragNummer = 0;
-    // Reach limit of the tool check (500.0 for an element's first entry, else 0.0).
-    double m_dWerkzeugReichweite = 0.0;
     // Table position of the machining setting applied to the entry (-1 none).
     int m_nEinstellungsTabellenPosition = -1;
     // A pre-drilling entry made in front of the entry it drills for.

@@ -747,7 +747,7 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
     std::vector<CGraphikElement> graphics;
     if (element.m_bWallDetection && bg.IstWandungserkennungEin() && first->GetStatus() < 3 &&
         first->IstStandardbearbeitung()) {
-        first->m_dWerkzeugReichweite = 0.0;
+        first->m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = 0.0;
         graphics = std::move(first->m_GraphikElemente);
         first->m_GraphikElemente.clear();
     } else {

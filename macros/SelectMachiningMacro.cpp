@@ -624,7 +624,8 @@ bool EvaluateEntry(CBasisEintrag& e, CNewBasicElement& element, EvaluationTables
                    const CBasisEintrag* unitSource, double toolReach, const CMachiningSetting* setting)
 {
     CParameterArray* system = t.system;
-    e.m_dWerkzeugReichweite = toolReach;
+    // The reach limit of the tool check; no script run changes it.
+    e.m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = toolReach;
     e.m_nGespeicherteAntwort = element.m_nCounterDirection;
     e.m_bStartImProfil = element.m_bStartPointInProfileAllowed;
     e.SetStatus(0);

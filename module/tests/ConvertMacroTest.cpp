@@ -214,7 +214,7 @@ TEST_F(ConvertMacroTest, EntryForEachElementKindWithSideMirrorAxisAndParameters)
         if (c.state == 0) {
             EXPECT_EQ(e->GetBearbeitungsseite(), 1);
             EXPECT_EQ(e->GetSpiegelachse(), c.mirrorAxis);
-            EXPECT_DOUBLE_EQ(e->m_dWerkzeugReichweite, 500.0);
+            EXPECT_DOUBLE_EQ(e->m_ToolData.m_ToolMax->m_dSpitzenlaenge, 500.0);
         }
         if (c.param != nullptr) {
             EXPECT_DOUBLE_EQ(Param(*e, c.param), c.value);
@@ -222,6 +222,39 @@ TEST_F(ConvertMacroTest, EntryForEachElementKindWithSideMirrorAxisAndParameters)
         // The BG's system parameters are back at their rest values.
         EXPECT_DOUBLE_EQ(bg.g[31].m_dWert, 0.0);
         EXPECT_DOUBLE_EQ(bg.g[12].m_dWert, 100.0);
+    }
+}
+
+// The tool reach given to the conversion becomes the reach limit of the
+// entry's tool check (the upper requirement's overrun) and stays as given
+// through the script run: a limit below the cutter's overrun of 2.0 rejects
+// it and remembers its place as found with the value 6.
+TEST_F(ConvertMacroTest, ToolReachIsTheReachLimitOfTheToolCheck)
+{
+    CCoordinateSystem_pArray planes = macrotest::BarPlanes();
+    const CCoordinateSystem* oben = planes.GetCoordinateSystemFromName("oben");
+    GiveProfile(bg_, -70.0, 80.0);
+    ConvertBg bg(&bg_, planes);
+    auto drill = ElementOn(1, oben, 400, 30);
+    drill->m_DataSet.Circle.Write().Diameter.Value = 10;
+    drill->m_DataSet.Circle.Write().Depth.Value = 3;
+    const struct {
+        double reach;
+        int state;
+        int foundValue;
+    } cases[] = {{0.0, 0, 0}, {500.0, 0, 0}, {2.5, 0, 0}, {1.0, 2, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reach);
+        std::unique_ptr<CBasisEintrag> e =
+            SelectMachiningMacro(*drill, "M1", "text", bg, false, nullptr, c.reach, nullptr);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetStatus(), c.state) << Describe(*e);
+        EXPECT_DOUBLE_EQ(e->m_ToolData.m_ToolMax->m_dSpitzenlaenge, c.reach);
+        EXPECT_EQ(e->m_ToolData.m_FoundPlace.IsValid(), c.foundValue != 0);
+        EXPECT_EQ(e->m_ToolData.m_nFoundValue, c.foundValue);
+        if (c.state == 2) {
+            EXPECT_EQ(e->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 1070);
+        }
     }
 }
 
