@@ -89,21 +89,23 @@ public:
     // Abbruch: the tool selection stopped the run; the state stays as it set it.
     enum class Ende { Weiter, Zeile, Dateiende, Stopp, Fertig, Abbruch };
 
-    bool Lesen(std::string& line)
-    {
-        if (!cursor_.Naechste(line))
-            return false;
-        ++e_.m_nAktuelleZeile;
-        return true;
-    }
     // The next line where the script keeps it, without a copy; null at the
-    // end. Counted as Lesen counts.
+    // end. Each line read is counted.
     const std::string* LesenOhneKopie()
     {
         const std::string* next = cursor_.NaechsteZeile();
         if (next != nullptr)
             ++e_.m_nAktuelleZeile;
         return next;
+    }
+    // The next line into line; false at the end (line unchanged).
+    bool Lesen(std::string& line)
+    {
+        const std::string* next = LesenOhneKopie();
+        if (next == nullptr)
+            return false;
+        line = *next;
+        return true;
     }
     // How a section reader takes one line: on to the next, the line ends the
     // section, or an error stops the run.
