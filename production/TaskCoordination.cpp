@@ -317,9 +317,12 @@ bool CTaskCoordination::StopWorker(std::chrono::milliseconds bound)
         return true;
     }
     m_WorkerThread.request_stop();
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (m_bWorkerRunning.load() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    {
+        // Woken by the worker's own end, not polled: a stop costs no more
+        // than the worker takes to see it.
+        std::unique_lock<std::mutex> ended(m_WorkerEndMutex);
+        m_WorkerEnded.wait_for(ended, bound, [this] { return !m_bWorkerRunning.load(); });
+    }
     if (m_bWorkerRunning.load()) {
         // Not ended in time: reported, and left to end by itself (its stop
         // stays requested); no thread is killed.
@@ -422,7 +425,11 @@ void CTaskCoordination::WorkerThreadProc(std::stop_token stop)
             if (CSavePLC_Daten* proxy = manager->GetSavePLCDatenPointer(CMachineIdentifier::kTypeKrv))
                 proxy->SetConnectState(0);
     }
-    m_bWorkerRunning.store(false);
+    {
+        std::lock_guard<std::mutex> ended(m_WorkerEndMutex);
+        m_bWorkerRunning.store(false);
+        m_WorkerEnded.notify_all();
+    }
     g_RunningWorkers.fetch_sub(1);
 }
 

@@ -38,6 +38,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <stop_token>
@@ -250,6 +251,8 @@ private:
     std::mutex m_ThreadMutex;  // guards m_WorkerThread against Start/Stop races
     std::jthread m_WorkerThread;
     std::atomic<bool> m_bWorkerRunning{false};
+    std::mutex m_WorkerEndMutex;  // with m_WorkerEnded: the worker's end, told to StopWorker
+    std::condition_variable m_WorkerEnded;
     std::atomic<bool> m_bStopTimedOut{false};
     std::atomic<long> m_nCycles{0};
     long m_nRepliesSeen = 0;                                      // worker thread only
