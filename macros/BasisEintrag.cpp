@@ -647,12 +647,13 @@ void CBasisEintrag::StoerbereicheLeeren()
 
 CBasisStoerbereich* CBasisEintrag::FindStoerbereich(int machineType)
 {
-    CBasisStoerbereich probe;
-    if (!probe.Initialisieren(this, nullptr))
+    // Only the key is built: the regions are told apart by it alone.
+    CBasisStoerbereich_IdentData probe;
+    if (!probe.AusEintrag(this, nullptr))
         return nullptr;
-    probe.m_Ident.m_nMaschine = machineType;
+    probe.m_nMaschine = machineType;
     for (const auto& region : m_Stoerbereiche)
-        if (region->m_Ident == probe.m_Ident)
+        if (region->m_Ident == probe)
             return region.get();
     return nullptr;
 }

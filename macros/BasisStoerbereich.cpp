@@ -29,11 +29,11 @@ bool CBasisStoerbereich_IdentData::operator==(const CBasisStoerbereich_IdentData
 
 CBasisStoerbereich::CBasisStoerbereich() = default;
 
-bool CBasisStoerbereich::Initialisieren(const CBasisEintrag* e, const CMachine* maschine)
+bool CBasisStoerbereich_IdentData::AusEintrag(const CBasisEintrag* e, const CMachine* maschine)
 {
     if (e == nullptr || e->GetBgDaten() == nullptr)
         return false;
-    CBasisStoerbereich_IdentData& k = m_Ident;
+    CBasisStoerbereich_IdentData& k = *this;
     k.m_nMaschine = maschine != nullptr ? maschine->GetMachineKey() : 0;
     k.m_Werkzeugplatz = e->GetWerkzeugplatz();
     k.m_nAufspanntischIndex = e->m_nTischposition;
@@ -57,6 +57,11 @@ bool CBasisStoerbereich::Initialisieren(const CBasisEintrag* e, const CMachine* 
         k.m_dSchwenkC = w.C;
     }
     return true;
+}
+
+bool CBasisStoerbereich::Initialisieren(const CBasisEintrag* e, const CMachine* maschine)
+{
+    return m_Ident.AusEintrag(e, maschine);
 }
 
 void CBasisStoerbereich::VerschiebenX(double dx)

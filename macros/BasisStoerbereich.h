@@ -32,6 +32,11 @@ public:
     // compared (the region moves with it).
     bool operator==(const CBasisStoerbereich_IdentData& other) const;
 
+    // Fills every field from the entry and the machine's key (0 without a
+    // machine); false, key unchanged, when the entry is missing or belongs to
+    // no part machining data.
+    bool AusEintrag(const CBasisEintrag* eintrag, const CMachine* maschine);
+
     int m_nMaschine = 0;  // machine key
     CToolPlace m_Werkzeugplatz;
     int m_nAufspanntischIndex = 0;  // index into the machine data's table positions

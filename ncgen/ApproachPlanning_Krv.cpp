@@ -143,10 +143,17 @@ bool CNcProgram_Krv::IsDirectMoveBlocked(CMachine* working, CBasisEintrag* prev,
     if (working == nullptr || prev == nullptr || next == nullptr || data == nullptr)
         return true;
     const double v = data->m_Spannbock_X_Versatz;
+    const CBasisStoerbereich* a = nullptr;
+    const CBasisStoerbereich* b = nullptr;
     for (int i = 0; i < working->m_Spanneinheiten.GetSize(); ++i) {
         const CSpanneinheit* clamp = working->m_Spanneinheiten.GetAt(i);
-        const CBasisStoerbereich* a = prev->GetStoerbereich(true);
-        const CBasisStoerbereich* b = next->GetStoerbereich(true);
+        // The two regions are asked for at the first clamp only: a region
+        // found or computed then is the one found again under the entry's
+        // key, already at the entry's offset, and nothing here changes them.
+        if (i == 0) {
+            a = prev->GetStoerbereich(true);
+            b = next->GetStoerbereich(true);
+        }
         if (a == nullptr || b == nullptr)
             return true;
         // The clamp positions at which clamp i meets either region.

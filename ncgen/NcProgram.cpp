@@ -28,6 +28,14 @@ std::unique_ptr<CMachine> CopyMachine(const CMachine& source)
     return copy;
 }
 
+std::unique_ptr<CMachine> CopyMachineLight(const CMachine& source)
+{
+    std::unique_ptr<CMachine> copy = CMachine_Krv::CreateForCopy(source);
+    if (copy)
+        copy->CopyAsWorkingCopy(source);
+    return copy;
+}
+
 CNcProgram::CNcProgram()
 {
     InitStatus(0);

@@ -134,3 +134,7 @@ protected:
 // A new machine of source's runtime class that copied source; null when the
 // class cannot be created.
 std::unique_ptr<CMachine> CopyMachine(const CMachine& source);
+// The same as a working copy: the places keep their records, state, bar,
+// part section and profiles, without entry lists, workflow data or the rest
+// of their BG data.
+std::unique_ptr<CMachine> CopyMachineLight(const CMachine& source);

@@ -351,8 +351,13 @@ krv::Outcome CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
     }
     if (merged.GetSize() == 0 || clamps.GetSize() == 0)
         return Refused(m_FehlerInfo, krv::kErrGenerateNothingPlanned);
-    std::unique_ptr<CMachine> working = CopyMachine(*m_pMaschine);
-    std::unique_ptr<CMachine> start = CopyMachine(*m_pMaschine);
+    // The steps are built on a working copy, and the check and the writing
+    // read the start state; both are read for their units, clamps and tools
+    // and for the places' records, state, sections and profiles, while the
+    // entries and plans come from the merged channels. So neither takes a
+    // copy of the places' entry lists, workflow data or whole BG data.
+    std::unique_ptr<CMachine> working = CopyMachineLight(*m_pMaschine);
+    std::unique_ptr<CMachine> start = CopyMachineLight(*m_pMaschine);
     if (!working || !start)
         return Refused(m_FehlerInfo, krv::kErrGenerateMachineCopy);
     // Where the clamps stand, as the machine copy holds them: with a PLC

@@ -1,6 +1,7 @@
 #include "ncgen/VirtualNcChannel.h"
 
 #include <algorithm>
+#include <memory>
 
 CWorkGroup* CVirtualNcChannel::GetWorkGroup(int index)
 {
@@ -154,8 +155,10 @@ bool AlignChannels(CArrayVirtualNcChannel& channels, CMachine* machine)
             continue;
         CElementLeereintrag_Krv empty;
         empty.m_nKanal = c;
+        // Each pad is a copy of the empty element made by its own class,
+        // without the lookup by runtime class of a clone.
         while (g->GetSize() < target)
-            ok = g->AddElement(empty, machine) && ok;
+            ok = g->AddElement(std::make_unique<CElementLeereintrag_Krv>(empty), machine) && ok;
     }
     return ok;
 }

@@ -259,6 +259,19 @@ TEST_F(MagazinplatzCopyTest, LightCopyKeepsProfilesAndHeadersOnly)
     EXPECT_TRUE(Entries1(copy).IsEmpty());
     EXPECT_EQ(copy.m_pWorkflowData, nullptr);
     EXPECT_DOUBLE_EQ(copy.GetProfileWidth(), 120.0);
+    // The generation's copies of the machine are light: the bar, the place's
+    // geometry and the part-length change of a machining entry stay as the
+    // full copy has them.
+    ASSERT_NE(copy.GetStab(), nullptr);
+    ASSERT_NE(copy.GetStab()->GetBgDaten(0), nullptr);
+    EXPECT_NE(copy.GetStab()->GetBgDaten(0)->GetProfil(), nullptr);
+    EXPECT_TRUE(copy.GetStab()->GetBgDaten(0)->m_BasisEintraege.IsEmpty());
+    EXPECT_EQ(copy.GetReferencePosition(), source.GetReferencePosition());
+    EXPECT_DOUBLE_EQ(copy.GetProfileHeight(), source.GetProfileHeight());
+    ASSERT_NE(copy.GetTeilabschnitt()->GetBgDaten()->GetProfilDaten(), nullptr);
+    copy.GetTeilabschnitt()->GetBgDaten()->GetProfilDaten()->m_Kenndaten.m_dProfilLaenge = 95.0;
+    EXPECT_DOUBLE_EQ(copy.GetProfileWidth(), 95.0);
+    EXPECT_DOUBLE_EQ(source.GetProfileWidth(), 120.0);
 }
 
 TEST_F(MagazinplatzCopyTest, TakeOverEmptiesTheOtherPlace)
