@@ -1,10 +1,34 @@
 #include "camdata/BarElement.h"
 
+#include <typeinfo>
+
 #include "frame/GlobalMachineManager.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
 namespace {
+
+// Whether a rename could change something in the element: what
+// CNewBasicElement::RenameReferences and CNewMacro::RenameReferences change.
+// A macro of another kind may rename otherwise and counts as naming one.
+bool NamesAnElement(const CNewBasicElement& e)
+{
+    return !e.m_strPredecessor.empty() || !e.m_strSuccessor.empty();
+}
+
+bool NamesAnElement(const CNewMacro& m)
+{
+    if (typeid(m) != typeid(CNewMacro))
+        return true;
+    for (int i = 0; i < m.GetMacroCount(); ++i)
+        if (const CNewMacro* s = m.GetMacro(i); s != nullptr && NamesAnElement(*s))
+            return true;
+    for (int j = 0; j < m.GetBasicElementCount(); ++j)
+        if (const CNewBasicElement* e = m.GetBasicElement(j); e != nullptr && NamesAnElement(*e))
+            return true;
+    return false;
+}
+
 void CollectMacroTwins(const CNewMacro& m, std::vector<CTwinCoordinateSystem*>& out)
 {
     for (const auto& s : m.SubMacros()) {
@@ -196,6 +220,8 @@ bool CBarElement::AddMacro(std::unique_ptr<CNewMacro> macro, bool)
 {
     if (!macro)
         return false;
+    if (m_bNoReferences && NamesAnElement(*macro))
+        m_bNoReferences = false;
     macro->SetParent(CCamElementPointer());
     macro->m_nMachineTyp = m_nMachineTyp;
     CNewMacro* raw = macro.get();
@@ -218,6 +244,8 @@ bool CBarElement::AddBasicElement(std::unique_ptr<CNewBasicElement> element)
 {
     if (!element)
         return false;
+    if (m_bNoReferences && NamesAnElement(*element))
+        m_bNoReferences = false;
     element->SetParent(CCamElementPointer(CCamElementPointer::kBar, this));
     m_BasicElements.CMyTypedPtrArray<CNewBasicElement>::Add(std::move(element));
     return true;
@@ -274,8 +302,24 @@ void CBarElement::RenumberBasicElement(int index, int j, int depth)
     m_BasicElements[index]->SetID(FormID(GetID(), m + j + 1), 1, &self);
 }
 
+void CBarElement::BeginAppendingMacros()
+{
+    m_bNoReferences = true;
+    for (const CPresetting& g : m_Presettings)
+        if (!g.m_Machinings.empty())
+            m_bNoReferences = false;
+    for (const auto& m : m_Macros)
+        if (m && NamesAnElement(*m))
+            m_bNoReferences = false;
+    for (const auto& e : m_BasicElements)
+        if (e && NamesAnElement(*e))
+            m_bNoReferences = false;
+}
+
 void CBarElement::RenameReferences(const std::string& oldId, const std::string& newId)
 {
+    if (m_bNoReferences)
+        return;
     for (const auto& m : m_Macros)
         m->RenameReferences(oldId, newId);
     for (const auto& e : m_BasicElements)

@@ -56,6 +56,13 @@ public:
     }
     void SetParentPointers() override;
     void RenameReferences(const std::string& oldId, const std::string& newId) override;
+    // Between these two, renames within the bar are skipped for as long as
+    // nothing in it names an element (no presetting, no basic element with a
+    // predecessor or successor): a rename could change nothing, and appending
+    // thousands of macros would otherwise walk the whole bar for each one's
+    // new ID. Adding a macro or basic element that names one ends the skipping.
+    void BeginAppendingMacros();
+    void EndAppendingMacros() { m_bNoReferences = false; }
 
     int m_nElementTyp = 2;
     std::string m_strOptimizationNumber;
@@ -98,6 +105,7 @@ protected:
     int m_nNumberedMacros = 0;
     std::string m_strNumberedUnder;
     CCoordinateSystem_pArray m_Planes;
+    bool m_bNoReferences = false;  // see BeginAppendingMacros
 };
 
 // Every twin (macro, sub-macro, basic element at any depth) of a bar's tree:

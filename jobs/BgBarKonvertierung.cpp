@@ -104,6 +104,11 @@ void krv::BarAusBgDaten(const CBgDaten& bg, CConvertBarElement& bar)
     // names its elements from the part, whatever name the part took when it
     // was placed on a bar.
 
+    struct Anhaengen {
+        CBarElement& bar;
+        explicit Anhaengen(CBarElement& b) : bar(b) { bar.BeginAppendingMacros(); }
+        ~Anhaengen() { bar.EndAppendingMacros(); }
+    } anhaengen(bar);
     for (int i = 0; i < bg.GetConvertMacroCount(); ++i) {
         const CConvertMacro* makro = bg.GetConvertMacro(i);
         if (makro == nullptr)

@@ -122,6 +122,10 @@ public:
     void TrennschnittMakrosEntfernen();
     // Converted macro i gets the ID "<BG ID>.<i+1>" with this BG as parent.
     void ConvertMacroIDsErneuern();
+    // Whether a rename of element IDs could change anything in the BG: a
+    // presetting names an element, or a macro of the new kind (whose elements
+    // name their neighbours) is held. Macros of the old kind hold no references.
+    bool KannReferenzenHalten() const;
 
     // ---- evaluation ---------------------------------------------------------
     // Evaluates the BG again from its profile and macro calls: entries and
@@ -339,6 +343,10 @@ public:
     // only the new one, instead of all of them for every macro of a part.
     int m_nNummerierteIDs = 0;
     std::string m_strNummerierteIDsBg;
+    // Set while ConvertMacroIDsErneuern numbers the macros of a BG in which
+    // nothing could hold a reference: the renames their new IDs ask for are
+    // skipped (each would walk every macro for nothing).
+    bool m_bOhneReferenzen = false;
     CElementIdentifer m_ElementId;
     uint8_t m_bModified = 0;
     uint8_t m_bGedrehtGelesen = 0;  // read anew for a bar turned to another fix position

@@ -2,6 +2,7 @@
 // first error, and a placeholder part made from a name.
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "jobs/BgDaten.h"
@@ -16,10 +17,13 @@ int CBgDaten::BearbeitbarkeitPruefen()
     // The calls of the BG and those of converted macros it does not list (a
     // part read from CAM XML): a conversion that failed must show in the BG.
     std::vector<CMakroEintrag*> aufrufe;
-    for (CMakroEintrag& aufruf : m_MakroEintraege)
+    std::unordered_set<const CMakroEintrag*> gelistet;
+    for (CMakroEintrag& aufruf : m_MakroEintraege) {
         aufrufe.push_back(&aufruf);
+        gelistet.insert(&aufruf);
+    }
     for (const auto& makro : m_ConvertMacros)
-        if (makro && m_MakroEintraege.IndexVon(&makro->GetMakroEintrag()) < 0 && !makro->m_bMacroDisabled)
+        if (makro && !gelistet.contains(&makro->GetMakroEintrag()) && !makro->m_bMacroDisabled)
             aufrufe.push_back(&makro->GetMakroEintrag());
     for (CMakroEintrag* p : aufrufe) {
         CMakroEintrag& aufruf = *p;
@@ -85,6 +89,8 @@ bool CBgDaten::InitFromBgName(const std::string& bgName)
 
 bool CBgDaten::RenameElementID(const std::string& oldId, const std::string& newId)
 {
+    if (m_bOhneReferenzen)
+        return true;
     for (const auto& makro : m_ConvertMacros)
         if (makro)
             makro->RenameReferences(oldId, newId);

@@ -108,9 +108,28 @@ void CBgDaten::TrennschnittMakrosEntfernen()
     }
 }
 
+bool CBgDaten::KannReferenzenHalten() const
+{
+    for (const CPresetting& gruppe : m_Kopfdaten.m_Presettings)
+        if (!gruppe.m_Machinings.empty())
+            return true;
+    for (const auto& makro : m_ConvertMacros)
+        if (makro && !makro->IsOldStyle())
+            return true;
+    return false;
+}
+
 void CBgDaten::ConvertMacroIDsErneuern()
 {
     const CCamElementPointer parent(static_cast<CCamBgLink*>(this));
+    // Numbering changes no reference, so whether the BG can hold one is the
+    // same before and after every macro's new ID.
+    struct OhneReferenzen {
+        bool& flag;
+        const bool vorher;
+        OhneReferenzen(bool& f, bool jetzt) : flag(f), vorher(f) { flag = jetzt; }
+        ~OhneReferenzen() { flag = vorher; }
+    } ohne(m_bOhneReferenzen, m_bOhneReferenzen || !KannReferenzenHalten());
     for (int i = 0; i < m_ConvertMacros.GetSize(); ++i)
         if (CConvertMacro* makro = m_ConvertMacros.GetAt(i))
             makro->SetID(m_ElementId.GetID(), i + 1, &parent);

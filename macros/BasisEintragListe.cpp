@@ -65,6 +65,16 @@ int CBasisEintragListe::Find(const CBasisEintrag* eintrag) const
     return krv::eintraege::Finden(*this, eintrag);
 }
 
+int CBasisEintragListe::FindFromBack(const CBasisEintrag* eintrag) const
+{
+    if (eintrag == nullptr)
+        return -1;
+    for (int i = GetSize() - 1; i >= 0; --i)
+        if (GetAt(i) == eintrag)
+            return i;
+    return -1;
+}
+
 void CBasisEintragListe::SetParent(CBgDaten* bg)
 {
     krv::eintraege::ParentSetzen(*this, bg);

@@ -34,6 +34,10 @@ public:
     CBasisEintrag* FindByName(const std::string& name) const;
     CBasisEintrag* FindByNameUndEinheit(const std::string& name, int einheit) const;
     int Find(const CBasisEintrag* eintrag) const;
+    // Find, searched from the last entry: the list owns its entries, so each
+    // stands in it once and the index is Find's; an entry just made is found
+    // at once.
+    int FindFromBack(const CBasisEintrag* eintrag) const;
     void SetParent(CBgDaten* bg) override;
 
     // ---- The list as the machine works on it ----

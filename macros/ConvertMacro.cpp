@@ -1,5 +1,6 @@
 #include "macros/ConvertMacro.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -559,9 +560,13 @@ CConvertMacro* CConvertMacro_pArray::GetConvertMacroFromMakroEintrag(const CMakr
 {
     if (index != nullptr)
         *index = -1;
-    for (int i = 0; i < GetSize(); ++i) {
+    const int n = GetSize();
+    const int start = std::clamp(m_nLastFound.load(std::memory_order_relaxed), 0, std::max(n - 1, 0));
+    for (int k = 0; k < n; ++k) {
+        const int i = start + k < n ? start + k : start + k - n;
         CConvertMacro* c = GetAt(i);
         if (c != nullptr && &c->GetMakroEintrag() == call) {
+            m_nLastFound.store(i, std::memory_order_relaxed);
             if (index != nullptr)
                 *index = i;
             return c;

@@ -14,6 +14,7 @@
 //
 // CConvertMacro_pArray: the owned converted macros of a BG.
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -119,4 +120,10 @@ public:
     CNewBasicElement* GetBasicElementFromID(const std::string& id) const;
     // The call embedded in the first converted macro whose ID is exactly id.
     CMakroEintrag* GetMacroFromID(const std::string& id) const;
+
+private:
+    // Where the last call was found: calls are mostly asked for in their
+    // order, so the search starts there (each call is embedded in one macro
+    // only, so where the search starts does not change what it finds).
+    mutable std::atomic<int> m_nLastFound{0};
 };

@@ -259,7 +259,7 @@ int CMakroEintrag::SchrittAbschliessen(CBasisEintrag* e, std::string& zeile, boo
                                        const std::string& sprungLabel, bool aktuellesWz)
 {
     CBasisEintragListe& liste = m_pTeilbearbeitung->GetBasisEintraege();
-    const bool imBg = liste.Find(e) >= 0;
+    const bool imBg = liste.FindFromBack(e) >= 0;
     if (imBg && m_nAufteilen && !m_Schritte.empty() && m_pTeilbearbeitung->IstWandungserkennungEin()) {
         SchrittAufteilen(static_cast<int>(m_Schritte.size()) - 1);
         e = GetSchrittEintrag(static_cast<int>(m_Schritte.size()) - 1);
@@ -289,7 +289,7 @@ int CMakroEintrag::SchrittAbschliessen(CBasisEintrag* e, std::string& zeile, boo
                 Fehler(krv::kErrMacroStepJumpFollowedByLine, 2, zeile);
                 e->m_nStatus = 3;
             }
-            const int index = liste.Find(e);
+            const int index = liste.FindFromBack(e);
             if (index >= 0)
                 m_pTeilbearbeitung->BasisEintragLoeschen(index, true);
             string s(kSprungbedingung);

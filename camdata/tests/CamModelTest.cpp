@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -130,6 +131,64 @@ TEST(CamModel, BarIdsAndPointers)
     underBg.SetParent(CCamElementPointer(&bg));
     CCamElementPointer self(CCamElementPointer::kMacro, &underBg);
     EXPECT_FALSE(self.GetParentBar(up));
+}
+
+// Macros appended to a bar one by one (as a part's macros are when its file
+// is written) take the bar's names; an element that names a macro by its
+// old ID follows it, with and without the bar's skipping of renames.
+TEST(CamModel, MacrosAppendedToABarTakeItsNamesAndWhatNamesThemFollows)
+{
+    auto macro = [](const std::string& id, const std::string& predecessor) {
+        auto m = std::make_unique<CNewMacro>();
+        m->SetID(id, -1, nullptr);
+        if (!predecessor.empty())
+            m->AddBasicElement(Circle(predecessor), false, false);
+        return m;
+    };
+    for (const bool appending : {true, false}) {
+        for (const bool named : {true, false}) {
+            CBarElement bar;
+            bar.m_strOptimizationNumber = "7";
+            bar.SetID("", -1, nullptr);
+            if (appending)
+                bar.BeginAppendingMacros();
+            bar.AddMacro(macro("BGE00009.1.1", named ? "BGE00009.1.3" : ""));
+            bar.AddMacro(macro("BGE00009.1.2", ""));
+            bar.AddMacro(macro("BGE00009.1.3", ""));
+            bar.EndAppendingMacros();
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(bar.Macros()[i]->GetID(), "BGE00007.1." + std::to_string(i + 1));
+            if (named) {
+                EXPECT_EQ(bar.Macros()[0]->GetBasicElement(0)->m_strPredecessor, "BGE00007.1.3") << appending;
+            }
+        }
+    }
+}
+
+// Appending thousands of macros stays linear: four times the macros, about
+// four times the time (not sixteen, when each new ID walked the whole bar).
+TEST(CamModel, AppendingThousandsOfMacrosToABarStaysLinear)
+{
+    auto zeit = [](int n) {
+        CBarElement bar;
+        bar.m_strOptimizationNumber = "7";
+        bar.SetID("", -1, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        bar.BeginAppendingMacros();
+        for (int i = 0; i < n; ++i) {
+            auto m = std::make_unique<CNewMacro>();
+            m->SetID("BGE00009.1." + std::to_string(i + 1), -1, nullptr);
+            bar.AddMacro(std::move(m));
+        }
+        bar.EndAppendingMacros();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(bar.Macros()[n - 1]->GetID(), "BGE00007.1." + std::to_string(n));
+        return s;
+    };
+    zeit(500);  // warm up
+    const double klein = zeit(2000);
+    const double gross = zeit(8000);
+    EXPECT_LT(gross, 8.0 * klein + 0.05) << klein << " s for 2000, " << gross << " s for 8000";
 }
 
 TEST(CamModel, BasicElementArrayOrderAndUnlink)
