@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "foundation/Ebene.h"
 
@@ -13,7 +15,7 @@ constexpr double kDegPerRad = 57.29577951308232;
 
 // The angles A, B, C that turn the stored direction and the reference vector
 // (already flipped for a system of the other handedness) into place.
-void RotationAngles(const CVektor& stored, CVektor r, double& aOut, double& bOut, double& cOut)
+void ComputeAngles(const CVektor& stored, CVektor r, double& aOut, double& bOut, double& cOut)
 {
     const CVektor dx0(0, stored.y, stored.z);
     double a = 0.0;
@@ -42,6 +44,45 @@ void RotationAngles(const CVektor& stored, CVektor r, double& aOut, double& bOut
     aOut = a;
     bOut = b;
     cOut = c;
+}
+
+// The angles of the last few systems set up on this thread: a part's systems
+// lie on few sides with few references, and the angles follow from the two
+// vectors alone. Inputs are matched by their bits, so a match gives the very
+// same angles.
+struct KnownAngles {
+    double input[6];
+    double angles[3];
+};
+struct AngleMemo {
+    std::array<KnownAngles, 8> entries;
+    std::size_t used = 0;
+    std::size_t next = 0;
+};
+thread_local AngleMemo t_angles;
+
+void RotationAngles(const CVektor& stored, const CVektor& r, double& aOut, double& bOut, double& cOut)
+{
+    const double input[6] = {stored.x, stored.y, stored.z, r.x, r.y, r.z};
+    AngleMemo& memo = t_angles;
+    for (std::size_t i = 0; i < memo.used; ++i) {
+        const KnownAngles& e = memo.entries[i];
+        if (std::memcmp(e.input, input, sizeof input) == 0) {
+            aOut = e.angles[0];
+            bOut = e.angles[1];
+            cOut = e.angles[2];
+            return;
+        }
+    }
+    ComputeAngles(stored, r, aOut, bOut, cOut);
+    KnownAngles& added = memo.entries[memo.next];
+    std::memcpy(added.input, input, sizeof input);
+    added.angles[0] = aOut;
+    added.angles[1] = bOut;
+    added.angles[2] = cOut;
+    memo.next = (memo.next + 1) % memo.entries.size();
+    if (memo.used < memo.entries.size())
+        ++memo.used;
 }
 }  // namespace
 
