@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstddef>
-#include <cstring>
 
+#include "foundation/AngleMemo.h"
 #include "foundation/Ebene.h"
 
 namespace {
@@ -46,43 +45,17 @@ void ComputeAngles(const CVektor& stored, CVektor r, double& aOut, double& bOut,
     cOut = c;
 }
 
-// The angles of the last few systems set up on this thread: a part's systems
-// lie on few sides with few references, and the angles follow from the two
-// vectors alone. Inputs are matched by their bits, so a match gives the very
-// same angles.
-struct KnownAngles {
-    double input[6];
-    double angles[3];
-};
-struct AngleMemo {
-    std::array<KnownAngles, 8> entries;
-    std::size_t used = 0;
-    std::size_t next = 0;
-};
-thread_local AngleMemo t_angles;
+struct SystemAngles;
 
 void RotationAngles(const CVektor& stored, const CVektor& r, double& aOut, double& bOut, double& cOut)
 {
     const double input[6] = {stored.x, stored.y, stored.z, r.x, r.y, r.z};
-    AngleMemo& memo = t_angles;
-    for (std::size_t i = 0; i < memo.used; ++i) {
-        const KnownAngles& e = memo.entries[i];
-        if (std::memcmp(e.input, input, sizeof input) == 0) {
-            aOut = e.angles[0];
-            bOut = e.angles[1];
-            cOut = e.angles[2];
-            return;
-        }
-    }
-    ComputeAngles(stored, r, aOut, bOut, cOut);
-    KnownAngles& added = memo.entries[memo.next];
-    std::memcpy(added.input, input, sizeof input);
-    added.angles[0] = aOut;
-    added.angles[1] = bOut;
-    added.angles[2] = cOut;
-    memo.next = (memo.next + 1) % memo.entries.size();
-    if (memo.used < memo.entries.size())
-        ++memo.used;
+    double angles[3];
+    krv::AngleMemo<SystemAngles>::Get(input, angles,
+                                      [&](double(&out)[3]) { ComputeAngles(stored, r, out[0], out[1], out[2]); });
+    aOut = angles[0];
+    bOut = angles[1];
+    cOut = angles[2];
 }
 }  // namespace
 
