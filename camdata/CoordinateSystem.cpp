@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "foundation/AngleMemo.h"
 #include "foundation/Ebene.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr double kDegPerRad = 57.29577951308232;
 
 // The angles A, B, C that turn the stored direction and the reference vector
 // (already flipped for a system of the other handedness) into place.
-void RotationAngles(const CVektor& stored, CVektor r, double& aOut, double& bOut, double& cOut)
+void ComputeAngles(const CVektor& stored, CVektor r, double& aOut, double& bOut, double& cOut)
 {
     const CVektor dx0(0, stored.y, stored.z);
     double a = 0.0;
@@ -42,6 +43,19 @@ void RotationAngles(const CVektor& stored, CVektor r, double& aOut, double& bOut
     aOut = a;
     bOut = b;
     cOut = c;
+}
+
+struct SystemAngles;
+
+void RotationAngles(const CVektor& stored, const CVektor& r, double& aOut, double& bOut, double& cOut)
+{
+    const double input[6] = {stored.x, stored.y, stored.z, r.x, r.y, r.z};
+    double angles[3];
+    krv::AngleMemo<SystemAngles>::Get(input, angles,
+                                      [&](double(&out)[3]) { ComputeAngles(stored, r, out[0], out[1], out[2]); });
+    aOut = angles[0];
+    bOut = angles[1];
+    cOut = angles[2];
 }
 }  // namespace
 

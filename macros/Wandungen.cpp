@@ -28,15 +28,18 @@ bool BuildWallsFromSections(CWandungArray& walls, const std::vector<CVektorArray
     k.Drehung_A(angle1);
     k.Drehung_B(angle2);
     k.Drehung_C(angle3);
+    // Every point turns by the same three angles: their cosines and sines
+    // are taken once.
+    const CDrehwinkel turnB(-angle3), turnA(angle2), turnC(angle1);
     for (const CVektorArray& poly : polygons) {
         if (poly.GetSize() == 0)
             continue;
         double mn = 0.0, mx = 0.0;
         for (int i = 0; i < poly.GetSize(); ++i) {
             CVektor q = poly[i] - origin;
-            q.Drehung_B(-angle3);
-            q.Drehung_A(angle2);
-            q.Drehung_C(angle1);
+            q.Drehung_B(turnB);
+            q.Drehung_A(turnA);
+            q.Drehung_C(turnC);
             if (i == 0 || q.y < mn)
                 mn = q.y;
             if (i == 0 || q.y > mx)

@@ -1,26 +1,13 @@
 #include "macros/WandungsAchse.h"
 
-#include <array>
 #include <cmath>
-#include <cstring>
 
+#include "foundation/AngleMemo.h"
 #include "macros/BasisEintrag.h"
 
 namespace {
 
-// The angles of the last few axes asked on this thread: the entries of a
-// part lie on few sides, and the angles follow from the two vectors alone.
-// Inputs are matched by their bits, so a match gives the very same angles.
-struct AchsWinkel {
-    double eingabe[6];
-    double winkel[3];
-};
-struct AchsSpeicher {
-    std::array<AchsWinkel, 8> eintraege;
-    std::size_t belegt = 0;
-    std::size_t naechster = 0;
-};
-thread_local AchsSpeicher t_Achsen;
+struct AchsWinkel;
 
 bool AchsWinkelBerechnen(const CVektor& direction, const CVektor& reference, double& a, double& b, double& c)
 {
@@ -63,26 +50,14 @@ bool AchsWinkelBerechnen(const CVektor& direction, const CVektor& reference, dou
 
 bool KoordinatensystemErmitteln(const CVektor& direction, const CVektor& reference, double& a, double& b, double& c)
 {
+    // The angles follow from the two vectors alone.
     const double eingabe[6] = {direction.x, direction.y, direction.z, reference.x, reference.y, reference.z};
-    AchsSpeicher& speicher = t_Achsen;
-    for (std::size_t i = 0; i < speicher.belegt; ++i) {
-        const AchsWinkel& e = speicher.eintraege[i];
-        if (std::memcmp(e.eingabe, eingabe, sizeof eingabe) == 0) {
-            a = e.winkel[0];
-            b = e.winkel[1];
-            c = e.winkel[2];
-            return true;
-        }
-    }
-    AchsWinkelBerechnen(direction, reference, a, b, c);
-    AchsWinkel& neu = speicher.eintraege[speicher.naechster];
-    std::memcpy(neu.eingabe, eingabe, sizeof eingabe);
-    neu.winkel[0] = a;
-    neu.winkel[1] = b;
-    neu.winkel[2] = c;
-    speicher.naechster = (speicher.naechster + 1) % speicher.eintraege.size();
-    if (speicher.belegt < speicher.eintraege.size())
-        ++speicher.belegt;
+    double winkel[3];
+    krv::AngleMemo<AchsWinkel>::Get(
+        eingabe, winkel, [&](double(&aus)[3]) { AchsWinkelBerechnen(direction, reference, aus[0], aus[1], aus[2]); });
+    a = winkel[0];
+    b = winkel[1];
+    c = winkel[2];
     return true;
 }
 

@@ -3,10 +3,14 @@
 namespace krv {
 
 namespace {
+// Tags are made on every lock of the machine: a plain scan from the end
+// rather than find_last_of, which looks each character up in its set.
 std::string_view BaseName(std::string_view path)
 {
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+    std::size_t start = path.size();
+    while (start > 0 && path[start - 1] != '/' && path[start - 1] != '\\')
+        --start;
+    return path.substr(start);
 }
 }  // namespace
 

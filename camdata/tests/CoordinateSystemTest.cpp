@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <thread>
+#include <vector>
+
 #include "camdata/TwinCoordinateSystem.h"
 
 namespace {
@@ -226,6 +231,47 @@ TEST(CoordinateSystem, RotationAnglesFromVectors)
         ExpectVec(d, 0, 0, -1);
         ExpectVec(r, 1, 0, 0);
     }
+}
+
+// Systems set up again and again, more of them than a thread keeps the
+// angles of, in an order that keeps evicting them: each gets the very angles
+// that a first setup on a thread of its own gives. The list holds pairs that
+// differ only in the sign of a zero and in the handedness.
+TEST(CoordinateSystem, RepeatedSystemsGetTheAnglesOfAFirstSetup)
+{
+    struct Fall {
+        CVektor richtung, referenz;
+        bool rechts;
+    };
+    const std::vector<Fall> faelle = {
+        {CVektor(0, 0, -1), CVektor(1, 0, 0), true},         {CVektor(0, -0.0, -1), CVektor(1, 0, 0), true},
+        {CVektor(0, 0, -1), CVektor(1, 0, 0), false},        {CVektor(0, 1, 0), CVektor(1, 0, 0), true},
+        {CVektor(0, -1, 0), CVektor(1, 0, 0), true},         {CVektor(0, 0, 1), CVektor(1, 0, 0), true},
+        {CVektor(1, 0, 0), CVektor(0, 1, 0), true},          {CVektor(-1, 0, 0), CVektor(0, -1, 0), true},
+        {CVektor(0.6, 0, -0.8), CVektor(0.8, 0, 0.6), true}, {CVektor(0.3, -0.4, 0.866), CVektor(0, 1, 0), false},
+        {CVektor(0, 0.6, -0.8), CVektor(1, 0, 0), true},     {CVektor(0, 0, -1), CVektor(0, 1, 0), true},
+    };
+    auto aufsetzen = [](const Fall& f) {
+        return CCoordinateSystem(0, "s", f.rechts, CVektor(), f.richtung, f.referenz, CVektor(), nullptr);
+    };
+    std::vector<std::array<double, 3>> erste(faelle.size());
+    for (size_t i = 0; i < faelle.size(); ++i)
+        std::thread([&, i] {
+            const CCoordinateSystem s = aufsetzen(faelle[i]);
+            erste[i] = {s.GetA(), s.GetB(), s.GetC()};
+        }).join();
+    std::thread([&] {
+        for (int runde = 0; runde < 3; ++runde)
+            for (size_t k = 0; k < faelle.size(); ++k) {
+                const size_t i = (k * 5 + static_cast<size_t>(runde)) % faelle.size();
+                const CCoordinateSystem s = aufsetzen(faelle[i]);
+                SCOPED_TRACE(i);
+                const double a = s.GetA(), b = s.GetB(), c = s.GetC();
+                EXPECT_EQ(std::memcmp(&erste[i][0], &a, sizeof a), 0);
+                EXPECT_EQ(std::memcmp(&erste[i][1], &b, sizeof b), 0);
+                EXPECT_EQ(std::memcmp(&erste[i][2], &c, sizeof c), 0);
+            }
+    }).join();
 }
 
 TEST(TwinCoordinateSystem, ZeroPointReferencesOwnOriginAndMoves)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragRecords.h"
 #include "macros/Wandungen.h"
@@ -33,6 +36,42 @@ TEST(Wandungen, WallsFromSectionsAreSortedAndThinOnesDropped)
     EXPECT_EQ(walls[0].m_Position, CVektor(0, 0, 10));
     EXPECT_DOUBLE_EQ(walls[1].m_dWert, 2.5);
     EXPECT_EQ(walls[1].m_Position, CVektor(0, 0, 7.5));
+}
+
+// Each angle turns the sections about its own axis: the first by 180
+// degrees takes their lower edges (and turns the order of the walls), the
+// second by 60 degrees shortens them to half their height, the third by 180
+// degrees leaves heights and order.
+TEST(Wandungen, WallsFromSectionsTurnEachAngleAboutItsAxis)
+{
+    struct Wand {
+        double dicke;
+        CVektor position;
+    };
+    struct Fall {
+        const char* name;
+        double a1, a2, a3;
+        std::vector<Wand> waende;
+    };
+    const double s60 = std::sqrt(3.0) / 2.0;
+    const Fall faelle[] = {
+        {"first 180", 180, 0, 0, {{2.5, CVektor(0, 0, 5)}, {2.0, CVektor(0, 0, 8)}}},
+        {"second 60", 0, 60, 0, {{1.0, CVektor(5 * s60, 0, 2.5)}, {1.25, CVektor(3.75 * s60, 0, 1.875)}}},
+        {"third 180", 0, 0, 180, {{2.0, CVektor(0, 0, 10)}, {2.5, CVektor(0, 0, 7.5)}}},
+    };
+    const std::vector<CVektorArray> polys = {Rechteck(0, 5, 4, 7.5), Rechteck(0, 8, 4, 10), Rechteck(0, 20, 4, 20.05)};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        CWandungArray walls;
+        EXPECT_TRUE(BuildWallsFromSections(walls, polys, CVektor(), f.a1, f.a2, f.a3));
+        ASSERT_EQ(walls.size(), f.waende.size());
+        for (size_t i = 0; i < walls.size(); ++i) {
+            EXPECT_NEAR(walls[i].m_dWert, f.waende[i].dicke, 1e-6);
+            EXPECT_NEAR(walls[i].m_Position.x, f.waende[i].position.x, 1e-6);
+            EXPECT_NEAR(walls[i].m_Position.y, f.waende[i].position.y, 1e-6);
+            EXPECT_NEAR(walls[i].m_Position.z, f.waende[i].position.z, 1e-6);
+        }
+    }
 }
 
 struct WandFall {

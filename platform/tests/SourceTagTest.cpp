@@ -1,0 +1,32 @@
+// Source tags name the file without its directories, whichever separator
+// the path was written with.
+
+#include <gtest/gtest.h>
+
+#include "platform/SourceTag.h"
+
+TEST(SourceTag, FileNameWithoutDirectories)
+{
+    struct Fall {
+        const char* pfad;
+        const char* datei;
+    };
+    const Fall faelle[] = {
+        {"/work/src/machine/SaveMachine.cpp", "SaveMachine.cpp"},
+        {"C:\\src\\machine\\SaveMachine.cpp", "SaveMachine.cpp"},
+        {"C:\\src/mixed\\a/Last.cpp", "Last.cpp"},
+        {"Plain.cpp", "Plain.cpp"},
+        {"/Root.cpp", "Root.cpp"},
+        {"dir/", ""},
+        {"\\", ""},
+        {"", ""},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.pfad);
+        const krv::SourceTag tag(f.pfad, 3);
+        EXPECT_EQ(tag.file, f.datei);
+        EXPECT_EQ(tag.line, 3);
+    }
+    EXPECT_EQ(krv::SourceTag("a/b/Here.cpp", 12).ToString(), "Here.cpp:12");
+    EXPECT_EQ(krv::SourceTag::None().ToString(), "-");
+}
