@@ -1,6 +1,7 @@
 #include "collision/ContourClamp_Krv.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -33,13 +34,41 @@ namespace {
 constexpr unsigned kWarnung = 48;
 std::atomic<long> g_nKonturAufbauten{0};
 
-bool GleicheVariablen(const CStoerkonturVariableArray& a, const CStoerkonturVariableArray& b)
+// The profile's values that the clamp box formulas read, given after the
+// machine's variables.
+struct ProfilWert {
+    const char* name;
+    double wert;
+};
+using ProfilWerte = std::array<ProfilWert, 9>;
+
+// The variables of a clamp's box file: the machine's, then the profile's.
+CStoerkonturVariableArray KlemmVariablen(const CStoerkonturVariableArray& maschine, const ProfilWerte& profil)
+{
+    CStoerkonturVariableArray variablen(maschine);
+    for (const ProfilWert& p : profil)
+        variablen.Add(p.name, p.wert);
+    return variablen;
+}
+
+// Whether a holds the same names and values, in the same order, as
+// KlemmVariablen(maschine, profil) would (compared without making that list).
+bool GleicheVariablen(const CStoerkonturVariableArray& a, const CStoerkonturVariableArray& maschine,
+                      const ProfilWerte& profil)
 {
     const auto& va = a.Variablen();
-    const auto& vb = b.Variablen();
-    return va.size() == vb.size() && std::equal(va.begin(), va.end(), vb.begin(), [](const auto& x, const auto& y) {
-               return x.m_strName == y.m_strName && x.m_Wert == y.m_Wert;
-           });
+    const auto& vm = maschine.Variablen();
+    if (va.size() != vm.size() + profil.size())
+        return false;
+    if (!std::equal(vm.begin(), vm.end(), va.begin(),
+                    [](const auto& x, const auto& y) { return x.m_strName == y.m_strName && x.m_Wert == y.m_Wert; }))
+        return false;
+    for (std::size_t i = 0; i < profil.size(); ++i) {
+        const CStoerkonturVariable& v = va[vm.size() + i];
+        if (v.m_strName != profil[i].name || v.m_Wert != CStoerkonturVariable::Wert(profil[i].wert))
+            return false;
+    }
+    return true;
 }
 
 // The clamp box text evaluated for the last set of values: the clamps of a
@@ -65,20 +94,23 @@ KlemmQuaderAuswertung& LetzteAuswertung()
     return *letzte;
 }
 
-// The text evaluated into a file of its own, which then becomes datei.
+// The text evaluated with the machine's and the profile's variables into a
+// file of its own, which then becomes datei.
 krv::Outcome KlemmQuaderAuswerten(CStoerkonturDatei& datei, const CStoerkonturDateiText& text,
-                                  const CStoerkonturVariableArray& variablen, const std::string& zustand)
+                                  const CStoerkonturVariableArray& maschine, const ProfilWerte& profil,
+                                  const std::string& zustand)
 {
     const bool gelesenerText = text.IstGelesen();
     if (gelesenerText) {
         std::lock_guard<std::mutex> lock(g_AuswertungSperre);
         const KlemmQuaderAuswertung& letzte = LetzteAuswertung();
         if (letzte.zustand == zustand && letzte.pfad == text.GetPfad() && letzte.zeilen == text.GetZeilen() &&
-            GleicheVariablen(letzte.variablen, variablen)) {
+            GleicheVariablen(letzte.variablen, maschine, profil)) {
             datei = letzte.datei;
             return {};
         }
     }
+    CStoerkonturVariableArray variablen = KlemmVariablen(maschine, profil);
     CStoerkonturDatei neu;
     krv::Outcome gelesen = neu.DateiAuswerten(text, &variablen, -1, &zustand);
     datei = neu;
@@ -87,12 +119,20 @@ krv::Outcome KlemmQuaderAuswerten(CStoerkonturDatei& datei, const CStoerkonturDa
         KlemmQuaderAuswertung& letzte = LetzteAuswertung();
         letzte.pfad = text.GetPfad();
         letzte.zeilen = text.GetZeilen();
-        letzte.variablen = variablen;
+        letzte.variablen = std::move(variablen);
         letzte.zustand = zustand;
-        letzte.datei = neu;
+        letzte.datei = std::move(neu);
     }
     return gelesen;
 }
+
+// The clamp box file read from disk with those variables.
+krv::Outcome LeseKlemmQuader(CStoerkonturDatei& datei, const std::filesystem::path& pfad,
+                             const CStoerkonturVariableArray& variablen, const std::string& zustand)
+{
+    return datei.LeseQuaderDatei(pfad, -1, &zustand, &variablen);
+}
+
 }  // namespace
 
 long CContourClamp_Krv::GetBuildCount()
@@ -230,40 +270,41 @@ bool CContourClamp_Krv::Erzeugen(CSpanneinheit& u, int k, const CContourClampPro
     if (!konturSpanner)
         return false;
     const std::filesystem::path pfad = krv::JoinPath(dir, kSpannbockQuaderDatei);
-    CStoerkonturVariableArray W(*V);
     ++g_nKonturAufbauten;
 
     double h = GetProfilhoehe(u) + (s ? 0.0 : 20.0);
     h = std::max(h, 100.0);
     double niederhalter = 0.0;
-    if (!W.GetWert(&niederhalter, "Max_Z_Pos_Nierderhalter", 1))
+    if (!V->GetWert(&niederhalter, "Max_Z_Pos_Nierderhalter", 1))
         return false;
     if (niederhalter < h)
         h = niederhalter;
     double horizontal = 0.0;
-    if (!W.GetWert(&horizontal, "Max_Z_Pos_Horizontalspanner", 1))
+    if (!V->GetWert(&horizontal, "Max_Z_Pos_Horizontalspanner", 1))
         return false;
     const double Zh = std::min(H0, horizontal);
 
     const double y1 = D->m_dAnschlagPos_Y1;
-    W.Add("Profil_1_Huellkurve_Min_Y", y1);
-    W.Add("Profil_1_Huellkurve_Min_Z", 0.0);
-    W.Add("Profil_1_Kollkurve_Min_Y", y1);
-    W.Add("Profil_1_Kollkurve_Min_Z", 0.0);
-    W.Add("Profil_1_Huellkurve_Max_Y", y1 - Y0);
-    W.Add("Profil_1_Huellkurve_Max_Z", H0);
-    W.Add("Profil_1_Kollkurve_Max_Y", y1 - Y0);
-    W.Add("Profil_1_Kollkurve_Max_Z", h);
-    W.Add("Z_Pos_Horiz_Spanner", Zh);
+    const ProfilWerte profil = {{{"Profil_1_Huellkurve_Min_Y", y1},
+                                 {"Profil_1_Huellkurve_Min_Z", 0.0},
+                                 {"Profil_1_Kollkurve_Min_Y", y1},
+                                 {"Profil_1_Kollkurve_Min_Z", 0.0},
+                                 {"Profil_1_Huellkurve_Max_Y", y1 - Y0},
+                                 {"Profil_1_Huellkurve_Max_Z", H0},
+                                 {"Profil_1_Kollkurve_Max_Y", y1 - Y0},
+                                 {"Profil_1_Kollkurve_Max_Z", h},
+                                 {"Z_Pos_Horiz_Spanner", Zh}}};
 
-    // The clamp box file as set-up read it, when it is this file; else from disk.
+    // The clamp box file as set-up read it, when it is this file; else from
+    // disk. The machine's variables are copied with the profile's only when
+    // the box file is evaluated: most clamps find the last evaluation's.
     const CGlobalMachineAccess* access = a != nullptr ? a : manager->GetMachineAccess(m_nMaschinenTyp);
     const std::shared_ptr<const CStoerkonturDateiText> text =
         access != nullptr ? access->m_pSpannbockQuaderText : nullptr;
     const std::string zustand = kSpannbockZustandRueckenLinks;
     const krv::Outcome gelesen = text != nullptr && text->GetPfad() == pfad
-                                     ? KlemmQuaderAuswerten(m_QuaderDatei, *text, W, zustand)
-                                     : m_QuaderDatei.LeseQuaderDatei(pfad, -1, &zustand, &W);
+                                     ? KlemmQuaderAuswerten(m_QuaderDatei, *text, *V, profil, zustand)
+                                     : LeseKlemmQuader(m_QuaderDatei, pfad, KlemmVariablen(*V, profil), zustand);
     if (!gelesen) {
         CStoerkonturDatei::Melden(gelesen);
         return false;

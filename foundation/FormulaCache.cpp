@@ -1,9 +1,13 @@
 #include "foundation/FormulaCache.h"
 
+#include <charconv>
+#include <cmath>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "foundation/FormulaEvaluation.h"
+#include "foundation/FormulaLexer.h"
 #include "foundation/FormulaParser.h"
 
 namespace krv::formula {
@@ -38,6 +42,63 @@ bool PrefixReusable(std::string_view prefix)
     while (e > 0 && (prefix[e - 1] == ' ' || prefix[e - 1] == '\t'))
         --e;
     return !(e > 0 && prefix[e - 1] == '_');
+}
+
+// A prefix of nothing but lines "name = number" (each ending in LF; the
+// number with an optional "-", digits and an optional fraction, no exponent),
+// as the box files' variable lists are: the variables its parse and run would
+// leave, without either. False for any other text, which the parser then
+// reads: names that are keywords or "Result", other blanks, other forms of
+// numbers, CR, comments, continuations, numbers out of range.
+bool PlainAssignments(std::string_view text, int lines, Environment& env)
+{
+    env.names.reserve(static_cast<std::size_t>(lines));
+    env.values.reserve(static_cast<std::size_t>(lines));
+    env.declared.reserve(static_cast<std::size_t>(lines));
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        const std::size_t nameStart = i;
+        if (!IsAlpha(text[i]))
+            return false;
+        while (i < n && (IsAlpha(text[i]) || IsDigit(text[i]) || text[i] == '_'))
+            ++i;
+        const std::string_view name = text.substr(nameStart, i - nameStart);
+        if (text.substr(i, 3) != " = " || IsReserved(name) || EqualNoCase(name, "result"))
+            return false;
+        i += 3;
+        const bool negative = i < n && text[i] == '-';
+        if (negative)
+            ++i;
+        const std::size_t numberStart = i;
+        while (i < n && IsDigit(text[i]))
+            ++i;
+        if (i == numberStart)
+            return false;
+        if (i < n && text[i] == '.') {
+            ++i;
+            while (i < n && IsDigit(text[i]))
+                ++i;
+        }
+        if (i >= n || text[i] != '\n')
+            return false;
+        double d = 0;
+        const auto [end, ec] = std::from_chars(text.data() + numberStart, text.data() + i, d);
+        if (ec != std::errc() || end != text.data() + i || !std::isfinite(d))
+            return false;
+        ++i;
+        // As the parser's assignment: a name met before keeps its slot (names
+        // regard no case), a new one is undeclared; the run stores the value.
+        const Value value = Value::Number(negative ? -d : d);
+        const auto [slot, added] = env.names.emplace(std::string(name), static_cast<int>(env.values.size()));
+        if (added) {
+            env.values.push_back(value);
+            env.declared.push_back(0);
+        } else {
+            env.values[static_cast<std::size_t>(slot->second)] = value;
+        }
+    }
+    return true;
 }
 
 // Rough bytes a compiled form holds, for the cache's bound.
@@ -76,6 +137,9 @@ std::shared_ptr<const CompiledPrefix> CompiledPrefix::Compile(std::string_view t
     if (!p->reusable)
         return p;
     p->lines = CountLines(text);
+    if (PlainAssignments(p->text, p->lines, p->env))
+        return p;
+    p->env = Environment{};
     Program prog;
     try {
         ParseScript(p->text, 0, prog, nullptr);

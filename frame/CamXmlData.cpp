@@ -65,14 +65,12 @@ bool ReadWholeNumber(const std::string& value, long& number)
 }  // namespace
 
 // For each element a section's path selects (in document order), its Data
-// elements by Name (UTF-8), the first of a name.
+// elements by Name (UTF-8), the first of a name. The names are views of the
+// document's own "Name" values: the index is renewed whenever the document
+// may change (RenewIndex) and dropped with it, so the views never outlive
+// the texts they show.
 struct CCamXmlData::ElementIndex {
-    // Looked up by views: a key in ASCII is its own UTF-8 and is not copied.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-    };
-    using ByName = std::unordered_map<std::string, pugi::xml_node, NameHash, std::equal_to<>>;
+    using ByName = std::unordered_map<std::string_view, pugi::xml_node>;
     std::string dataPath;  // the data node the sections were looked up under
     std::unordered_map<std::string, std::optional<std::vector<ByName>>> sections;
 };
@@ -243,7 +241,7 @@ std::optional<pugi::xml_node> CCamXmlData::IndexedElement(const std::string& sec
                         continue;
                     for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute())
                         if (std::strcmp(a.name(), "Name") == 0)
-                            byName.try_emplace(a.value(), child);
+                            byName.try_emplace(std::string_view(a.value()), child);
                 }
             }
         }

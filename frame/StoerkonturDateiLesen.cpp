@@ -87,10 +87,18 @@ std::string VariablenVorspann(const CStoerkonturVariableArray* pVariablen)
     std::set<std::string> gesehen;
     char zahl[400];  // the widest finite double in fixed notation with six decimals
     for (const CStoerkonturVariable& v : pVariablen->Variablen()) {
-        const std::string schluessel = krv::MakeLower(v.m_strName);
-        if (!gesehen.insert(schluessel).second)
+        // A name that is no identifier is never written, and no other name
+        // equals it but for case unless it is no identifier either (case
+        // maps ASCII letters to ASCII letters and other bytes to other
+        // bytes): only identifiers need telling apart, and those in ASCII.
+        if (!IstBezeichner(v.m_strName))
             continue;
-        if (!v.IstDouble() || !IstBezeichner(v.m_strName))
+        std::string schluessel(v.m_strName);
+        for (char& c : schluessel)
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+        if (!gesehen.insert(std::move(schluessel)).second)
+            continue;
+        if (!v.IstDouble())
             continue;
         const double wert = std::get<double>(v.m_Wert);
         if (!std::isfinite(wert))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -209,25 +210,15 @@ bool CStoerkonturVariableArray::GetSpindelversatz(int einheit, CVektor* pSpindel
 
 // ---- Reading -----------------------------------------------------------
 
-// Reads the file into variablen; every record to tell, in order, goes to
+// The file's bytes into variablen; every record to tell, in order, goes to
 // records: on false the last one is the failure.
-static bool VariablenLesen(CStoerkonturVariableArray& variablen, const std::filesystem::path& pfad,
-                           std::vector<CFehlerDaten>& records)
+static bool VariablenAuswerten(CStoerkonturVariableArray& variablen, const std::filesystem::path& pfad,
+                               std::string bytes, std::vector<CFehlerDaten>& records)
 {
-    // Read whole (within the bound of keyed text files) in Windows-1252, also
-    // when the file was saved in UTF-8.
-    std::vector<std::string> zeilen;
-    bool letzteEndet = true;
-    krv::FileReadError grund;
-    if (!krv::ReadKeyedTextLines(pfad, zeilen, &grund, &letzteEndet)) {
-        CFehlerDaten& record = records.emplace_back();
-        record.m_nFehlerNr = krv::kErrVariablesFileOpen;
-        record.m_nGruppe = 1;
-        record.m_strText1 = grund.message;
-        record.m_strText2 = CauseWord(pfad);
-        record.m_strText3 = pfad.string();
-        return false;
-    }
+    // In Windows-1252, also when the file was saved in UTF-8.
+    const std::string text = krv::KeyedTextAsCp1252(std::move(bytes));
+    const std::vector<std::string> zeilen = krv::SplitTextLines(text);
+    const bool letzteEndet = text.empty() || text.back() == '\n';
 
     bool rechenwerte = false;
     bool versionOderWert = false;
@@ -345,6 +336,74 @@ static bool VariablenLesen(CStoerkonturVariableArray& variablen, const std::file
     if (!versionOderWert) {
         ZeilenFehler(records, pfad, krv::kErrVariablesVersionLine, zeilenNr, std::string());
         return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The last read into an empty list that did not fail: the path, the file's
+// bytes, and the variables and records the read made of them. Such a read
+// depends on nothing but the path and the bytes (besides fixed tables, only
+// the file's own values feed its formulas), so a read that finds the same
+// bytes at the same path takes that result instead of evaluating them again:
+// host and module both read the file at every start. The file is read and
+// compared at every call, so a change on disk is always evaluated.
+struct VariablenStand {
+    std::filesystem::path pfad;
+    std::string bytes;
+    CStoerkonturVariableArray variablen;
+    std::vector<CFehlerDaten> records;
+};
+
+std::mutex g_VariablenStandSperre;
+
+// Made once and never destroyed: a read may still run while the program ends.
+VariablenStand& LetzterVariablenStand()
+{
+    static VariablenStand* const stand = new VariablenStand();
+    return *stand;
+}
+
+}  // namespace
+
+// Reads the file into variablen; every record to tell, in order, goes to
+// records: on false the last one is the failure.
+static bool VariablenLesen(CStoerkonturVariableArray& variablen, const std::filesystem::path& pfad,
+                           std::vector<CFehlerDaten>& records)
+{
+    // Read whole, within the bound of keyed text files.
+    krv::FileReadError grund;
+    std::optional<std::string> bytes = krv::ReadFileBytes(pfad, krv::kKeyedTextLimit, &grund);
+    if (!bytes) {
+        CFehlerDaten& record = records.emplace_back();
+        record.m_nFehlerNr = krv::kErrVariablesFileOpen;
+        record.m_nGruppe = 1;
+        record.m_strText1 = grund.message;
+        record.m_strText2 = CauseWord(pfad);
+        record.m_strText3 = pfad.string();
+        return false;
+    }
+    const bool leer = variablen.IsEmpty();
+    if (leer) {
+        std::lock_guard<std::mutex> lock(g_VariablenStandSperre);
+        const VariablenStand& stand = LetzterVariablenStand();
+        if (stand.pfad.native() == pfad.native() && stand.bytes == *bytes) {
+            variablen = stand.variablen;
+            records.insert(records.end(), stand.records.begin(), stand.records.end());
+            return true;
+        }
+    }
+    const std::size_t vorher = records.size();
+    if (!VariablenAuswerten(variablen, pfad, leer ? *bytes : std::move(*bytes), records))
+        return false;
+    if (leer) {
+        std::lock_guard<std::mutex> lock(g_VariablenStandSperre);
+        VariablenStand& stand = LetzterVariablenStand();
+        stand.pfad = pfad;
+        stand.bytes = std::move(*bytes);
+        stand.variablen = variablen;
+        stand.records.assign(records.begin() + static_cast<std::ptrdiff_t>(vorher), records.end());
     }
     return true;
 }

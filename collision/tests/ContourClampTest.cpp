@@ -147,9 +147,9 @@ TEST_F(ContourClampTest, SetUpTextGivesTheBoxesOfTheValuesAndLinesAsked)
         EXPECT_EQ(text->Laden(pfad), CStoerkonturDateiText::Ergebnis::Gelesen);
         return text;
     };
-    auto build = [this](CContourClamp_Krv& c) {
+    auto build = [this](CContourClamp_Krv& c, double profilhoehe = 150.0) {
         CSpanneinheit u = Clamp(1000.0);
-        CContourClamp_Krv::SetProfilhoehe(u, 150.0);
+        CContourClamp_Krv::SetProfilhoehe(u, profilhoehe);
         return c.KonturAusDatenErzeugen(u, 0, {}, CVektor(0, 0, 0), access_, nullptr);
     };
     access_->m_pSpannbockQuaderText = load();
@@ -163,6 +163,20 @@ TEST_F(ContourClampTest, SetUpTextGivesTheBoxesOfTheValuesAndLinesAsked)
         SetVariable("Max_Z_Pos_Nierderhalter", f.niederhalter);
         CContourClamp_Krv c;
         ASSERT_TRUE(build(c));
+        EXPECT_NEAR(BridgeBottom(c), 25.0 + f.h + 40.0, 1e-9);
+    }
+    // The same machine values, other profile values: the clamp's own height
+    // alone decides the hold-down height (+ 20, at least 100).
+    SetVariable("Max_Z_Pos_Nierderhalter", 220.0);
+    struct Hoehe {
+        double profil;
+        double h;
+    };
+    const Hoehe hoehen[] = {{150.0, 170.0}, {120.0, 140.0}, {120.0, 140.0}, {150.0, 170.0}, {60.0, 100.0}};
+    for (const Hoehe& f : hoehen) {
+        SCOPED_TRACE(f.profil);
+        CContourClamp_Krv c;
+        ASSERT_TRUE(build(c, f.profil));
         EXPECT_NEAR(BridgeBottom(c), 25.0 + f.h + 40.0, 1e-9);
     }
 

@@ -108,4 +108,22 @@ INSTANTIATE_TEST_SUITE_P(Formulas, FormulaNumericTest,
                              // A prefix that fails to run.
                              Case{"a = 1 / 0\n", "a + 1"}, Case{"x = 1\n", "x + 1: x = 5"}));
 
+// Prefixes of plain assignments (the form of the box files' variable lists),
+// which compile without the parser, and texts just short of that form. In
+// kPlain a name given twice in another case keeps its first slot and takes the
+// last value; "-0.000000" is a negative zero, as the C locale's "%f" writes it.
+const char* const kPlain = "Len_1 = 12.500000\nNeg = -3.250000\nZero = -0.000000\nLEN_1 = 7\nAbs = 4\nz0 = 0.1\n";
+
+INSTANTIATE_TEST_SUITE_P(Prefixes, FormulaNumericTest,
+                         ::testing::Values(Case{kPlain, "Len_1 + LEN_1 * 2 + Neg"}, Case{kPlain, "z0 - Neg + len_1"},
+                                           Case{kPlain, "Zero * -1 + Abs + Abs(Neg)"}, Case{kPlain, "1 / Zero"},
+                                           Case{kPlain, "Zero"}, Case{kPlain, "Undeclared + Len_1"},
+                                           Case{"x = 1.\nx = .5\n", "x"}, Case{"x = 1\ny = 2\r\n", "x + y"},
+                                           Case{"x = 1\nRem = 2\n", "x + Rem"}, Case{"x = 1\nResult = 2\n", "x"},
+                                           Case{"Empty = 1\n", "1"}, Case{"x = 1E3\n", "x"}, Case{"x = 1e999\n", "x"},
+                                           Case{"x = -\n", "x"}, Case{"x=1\n", "x"}, Case{"x = 1 ' one\n", "x"},
+                                           Case{"x = 2 _\n", "3"}, Case{"x = 1\n\ny = 2\n", "x + y"},
+                                           Case{"x = - 1\n", "x"}, Case{"x = 00012.50000\n", "x * 4"},
+                                           Case{"x = 1\nDim y\n", "x"}, Case{"x_ = 1\n", "x_"}));
+
 }  // namespace

@@ -1,6 +1,10 @@
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +53,17 @@ protected:
     {
         host.window.Clear();
         return Gemeldet(datei.DateiLesen(&variablen, Write("Q.TXT", inhalt), 0, zustand));
+    }
+
+    // Reads inhalt afresh: two boxes, the first inserted at that z.
+    void ErsterQuaderZ(const std::string& inhalt, double erwartet)
+    {
+        datei = CStoerkonturDatei();
+        ASSERT_TRUE(Lesen(inhalt));
+        std::vector<CKollQuader> quader;
+        ASSERT_TRUE(datei.GetQuaderListe(quader));
+        ASSERT_EQ(quader.size(), 2u);
+        EXPECT_DOUBLE_EQ(quader[0].Einfuegvektor.z, erwartet);
     }
 
     // Tells the host of the outcome as the module's callers do.
@@ -511,6 +526,21 @@ TEST_F(BoxFileTest, DamagedFilesAreUnreadableAndNameTheLine)
     }
 }
 
+// A spindle box file whose first box is inserted at "Versatz + 10", with a
+// second box after it.
+std::string VersatzDatei(const std::string& zweiterQuader)
+{
+    return kSpindelKopf +
+           "Zustand = 1\n"
+           "Quaderindex = 0\n"
+           "Quader Typ = Spindel-Quader\n"
+           "Einf\xFCgvektor Z-Achse = Versatz + 10\n"
+           "Ausdehnvektor X-Achse = 1\n"
+           "Ausdehnvektor Y-Achse = 1\n"
+           "Ausdehnvektor Z-Achse = 1\n" +
+           zweiterQuader;
+}
+
 TEST_F(BoxFileTest, FormulasSeeTheVariablesOfEachRead)
 {
     // The value as the preamble writes it (six decimals), read after read:
@@ -526,25 +556,43 @@ TEST_F(BoxFileTest, FormulasSeeTheVariablesOfEachRead)
         {"Versatz", 1e-7, 10.0},   {"Versatz", 1e20, 1e20 + 10.0}, {"Versatz", 120.5, 130.5},
         {"versatz", 4.0, 14.0},    {"Anderer", 4.0, 10.0},
     };
-    const std::string inhalt = kSpindelKopf +
-                               "Zustand = 1\n"
-                               "Quaderindex = 0\n"
-                               "Quader Typ = Spindel-Quader\n"
-                               "Einf\xFCgvektor Z-Achse = Versatz + 10\n"
-                               "Ausdehnvektor X-Achse = 1\n"
-                               "Ausdehnvektor Y-Achse = 1\n"
-                               "Ausdehnvektor Z-Achse = 1\n" +
-                               Quader(1, 0);
+    const std::string inhalt = VersatzDatei(Quader(1, 0));
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(std::string(fall.name) + " = " + std::to_string(fall.wert));
         variablen.RemoveAll();
         variablen.Add(fall.name, fall.wert);
-        datei = CStoerkonturDatei();
-        ASSERT_TRUE(Lesen(inhalt));
-        std::vector<CKollQuader> quader;
-        ASSERT_TRUE(datei.GetQuaderListe(quader));
-        ASSERT_EQ(quader.size(), 2u);
-        EXPECT_DOUBLE_EQ(quader[0].Einfuegvektor.z, fall.erwartet);
+        ErsterQuaderZ(inhalt, fall.erwartet);
+    }
+}
+
+TEST_F(BoxFileTest, OnlyTheFirstVariableOfAScriptNameCounts)
+{
+    // Script names regard no case: the first variable of a name decides,
+    // whatever its kind; a name that is no script name stands for nothing,
+    // whatever its case, and blocks no other name.
+    struct Fall {
+        const char* was;
+        std::vector<std::pair<std::string, std::variant<double, std::string>>> variablen;
+        double erwartet;
+    };
+    const Fall faelle[] = {
+        {"a number, then the name in capitals", {{"Versatz", 4.0}, {"VERSATZ", 9.0}}, 14.0},
+        {"a text, then a number of that name", {{"versatz", std::string("4")}, {"Versatz", 9.0}}, 10.0},
+        {"no script names before", {{"Ver satz", 1.0}, {"\xC4rger", 2.0}, {"\xE4rger", 3.0}, {"Versatz", 5.0}}, 15.0},
+        {"a name with a letter beyond ASCII", {{"Vers\xC4tz", 1.0}, {"Versatz", 6.0}, {"vers\xE4tz", 2.0}}, 16.0},
+        {"names with digits and underscores", {{"Versatz_1", 1.0}, {"VERSATZ_1", 2.0}, {"versatz", 7.0}}, 17.0},
+    };
+    const std::string inhalt = VersatzDatei(Quader(1, 0));
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        variablen.RemoveAll();
+        for (const auto& [name, wert] : fall.variablen) {
+            if (std::holds_alternative<double>(wert))
+                variablen.Add(name, std::get<double>(wert));
+            else
+                variablen.Add(name, std::get<std::string>(wert));
+        }
+        ErsterQuaderZ(inhalt, fall.erwartet);
     }
 }
 

@@ -411,3 +411,53 @@ TEST_F(MaschinenVariablenTest, ReadingAnswersItsFailureAndNoticesWithoutPosting)
         EXPECT_EQ(zeilen, f.hinweisZeilen);
     }
 }
+
+TEST_F(MaschinenVariablenTest, EachReadAnswersWhatTheFileHoldsNow)
+{
+    // Read after read of one file, another file and a list that is not empty:
+    // each answers the file's bytes at that moment, with its own path in the
+    // notices (a changed byte of the same length counts as a change).
+    struct Fall {
+        const char* name;
+        const char* datei;
+        const char* inhalt;
+        bool vorbelegt;  // the list holds X = 5 before the read
+        std::vector<std::string> erwartet;
+        std::vector<int> hinweisZeilen;
+    };
+    const Fall faelle[] = {
+        {"a file", "A.TXT", "A = 1\nT = \"x\n", false, {"A=1.000000", "T=\"\""}, {2}},
+        {"the same file again", "A.TXT", "A = 1\nT = \"x\n", false, {"A=1.000000", "T=\"\""}, {2}},
+        {"one byte changed", "A.TXT", "A = 2\nT = \"x\n", false, {"A=2.000000", "T=\"\""}, {2}},
+        {"the same bytes at another path", "B.TXT", "A = 2\nT = \"x\n", false, {"A=2.000000", "T=\"\""}, {2}},
+        {"into a list that is not empty",
+         "B.TXT",
+         "A = 2\nT = \"x\n",
+         true,
+         {"X=5.000000", "A=2.000000", "T=\"\""},
+         {2}},
+        {"the first file as it was", "A.TXT", "A = 1\nT = \"x\n", false, {"A=1.000000", "T=\"\""}, {2}},
+        {"a file without notices", "A.TXT", "A = 3\nT = \"y\"\n", false, {"A=3.000000", "T=\"y\""}, {}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::filesystem::path pfad = Write(f.datei, f.inhalt);
+        CStoerkonturVariableArray v;
+        if (f.vorbelegt)
+            v.Add("X", 5.0);
+        std::vector<CFehlerDaten> hinweise;
+        EXPECT_TRUE(ReadMachineVariables(v, pfad, hinweise).ok());
+        std::vector<std::string> gelesen;
+        for (const CStoerkonturVariable& variable : v.Variablen())
+            gelesen.push_back(variable.m_strName + "=" +
+                              (variable.IstDouble() ? std::to_string(std::get<double>(variable.m_Wert))
+                                                    : "\"" + variable.GetText() + "\""));
+        EXPECT_EQ(gelesen, f.erwartet);
+        std::vector<int> zeilen;
+        for (const CFehlerDaten& h : hinweise) {
+            EXPECT_EQ(h.m_strText1, pfad.string());
+            zeilen.push_back(h.m_nZeile);
+        }
+        EXPECT_EQ(zeilen, f.hinweisZeilen);
+    }
+}
