@@ -266,7 +266,16 @@ bool CTaskCoordination::StartWorkerThread()
     m_bWorkerRunning.store(true);
     g_RunningWorkers.fetch_add(1);
     try {
-        m_WorkerThread = std::jthread([this](std::stop_token stop) { WorkerThreadProc(stop); });
+        auto end = std::make_shared<WorkerEnd>();
+        m_pWorkerEnd = end;
+        m_WorkerThread = std::jthread([this, end](std::stop_token stop) {
+            WorkerThreadProc(stop);
+            {
+                std::lock_guard<std::mutex> lock(end->mutex);
+                end->ended = true;
+            }
+            end->told.notify_all();
+        });
     } catch (const std::system_error&) {
         m_bWorkerRunning.store(false);
         g_RunningWorkers.fetch_sub(1);
@@ -317,11 +326,11 @@ bool CTaskCoordination::StopWorker(std::chrono::milliseconds bound)
         return true;
     }
     m_WorkerThread.request_stop();
-    {
+    if (const std::shared_ptr<WorkerEnd> end = m_pWorkerEnd) {
         // Woken by the worker's own end, not polled: a stop costs no more
         // than the worker takes to see it.
-        std::unique_lock<std::mutex> ended(m_WorkerEndMutex);
-        m_WorkerEnded.wait_for(ended, bound, [this] { return !m_bWorkerRunning.load(); });
+        std::unique_lock<std::mutex> lock(end->mutex);
+        end->told.wait_for(lock, bound, [&end] { return end->ended; });
     }
     if (m_bWorkerRunning.load()) {
         // Not ended in time: reported, and left to end by itself (its stop
@@ -425,11 +434,7 @@ void CTaskCoordination::WorkerThreadProc(std::stop_token stop)
             if (CSavePLC_Daten* proxy = manager->GetSavePLCDatenPointer(CMachineIdentifier::kTypeKrv))
                 proxy->SetConnectState(0);
     }
-    {
-        std::lock_guard<std::mutex> ended(m_WorkerEndMutex);
-        m_bWorkerRunning.store(false);
-        m_WorkerEnded.notify_all();
-    }
+    m_bWorkerRunning.store(false);
     g_RunningWorkers.fetch_sub(1);
 }
 

@@ -251,8 +251,15 @@ private:
     std::mutex m_ThreadMutex;  // guards m_WorkerThread against Start/Stop races
     std::jthread m_WorkerThread;
     std::atomic<bool> m_bWorkerRunning{false};
-    std::mutex m_WorkerEndMutex;  // with m_WorkerEnded: the worker's end, told to StopWorker
-    std::condition_variable m_WorkerEnded;
+    // The end of the worker thread of the last start, told to StopWorker. It
+    // is shared with that thread, which tells it after its last use of this
+    // object: a thread left to end by itself may outlive the object.
+    struct WorkerEnd {
+        std::mutex mutex;
+        std::condition_variable told;
+        bool ended = false;
+    };
+    std::shared_ptr<WorkerEnd> m_pWorkerEnd;
     std::atomic<bool> m_bStopTimedOut{false};
     std::atomic<long> m_nCycles{0};
     long m_nRepliesSeen = 0;                                      // worker thread only
