@@ -51,14 +51,13 @@ private:
     int step_ = 0;
 };
 
-void LoadScripts(const std::filesystem::path& systemDir, std::string_view pattern, unsigned textNr,
+// Every entry of the name, not only regular files: one that cannot be read
+// (a folder, a FIFO, a link that leads nowhere) is reported by its CBasisFile
+// with the reason, instead of silently missing from the set.
+void LoadScripts(const std::vector<std::filesystem::path>& found, unsigned textNr,
                  std::vector<std::unique_ptr<CBasisFile>>& files, ProgressDialog* dialog)
 {
     Phase phase(dialog, textNr);
-    // Every entry of the name, not only regular files: one that cannot be
-    // read (a folder, a FIFO, a link that leads nowhere) is reported by its
-    // CBasisFile with the reason, instead of silently missing from the set.
-    const std::vector<std::filesystem::path> found = ListFolder(systemDir, pattern, ListKind::All);
     phase.Start(static_cast<int>(found.size()));
     int number = 0;
     for (const std::filesystem::path& path : found) {
@@ -128,14 +127,19 @@ bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::un
     std::error_code ec;
     const bool readable = std::filesystem::is_directory(systemDir, ec);
 
-    LoadScripts(systemDir, "G000???", kTextLadeGrafikelemente, files, dialog);
-    LoadScripts(systemDir, "B000???", kTextLadeBasiselemente, files, dialog);
+    // The folder is read once for the three kinds of script file: the graphic
+    // elements, the base elements and the macros.
+    constexpr std::string_view kPatterns[] = {"G000???", "B000???", "M??????"};
+    const std::vector<std::vector<std::filesystem::path>> found = ListFolderEach(systemDir, kPatterns, ListKind::All);
+
+    LoadScripts(found[0], kTextLadeGrafikelemente, files, dialog);
+    LoadScripts(found[1], kTextLadeBasiselemente, files, dialog);
 
     Phase phase(dialog, kTextLadeMakros);
     // Each listable macro file is read once; its head and its base-element
     // calls are taken from those bytes.
     std::vector<MacroText> listable;
-    for (const std::filesystem::path& path : ListFolder(systemDir, "M??????", ListKind::All)) {
+    for (const std::filesystem::path& path : found[2]) {
         if (!IstMakroListenfaehig(path.filename().string()))
             continue;
         // A macro file that cannot be read (a folder, a FIFO, a link that

@@ -151,23 +151,35 @@ std::optional<fs::path> FindNoCase(const fs::path& dir, std::string_view name)
     return best;
 }
 
-std::vector<fs::path> ListFolder(const fs::path& dir, std::string_view wildcard, ListKind kind)
+std::vector<std::vector<fs::path>> ListFolderEach(const fs::path& dir, std::span<const std::string_view> wildcards,
+                                                  ListKind kind)
 {
     struct Found {
         std::string upper;  // the name in capitals, CompareFileNames's first key
         std::string name;
         fs::path path;
     };
-    std::vector<Found> found;
+    std::vector<std::vector<Found>> found(wildcards.size());
+    std::vector<std::vector<fs::path>> out(wildcards.size());
     // Read with readdir: a path is made only for the names that match, and
     // the start lists its folders many times.
     DIR* folder = dir.empty() ? nullptr : opendir(dir.c_str());
     if (folder == nullptr)
-        return {};
+        return out;
     while (const dirent* entry = readdir(folder)) {
         const std::string_view diskName = entry->d_name;
-        if (diskName == "." || diskName == ".." || !NameMatches(wildcard, diskName))
+        if (diskName == "." || diskName == "..")
             continue;
+        // The first and the last wildcard that match; those between are
+        // tried again when the entry is taken.
+        size_t first = 0;
+        while (first < wildcards.size() && !NameMatches(wildcards[first], diskName))
+            ++first;
+        if (first == wildcards.size())
+            continue;
+        size_t last = wildcards.size() - 1;
+        while (last > first && !NameMatches(wildcards[last], diskName))
+            --last;
         fs::path path = dir / diskName;
         if (kind != ListKind::All) {
             // A link counts as what it points to; an entry whose type cannot
@@ -180,24 +192,35 @@ std::vector<fs::path> ListFolder(const fs::path& dir, std::string_view wildcard,
             if (isDir != (kind == ListKind::Directories))
                 continue;
         }
-        found.push_back({MakeUpper(diskName), std::string(diskName), std::move(path)});
+        for (size_t w = first; w < last; ++w)
+            if (w == first || NameMatches(wildcards[w], diskName))
+                found[w].push_back({MakeUpper(diskName), std::string(diskName), path});
+        found[last].push_back({MakeUpper(diskName), std::string(diskName), std::move(path)});
     }
     closedir(folder);
     // The order of CompareFileNames, with each name put in capitals once
     // instead of at every comparison, and the entries' places sorted instead
     // of the entries: a folder of a large job holds thousands of files.
-    std::vector<size_t> order(found.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&found](size_t a, size_t b) {
-        const int c = found[a].upper.compare(found[b].upper);
-        return c != 0 ? c < 0 : found[a].name < found[b].name;
-    });
-    std::vector<fs::path> out;
-    out.reserve(found.size());
-    for (const size_t i : order)
-        out.push_back(std::move(found[i].path));
+    for (size_t w = 0; w < wildcards.size(); ++w) {
+        std::vector<Found>& list = found[w];
+        std::vector<size_t> order(list.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&list](size_t a, size_t b) {
+            const int c = list[a].upper.compare(list[b].upper);
+            return c != 0 ? c < 0 : list[a].name < list[b].name;
+        });
+        out[w].reserve(list.size());
+        for (const size_t i : order)
+            out[w].push_back(std::move(list[i].path));
+    }
     return out;
+}
+
+std::vector<fs::path> ListFolder(const fs::path& dir, std::string_view wildcard, ListKind kind)
+{
+    const std::string_view wildcards[] = {wildcard};
+    return std::move(ListFolderEach(dir, wildcards, kind).front());
 }
 
 std::string ResolveNamedPath(const fs::path& baseDir, const std::string& path)

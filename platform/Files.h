@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,6 +58,12 @@ enum class ListKind { All, Files, Directories };
 // what they point to.
 std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& dir, std::string_view wildcard,
                                               ListKind kind = ListKind::All);
+
+// ListFolder for several wildcards from one reading of dir: one list for
+// each wildcard, in their order, as ListFolder would give it.
+std::vector<std::vector<std::filesystem::path>> ListFolderEach(const std::filesystem::path& dir,
+                                                               std::span<const std::string_view> wildcards,
+                                                               ListKind kind = ListKind::All);
 
 // Orders names as ListFolder does; <0, 0, >0.
 int CompareFileNames(std::string_view a, std::string_view b);

@@ -131,6 +131,28 @@ TEST_F(FilesTest, ListFolderFiltersAndSortsLikeWindows)
     EXPECT_TRUE(krv::ListFolder(dir_ / "missing", "*").empty());
 }
 
+// Several wildcards from one reading give each the list ListFolder gives it,
+// also where wildcards overlap, for each kind, and for a folder that is not there.
+TEST_F(FilesTest, ListFolderEachGivesWhatListFolderGivesForEachWildcard)
+{
+    for (const char* n : {"G000001", "g000002", "B000001", "M000101", "M000101.bak", "b.txt", "_u.txt", "Z.TXT"})
+        Touch(n);
+    fs::create_directory(dir_ / "B000009");
+    fs::create_directory_symlink(dir_ / "B000009", dir_ / "B000010");
+    const std::string_view wildcards[] = {"G000???", "B000???", "M??????", "*.txt", "*", "nothing*", "?000001"};
+    for (const krv::ListKind kind : {krv::ListKind::All, krv::ListKind::Files, krv::ListKind::Directories}) {
+        for (const fs::path& dir : {dir_, dir_ / "missing"}) {
+            const auto each = krv::ListFolderEach(dir, wildcards, kind);
+            ASSERT_EQ(each.size(), std::size(wildcards));
+            for (size_t w = 0; w < each.size(); ++w)
+                EXPECT_EQ(each[w], krv::ListFolder(dir, wildcards[w], kind))
+                    << wildcards[w] << " in " << dir << ", kind " << static_cast<int>(kind);
+        }
+    }
+    EXPECT_EQ(NamesOf(krv::ListFolderEach(dir_, wildcards)[1]), (Names{"B000001", "B000009", "B000010"}));
+    EXPECT_TRUE(krv::ListFolderEach(dir_, std::span<const std::string_view>()).empty());
+}
+
 TEST_F(FilesTest, ListFolderCountsLinksAsWhatTheyPointTo)
 {
     Touch("file.txt");
