@@ -28,15 +28,55 @@ bool CContourSpindel::KonturErzeugen(CMachine*, const CToolData&, const CSchwenk
     return false;
 }
 
-std::unique_ptr<CContourSpindel> CContourSpindel::CreateCopy(const CContourSpindel& source)
+namespace {
+
+// A new contour of the source's runtime class; null when that class is not
+// a spindle contour.
+std::unique_ptr<CContourSpindel> NewOfSameClass(const CContourSpindel& source)
 {
     std::unique_ptr<CObject> obj = source.GetRuntimeClass()->CreateObject();
     auto* contour = dynamic_cast<CContourSpindel*>(obj.get());
     if (contour == nullptr)
         return nullptr;
     obj.release();
-    std::unique_ptr<CContourSpindel> copy(contour);
-    *copy = source;
+    return std::unique_ptr<CContourSpindel>(contour);
+}
+
+}  // namespace
+
+std::unique_ptr<CContourSpindel> CContourSpindel::CreateCopy(const CContourSpindel& source)
+{
+    std::unique_ptr<CContourSpindel> copy = NewOfSameClass(source);
+    if (copy)
+        *copy = source;
+    return copy;
+}
+
+std::unique_ptr<CContourSpindel> CContourSpindel::CreateCopyForRebuild(const CContourSpindel& source,
+                                                                       const CBasisEintrag& entry)
+{
+    CSchwenkwinkel w;
+    if (!entry.GetSchwenkwinkel(w))
+        w = CSchwenkwinkel();
+    if (source.StehtBei(w, entry.GetToolData().GetToolPlace()))
+        return CreateCopy(source);
+    std::unique_ptr<CContourSpindel> copy = NewOfSameClass(source);
+    if (!copy)
+        return nullptr;
+    // Everything but the boxes, which the rebuild clears before it reads
+    // them; a rebuild that fails leaves a contour nobody reads. The room for
+    // them is taken at once, as a copy would have it.
+    copy->m_Quader.clear();
+    copy->m_Quader.reserve(source.m_Quader.size());
+    copy->m_nId = source.m_nId;
+    copy->m_AufnahmeQuader = source.m_AufnahmeQuader;
+    copy->m_SonderQuader = source.m_SonderQuader;
+    copy->m_nMaschinenTyp = source.m_nMaschinenTyp;
+    copy->m_nWerkzeugQuader = source.m_nWerkzeugQuader;
+    copy->m_nEinheit = source.m_nEinheit;
+    copy->m_Schwenkwinkel = source.m_Schwenkwinkel;
+    copy->m_Werkzeugplatz = source.m_Werkzeugplatz;
+    copy->m_Position = source.m_Position;
     return copy;
 }
 
@@ -173,13 +213,18 @@ bool CContourSpindel::KonturAktualisieren(CMachine* machine, const CSchwenkwinke
 {
     if (g_pGlobalMachineManager == nullptr)
         return false;
-    if (std::fabs(w.A - m_Schwenkwinkel.A) < 0.01 && std::fabs(w.B - m_Schwenkwinkel.B) < 0.01 &&
-        std::fabs(w.C - m_Schwenkwinkel.C) < 0.01 && p == m_Werkzeugplatz)
+    if (StehtBei(w, p))
         return true;
     CToolData tool;
     if (!ToolOfStock(machine, m_nMaschinenTyp, m_nEinheit, p, tool))
         return false;
     return KonturErzeugen(machine, tool, w, ohneNeutrale);
+}
+
+bool CContourSpindel::StehtBei(const CSchwenkwinkel& w, const CToolPlace& p) const
+{
+    return std::fabs(w.A - m_Schwenkwinkel.A) < 0.01 && std::fabs(w.B - m_Schwenkwinkel.B) < 0.01 &&
+           std::fabs(w.C - m_Schwenkwinkel.C) < 0.01 && p == m_Werkzeugplatz;
 }
 
 // ---- Swivel test and extent -------------------------------------------------

@@ -73,10 +73,19 @@ public:
     // rebuilt when both equal the contour's.
     bool KonturAktualisieren(CMachine* machine, const CSchwenkwinkel& angles, const CToolPlace& place,
                              int ohneNeutrale);
+    // True when the contour stands at the angles and tool place, so that the
+    // rebuild above keeps it as it is.
+    bool StehtBei(const CSchwenkwinkel& angles, const CToolPlace& place) const;
 
     // A new contour of the source's runtime class with the source's data, or
     // null when that class is not a spindle contour.
     static std::unique_ptr<CContourSpindel> CreateCopy(const CContourSpindel& source);
+    // A copy to be rebuilt for the entry (KonturAktualisieren with the
+    // entry): the boxes are left out when that rebuild builds them anew,
+    // as it does unless the source already stands at the entry's angles and
+    // tool place (then the copy is whole).
+    static std::unique_ptr<CContourSpindel> CreateCopyForRebuild(const CContourSpindel& source,
+                                                                 const CBasisEintrag& entry);
 
     // Turns the boxes by their insertion rotations and the swivel angles
     // (alternative: the cardanic angles of spindle type 14); position (0, 0, 0).

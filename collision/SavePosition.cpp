@@ -423,7 +423,7 @@ krv::Outcome CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintr
         if (kontur == nullptr || !kontur->GetQuaderOffset(m_QuaderOffset))
             return Fehlschlag(krv::kErrSaveAxisMask, 101);
         Ebenen ebenen(*profil);
-        std::unique_ptr<CContourSpindel> kopie = CContourSpindel::CreateCopy(*kontur);
+        std::unique_ptr<CContourSpindel> kopie = CContourSpindel::CreateCopyForRebuild(*kontur, e);
         if (!kopie || !kopie->ComputeSafePositions(r ? 2 : 1, e, ebenen.E1, ebenen.E2, ebenen.E3, ebenen.E4, false))
             return Fehlschlag(krv::kErrSavePlanePoint, 101);
         m_Position = r ? e.GetEndPosition() : e.GetStartPosition();

@@ -20,6 +20,7 @@
 #include "machine/ContourClamp.h"
 #include "machine/Machine_Krv.h"
 #include "machine/SaveMachine.h"
+#include "machine/SharedUnitContours.h"
 #include "machine/Stoerkontur.h"
 #include "machine/ToolStock.h"
 #include "machine/ToolStockManager.h"
@@ -303,6 +304,48 @@ TEST_F(RegionTest, SafePositionEnvelopesAreDistancesFromTheToolReference)
     ASSERT_FALSE(Spindel(e).ComputeSafePositions(3, e, e1, e2, e3, e4, true));
     EXPECT_EQ(e1, CVektor(99999, 99999, 99999));
     EXPECT_EQ(e2, CVektor(-99999, -99999, -99999));
+}
+
+// A copy made to be rebuilt for an entry is whole when the source already
+// stands at the entry's angles and tool place (the rebuild keeps it then);
+// otherwise it has every field but the boxes, which the rebuild makes anew.
+TEST_F(RegionTest, CopyForRebuildLeavesOutOnlyTheBoxesTheRebuildMakesAnew)
+{
+    CBasisEintrag& e = Drilling(500, -50, 20, 150);
+    struct Case {
+        const char* name;
+        CSchwenkwinkel angles;
+        CToolPlace place;
+        bool whole;
+    };
+    const CSchwenkwinkel standing = Spindel(e).m_Schwenkwinkel;
+    const CToolPlace tool = e.GetToolData().GetToolPlace();
+    const Case cases[] = {
+        {"at the entry's angles and tool", standing, tool, true},
+        {"angles within the rebuild's tolerance", CSchwenkwinkel(standing.A + 0.005, standing.B, standing.C), tool,
+         true},
+        {"other A angle", CSchwenkwinkel(standing.A + 90.0, standing.B, standing.C), tool, false},
+        {"other tool place", standing, CToolPlace(2, 0, 8, 0, CToolPlace::kArtMagazine), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CContourSpindel source = Spindel(e);
+        source.m_Schwenkwinkel = c.angles;
+        source.m_Werkzeugplatz = c.place;
+        source.m_AufnahmeQuader = {1};
+        source.m_SonderQuader = {-1, 0};
+        source.m_Position = CVektor(1, 2, 3);
+        const std::unique_ptr<CContourSpindel> copy = CContourSpindel::CreateCopyForRebuild(source, e);
+        ASSERT_NE(copy, nullptr);
+        if (c.whole) {
+            EXPECT_TRUE(krv::SameUnitContour(*copy, source));
+            continue;
+        }
+        EXPECT_TRUE(copy->m_Quader.empty());
+        // With the boxes put back it is the source.
+        copy->m_Quader = source.m_Quader;
+        EXPECT_TRUE(krv::SameUnitContour(*copy, source));
+    }
 }
 
 // Machine boxes against the spindle boxes over the traverse range: a box that
