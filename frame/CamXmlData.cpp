@@ -70,7 +70,14 @@ bool ReadWholeNumber(const std::string& value, long& number)
 // may change (RenewIndex) and dropped with it, so the views never outlive
 // the texts they show.
 struct CCamXmlData::ElementIndex {
-    using ByName = std::unordered_map<std::string_view, pugi::xml_node>;
+    // A node's Data elements by name: in document order while few (the
+    // first of a name is the first found), else sorted by name with the
+    // first of each name only, found by halving.
+    struct ByName {
+        std::vector<std::pair<std::string_view, pugi::xml_node>> elements;
+        bool sorted = false;
+    };
+    static constexpr size_t kScannedUpTo = 32;
     std::string dataPath;  // the data node the sections were looked up under
     std::unordered_map<std::string, std::optional<std::vector<ByName>>> sections;
 };
@@ -241,7 +248,17 @@ std::optional<pugi::xml_node> CCamXmlData::IndexedElement(const std::string& sec
                         continue;
                     for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute())
                         if (std::strcmp(a.name(), "Name") == 0)
-                            byName.try_emplace(std::string_view(a.value()), child);
+                            byName.elements.emplace_back(std::string_view(a.value()), child);
+                }
+                if (byName.elements.size() > ElementIndex::kScannedUpTo) {
+                    // Stable, so that of the elements of one name the first stays.
+                    auto& all = byName.elements;
+                    std::stable_sort(all.begin(), all.end(),
+                                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                    all.erase(std::unique(all.begin(), all.end(),
+                                          [](const auto& a, const auto& b) { return a.first == b.first; }),
+                              all.end());
+                    byName.sorted = true;
                 }
             }
         }
@@ -252,8 +269,13 @@ std::optional<pugi::xml_node> CCamXmlData::IndexedElement(const std::string& sec
     const std::string converted = ascii ? std::string() : krv::Cp1252ToUtf8(key);
     const std::string_view name = ascii ? std::string_view(key) : std::string_view(converted);
     for (const ElementIndex::ByName& byName : *elements) {
-        const auto found = byName.find(name);
-        if (found != byName.end())
+        const auto& all = byName.elements;
+        const auto found =
+            byName.sorted
+                ? std::lower_bound(all.begin(), all.end(), name,
+                                   [](const auto& entry, std::string_view n) { return entry.first < n; })
+                : std::find_if(all.begin(), all.end(), [&](const auto& entry) { return entry.first == name; });
+        if (found != all.end() && found->first == name)
             return found->second;
     }
     return pugi::xml_node();

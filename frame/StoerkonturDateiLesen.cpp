@@ -9,7 +9,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include "foundation/ErrorTable.h"
@@ -84,21 +83,32 @@ std::string VariablenVorspann(const CStoerkonturVariableArray* pVariablen)
     std::string vorspann;
     if (pVariablen == nullptr)
         return vorspann;
-    std::set<std::string> gesehen;
-    char zahl[400];  // the widest finite double in fixed notation with six decimals
-    for (const CStoerkonturVariable& v : pVariablen->Variablen()) {
-        // A name that is no identifier is never written, and no other name
-        // equals it but for case unless it is no identifier either (case
-        // maps ASCII letters to ASCII letters and other bytes to other
-        // bytes): only identifiers need telling apart, and those in ASCII.
-        if (!IstBezeichner(v.m_strName))
+    const std::vector<CStoerkonturVariable>& variablen = pVariablen->Variablen();
+    // A name that is no identifier is never written, and no other name
+    // equals it but for case unless it is no identifier either (case maps
+    // ASCII letters to ASCII letters and other bytes to other bytes): only
+    // identifiers need telling apart, and those in ASCII. Sorted stably by
+    // the lowered name, the first of each run is the first of its name.
+    std::vector<std::pair<std::string, size_t>> namen;
+    namen.reserve(variablen.size());
+    for (size_t i = 0; i < variablen.size(); ++i) {
+        if (!IstBezeichner(variablen[i].m_strName))
             continue;
-        std::string schluessel(v.m_strName);
-        for (char& c : schluessel)
+        std::string klein(variablen[i].m_strName);
+        for (char& c : klein)
             c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-        if (!gesehen.insert(std::move(schluessel)).second)
-            continue;
-        if (!v.IstDouble())
+        namen.emplace_back(std::move(klein), i);
+    }
+    std::stable_sort(namen.begin(), namen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<char> erster(variablen.size(), 0);
+    for (size_t k = 0; k < namen.size(); ++k) {
+        if (k == 0 || namen[k].first != namen[k - 1].first)
+            erster[namen[k].second] = 1;
+    }
+    char zahl[400];  // the widest finite double in fixed notation with six decimals
+    for (size_t i = 0; i < variablen.size(); ++i) {
+        const CStoerkonturVariable& v = variablen[i];
+        if (!erster[i] || !v.IstDouble())
             continue;
         const double wert = std::get<double>(v.m_Wert);
         if (!std::isfinite(wert))

@@ -189,7 +189,12 @@ TEST_F(XmlStoreTest, ValuesThatAreNoNumbersAreNotRead)
 TEST_F(XmlStoreTest, LookupsThroughTheReadIndexFindWhatTheTreeHolds)
 {
     // Names twice, a section path that selects two elements (the value only
-    // in the second), a name outside ASCII and one with both quotes.
+    // in the second), a name outside ASCII and one with both quotes; a large
+    // section (looked up by halving, not scanned) with a name twice as well.
+    std::string gross = "<G Name=\"G\">";
+    for (int i = 0; i < 40; ++i)
+        gross += "<Data Name=\"n" + std::to_string(39 - i) + "\" Value=\"" + std::to_string(i) + "\"/>";
+    gross += "<Data Name=\"n5\" Value=\"doppelt\"/></G>";
     Write("MachineData_2.xml",
           "<?xml version=\"1.0\"?>\n<Root Name=\"Maschinendaten\" Version=\"2\">"
           "<MachineData Name=\"MachineData\" Version=\"3.0\">"
@@ -197,8 +202,8 @@ TEST_F(XmlStoreTest, LookupsThroughTheReadIndexFindWhatTheTreeHolds)
           "<Data Name=\"L\xC3\xA4nge\" Value=\"4\"/><Data Name=\"it's &quot;q&quot;\" Value=\"5\"/></S>"
           "<S Name=\"S2\"><Data Name=\"c\" Value=\"6\"/><Data Name=\"a\" Value=\"7\"/></S>"
           "<List Name=\"List\"><Item Name=\"1\"><Data Name=\"x\" Value=\"8\"/></Item>"
-          "<Item Name=\"2\"><Data Name=\"x\" Value=\"9\"/></Item></List>"
-          "</MachineData></Root>\n");
+          "<Item Name=\"2\"><Data Name=\"x\" Value=\"9\"/></Item></List>" +
+              gross + "</MachineData></Root>\n");
     const std::pair<const char*, const char*> faelle[] = {
         {"S", "a"},
         {"S", "b"},
@@ -211,6 +216,10 @@ TEST_F(XmlStoreTest, LookupsThroughTheReadIndexFindWhatTheTreeHolds)
         {"List/Item[@Name='2']", "x"},
         {"List/Item", "x"},
         {"List/Item[2]", "x"},
+        {"G", "n5"},
+        {"G", "n0"},
+        {"G", "n39"},
+        {"G", "n40"},
     };
     CCamXmlData ohne, mit;
     ASSERT_TRUE(ohne.Open(dir, "MachineData"));
