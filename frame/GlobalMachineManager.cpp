@@ -56,8 +56,15 @@ krv::IHostWindow* CGlobalMachineManager::MainWindow()
 
 std::string CGlobalMachineManager::LoadText(unsigned id)
 {
+    return FindText(id).value_or(std::string());
+}
+
+std::optional<std::string> CGlobalMachineManager::FindText(unsigned id) const
+{
     auto it = m_StringTable.find(id);
-    return it == m_StringTable.end() ? std::string() : it->second;
+    if (it != m_StringTable.end())
+        return it->second;
+    return m_HostTexts.Find(id);
 }
 
 std::string CGlobalMachineManager::BitmapFolder()

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "frame/ConfigFile.h"
 #include "frame/MachineIdentifier.h"
 #include "frame/MachineModuleEntry.h"
+#include "platform/TextTable.h"
 
 namespace krv {
 class IHostWindow;
@@ -70,8 +72,10 @@ public:
     // ---- krv::HostLink ---------------------------------------------------
     krv::IHostWindow* ManagerWindow() override;  // the registered window (m_pMainWindow)
     krv::IHostWindow* MainWindow() override;     // the application's main window
-    std::string LoadText(unsigned id) override;  // from m_StringTable; empty when missing
-    std::string BitmapFolder() override;         // m_strBitmapDir
+    std::string LoadText(unsigned id) override;  // FindText's, empty when missing
+    // The host's text of a number: from m_StringTable, else m_HostTexts.
+    std::optional<std::string> FindText(unsigned id) const;
+    std::string BitmapFolder() override;  // m_strBitmapDir
 
     // ---- krv::DxfViewHost --------------------------------------------------
     double DisplayLength() override { return m_dAnzeigeLaenge; }
@@ -200,9 +204,12 @@ public:
     CMachineIdentifier m_ActivMachine{0, 0, "Default"};
     std::vector<std::unique_ptr<CMachineModuleEntry>> m_MachineModules;  // index = machine type
     krv::IHostWindow* m_pMainWindow = nullptr;                           // registered with the manager
-    krv::IHostWindow* m_pAppMainWindow = nullptr;   // application's main window (m_pMainWindow when null)
-    std::map<unsigned, std::string> m_StringTable;  // the host's texts by number
-    std::string m_strBitmapDir;                     // the host's bitmaps ("<number>.png"); empty: none
+    krv::IHostWindow* m_pAppMainWindow = nullptr;  // application's main window (m_pMainWindow when null)
+    // The host's texts by number: the host's string table file, with the
+    // texts set here one by one taking precedence.
+    krv::TextTable m_HostTexts;
+    std::map<unsigned, std::string> m_StringTable;
+    std::string m_strBitmapDir;  // the host's bitmaps ("<number>.png"); empty: none
     std::string m_strDirProfile;
     std::string m_strDirProfilDxf;
     std::string m_strDirDxf;

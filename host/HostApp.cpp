@@ -106,7 +106,9 @@ HostApp::HostApp(HostOptions options) : options_(std::move(options))
     // The window shows the manager's texts: the host's string table is
     // loaded into the manager, once.
     manager_ = std::make_unique<CGlobalMachineManager>();
-    window_ = std::make_unique<HostMainWindow>(&manager_->m_StringTable, [this](const std::string& line, bool isError) {
+    const CGlobalMachineManager* texts = manager_.get();
+    auto text = [texts](unsigned id) { return texts->FindText(id); };
+    window_ = std::make_unique<HostMainWindow>(text, [this](const std::string& line, bool isError) {
         const std::string shown = ShownInText(line);
         if (isError) {
             PrintError(shown);  // the window counts it
@@ -122,9 +124,9 @@ HostApp::HostApp(HostOptions options) : options_(std::move(options))
     window_->SetImportFolder(options_.importFrom.string());
 }
 
-const std::map<unsigned, std::string>& HostApp::Strings() const
+std::optional<std::string> HostApp::Text(unsigned id) const
 {
-    return manager_->m_StringTable;
+    return manager_->FindText(id);
 }
 
 HostApp::~HostApp()
@@ -259,7 +261,7 @@ bool HostApp::Load()
         strings = KRV_HOST_STRINGS;
 #endif
     std::string error;
-    if (strings.empty() || !LoadStringTable(strings.string(), m.m_StringTable, &error))
+    if (strings.empty() || !LoadStringTable(strings.string(), m.m_HostTexts, &error))
         Warn("krvhost: warning: no string table (" + (strings.empty() ? std::string("none found") : error) +
              "): messages show their numbers only");
     // The host's bitmaps lie beside its string table.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,7 +147,8 @@ public:
     CGlobalMachineManager& Manager() { return *manager_; }
     HostMainWindow& Window() { return *window_; }
     CGlobalMachineAccess* Access() const;
-    const std::map<unsigned, std::string>& Strings() const;
+    // The host's text of a number, nothing when it has none.
+    std::optional<std::string> Text(unsigned id) const;
 
     // Imports an older installation's configuration folder into the
     // installation: lays the installation out first when it has no registry

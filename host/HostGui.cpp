@@ -786,8 +786,8 @@ void HostGuiWindow::ForwardModuleMessages()
 
 std::string HostGuiWindow::Text(unsigned id) const
 {
-    auto it = m_App.Strings().find(id);
-    return it != m_App.Strings().end() ? it->second : krv::Format("#%u", id);
+    std::optional<std::string> text = m_App.Text(id);
+    return text ? std::move(*text) : krv::Format("#%u", id);
 }
 
 // The module's menu entries, by text number.

@@ -68,16 +68,26 @@ std::string NotificationText(unsigned msg, uintptr_t wParam)
 
 }  // namespace
 
+HostMainWindow::HostMainWindow(TextLookup texts, Output out) : texts_(std::move(texts)), out_(std::move(out)) {}
+
 HostMainWindow::HostMainWindow(const std::map<unsigned, std::string>* texts, Output out)
-    : texts_(texts), out_(std::move(out))
+    : HostMainWindow(
+          [texts](unsigned id) -> std::optional<std::string> {
+              if (texts != nullptr) {
+                  auto it = texts->find(id);
+                  if (it != texts->end())
+                      return it->second;
+              }
+              return std::nullopt;
+          },
+          std::move(out))
 {}
 
 std::string HostMainWindow::Text(unsigned id) const
 {
-    if (texts_ != nullptr) {
-        auto it = texts_->find(id);
-        if (it != texts_->end())
-            return it->second;
+    if (texts_) {
+        if (std::optional<std::string> text = texts_(id))
+            return std::move(*text);
     }
     return krv::Format("(text %u is not in the host's string table)", id);
 }
@@ -303,36 +313,25 @@ std::size_t HostMainWindow::CountOf(unsigned msg) const
     return it == counts_.end() ? 0 : it->second;
 }
 
-bool LoadStringTable(const std::string& path, std::map<unsigned, std::string>& table, std::string* error)
+bool LoadStringTable(const std::string& path, krv::TextTable& table, std::string* error)
 {
-    // Read line by line into one buffer: the table has some six hundred lines
-    // and every start reads it.
-    krv::TextFileReader reader;
-    if (!reader.Open(path, krv::kKeyedTextLimit)) {
+    // The table is UTF-8 like every text file a person edits on Linux; the
+    // module works in Windows-1252: its texts are converted as they are looked up.
+    if (!table.Load(path)) {
         if (error)
             *error = "cannot read " + path;
         return false;
     }
-    std::string line;
-    while (reader.ReadLine(line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos || tab == 0 ||
-            !std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(tab),
-                         [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        const std::string_view text(line);
-        const unsigned id = static_cast<unsigned>(krv::Atol(text.substr(0, tab)));
-        // The table is UTF-8 like every text file a person edits on Linux; the
-        // module works in Windows-1252. The file is in number order: each text
-        // goes in at the end (a number given twice takes its last text).
-        const std::string_view value = text.substr(tab + 1);
-        table.insert_or_assign(table.end(), id,
-                               krv::Utf8ToCp1252(value.find("\\n") == std::string_view::npos
-                                                     ? value
-                                                     : std::string_view(krv::Replace(value, "\\n", "\n"))));
-    }
+    return true;
+}
+
+bool LoadStringTable(const std::string& path, std::map<unsigned, std::string>& table, std::string* error)
+{
+    krv::TextTable texts;
+    if (!LoadStringTable(path, texts, error))
+        return false;
+    for (unsigned id : texts.Numbers())
+        table.insert_or_assign(id, *texts.Find(id));
     return true;
 }
 

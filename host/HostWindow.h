@@ -9,10 +9,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/HostWindow.h"
+#include "platform/TextTable.h"
 
 namespace krvhost {
 
@@ -22,8 +24,12 @@ public:
     // with a stop or exclamation icon (errors and warnings).
     using Output = std::function<void(const std::string& line, bool isError)>;
 
-    // texts: the host's string table (must outlive the window);
-    // out: where lines are printed (nullptr: nowhere).
+    // The host's text of a number, nothing when it has none.
+    using TextLookup = std::function<std::optional<std::string>(unsigned id)>;
+
+    // texts: the host's texts; out: where lines are printed (nullptr: nowhere).
+    HostMainWindow(TextLookup texts, Output out);
+    // texts: a table of the host's texts (must outlive the window).
     HostMainWindow(const std::map<unsigned, std::string>* texts, Output out);
 
     bool Post(unsigned msg, uintptr_t wParam, std::unique_ptr<krv::MessagePayload> payload = nullptr) override;
@@ -63,7 +69,7 @@ private:
     intptr_t Handle(unsigned msg, uintptr_t wParam, const krv::MessagePayload* payload, bool sent);
     std::string Text(unsigned id) const;
 
-    const std::map<unsigned, std::string>* texts_;
+    TextLookup texts_;
     Output out_;
     mutable std::mutex mutex_;
     std::vector<std::string> log_;
@@ -81,5 +87,7 @@ private:
 // Reads a string table file: one "number<TAB>text" per line; "#" lines and
 // lines without a number are skipped. "\n" in a text stands for a line break.
 bool LoadStringTable(const std::string& path, std::map<unsigned, std::string>& table, std::string* error = nullptr);
+// The same file into the compact table the host keeps.
+bool LoadStringTable(const std::string& path, krv::TextTable& table, std::string* error = nullptr);
 
 }  // namespace krvhost

@@ -224,6 +224,6 @@ TEST_F(HostAppTest, StringTableBesideTheInstallationIsNotRead)
     o.strings.clear();
     krvhost::HostApp app(o);
     ASSERT_TRUE(app.Load()) << printed_;
-    ASSERT_EQ(app.Strings().count(3001), 1u);
-    EXPECT_NE(app.Strings().at(3001), "planted text");
+    ASSERT_TRUE(app.Text(3001).has_value());
+    EXPECT_NE(*app.Text(3001), "planted text");
 }
