@@ -18,7 +18,7 @@ bool TextTable::Load(const std::filesystem::path& path)
         return false;
     bytes_ = std::move(*bytes);
     const std::string_view all(bytes_);
-    entries_.reserve(std::count(all.begin(), all.end(), '\n') + 1);
+    entries_.reserve(all.size() / 32);  // a rough count of the lines
     bool sorted = true;
     std::size_t begin = 0;
     while (begin < all.size()) {
@@ -39,7 +39,14 @@ bool TextTable::Load(const std::filesystem::path& path)
             !std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(tab),
                          [](char c) { return c >= '0' && c <= '9'; }))
             continue;
-        const unsigned number = static_cast<unsigned>(Atol(line.substr(0, tab)));
+        unsigned number = 0;
+        if (tab <= 9) {
+            // Nine digits or fewer cannot overflow.
+            for (std::size_t i = 0; i < tab; ++i)
+                number = number * 10 + static_cast<unsigned>(line[i] - '0');
+        } else {
+            number = static_cast<unsigned>(Atol(line.substr(0, tab)));
+        }
         if (!entries_.empty() && number <= entries_.back().number)
             sorted = false;
         entries_.push_back(

@@ -28,8 +28,10 @@ protected:
 // Windows-1252 only as they are asked for, numbers out of order.
 TEST_F(TextTableTest, FindsEachNumbersLastTextWhateverTheLineEnds)
 {
-    const krv::TextTable table = Read("20\tzwanzig\r\n# 5\tcomment\r\n5\tf\xC3\xBCnf\\nzwei\n20\tlater\r\n7\tend");
-    EXPECT_EQ(table.Numbers(), (std::vector<unsigned>{5, 7, 20}));
+    const krv::TextTable table = Read("20\tzwanzig\r\n# 5\tcomment\r\n5\tf\xC3\xBCnf\\nzwei\n20\tlater\r\n"
+                                      "00000000009\tnine\n7\tend");
+    EXPECT_EQ(table.Numbers(), (std::vector<unsigned>{5, 7, 9, 20}));
+    EXPECT_EQ(table.Find(9), std::optional<std::string>("nine"));
     EXPECT_EQ(table.Find(5), std::optional<std::string>("f\xFCnf\nzwei"));
     EXPECT_EQ(table.Find(7), std::optional<std::string>("end"));
     EXPECT_EQ(table.Find(20), std::optional<std::string>("later"));
