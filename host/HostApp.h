@@ -111,6 +111,7 @@ struct RunReport {
     int bookedParts = 0;
     bool producedLog = false;                // today's produced-bar log exists
     std::filesystem::path producedLogPath;   // and where it is
+    int loggedParts = 0;                     // the entries this run added to it
     int interrupted = 0;                     // the signal (SIGINT, SIGTERM) that stopped the run; 0 none
     bool jobComplete = false;                // every part of the job was produced already: nothing was run
     std::vector<std::string> missingStages;  // stages this build does not have yet

@@ -155,6 +155,26 @@ std::string JobStateWords(const std::string& state)
     return "state \"" + state + "\"";
 }
 
+// The entries of a produced-bar log; 0 when it cannot be read.
+int ProducedEntryCount(const std::filesystem::path& log)
+{
+    pugi::xml_document doc;
+    if (log.empty() || !doc.load_file(log.c_str()))
+        return 0;
+    return static_cast<int>(krv::SelectNodes(doc, "/CProduced_Data/m_ProducedBarList/ProducedBar").size());
+}
+
+// What a produced-bar log lacks of the parts a run booked: the log could not
+// be written (the module warned why), so its last entries are not this run's.
+std::string UnloggedNote(const RunReport& report)
+{
+    const int missing = report.bookedParts - report.loggedParts;
+    if (missing <= 0)
+        return {};
+    return krv::Format(" (%d of the %d booked part(s) not in it: it could not be written)", missing,
+                       report.bookedParts);
+}
+
 // The parts of the last count entries of a produced-bar log, in the log's
 // order (each its element name, with the article when the entry names one);
 // empty when it cannot be read. A program that machined the parts of several
@@ -274,8 +294,10 @@ void HostApp::PrintRunSummary(const RunReport& report, const std::filesystem::pa
 {
     Print("");
     Print("run summary");
+    // Only the entries this run added name its parts.
     const std::string part =
-        report.producedLog ? LastProducedParts(report.producedLogPath, report.bookedParts) : std::string();
+        report.producedLog ? LastProducedParts(report.producedLogPath, std::min(report.bookedParts, report.loggedParts))
+                           : std::string();
     Print(Row("produced",
               krv::Format("%d part(s) booked%s", report.bookedParts, part.empty() ? "" : (": " + part).c_str())));
     std::error_code ec;
@@ -283,7 +305,7 @@ void HostApp::PrintRunSummary(const RunReport& report, const std::filesystem::pa
     if (!ec)
         Print(Row("program", krv::Format("%s (%ju bytes)", Shown(program).c_str(), static_cast<uintmax_t>(size))));
     if (report.producedLog)
-        Print(Row("produced-bar log", Shown(report.producedLogPath)));
+        Print(Row("produced-bar log", Shown(report.producedLogPath) + UnloggedNote(report)));
 }
 
 RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds timeout)
@@ -409,6 +431,7 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
     if (report.plcLink && clampsReported && InterruptSignal() == 0) {
         during = "the program start";
         const krv::ProductionStatus before = inspection->GetProductionStatus(*access);
+        const int entriesBefore = ProducedEntryCount(before.producedLog);
         Print(krv::Format("run: %d magazine place(s) hold a part", before.occupiedPlaces));
         bool generated = false;
         std::string why;
@@ -515,8 +538,12 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
             report.bookedParts = after.bookedParts - before.bookedParts;
             std::error_code ec;
             report.producedLog = !after.producedLog.empty() && std::filesystem::exists(after.producedLog, ec);
-            if (report.producedLog)
+            if (report.producedLog) {
                 report.producedLogPath = after.producedLog;
+                // A new day's log holds only this run's entries.
+                report.loggedParts = std::max(0, ProducedEntryCount(after.producedLog) -
+                                                     (after.producedLog == before.producedLog ? entriesBefore : 0));
+            }
             const bool started = std::any_of(report.states.begin(), report.states.end(), ProgramStarted);
             // Ended without its part: the PLC aborted the program (or it
             // ended without the part) and said so; the parts stay unbooked.
@@ -529,8 +556,8 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
                 Print(krv::Format("run: booking: %d part(s) booked%s", report.bookedParts,
                                   before.occupiedPlaces == 0 ? " (no part on the magazine places)" : ""));
                 ReportBookingFailures(bookingFailuresBefore);
-                Print("run: produced-bar log: " +
-                      (report.producedLog ? Shown(after.producedLog) : std::string("nothing logged today")));
+                Print("run: produced-bar log: " + (report.producedLog ? Shown(after.producedLog) + UnloggedNote(report)
+                                                                      : std::string("nothing logged today")));
             }
             if (report.aborted && InterruptSignal() == 0) {
                 Warn("run: the PLC ended the program without a finished part: nothing is booked");

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -110,6 +111,46 @@ TEST(BookingFailureTest, AMainProgramThatCannotBeWrittenNamesItsFileAndTheReason
         << generate.err;
     EXPECT_EQ(generate.err.find("base-element script"), std::string::npos) << generate.err;
     EXPECT_FALSE(fs::exists(program));
+}
+
+// A produced-bar log that cannot be written keeps the entries of earlier runs:
+// the run's summary must not name their parts as the ones it booked.
+TEST(BookingFailureTest, AProducedBarLogThatCannotBeWrittenNamesNoEarlierPartsAsBooked)
+{
+    hosttest::ExampleCopy copy("logfail");
+    if (!copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    krvhost::test::PlcProcess plc(copy.Root() / "krvplc.txt");
+    ASSERT_GT(plc.Port(), 0);
+    ASSERT_TRUE(krvhost::test::UsePlcPort(copy.Install() / "krv-settings.reg", plc.Port()));
+    // Today's log, with two parts an earlier run produced.
+    char day[32] = {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(day, sizeof day, "Produced_%y_%m_%d.prd", &local);
+    const fs::path log = copy.Install() / "Output" / day;
+    fs::create_directories(log.parent_path());
+    std::string entries;
+    for (const char* part : {"BGE00007.01", "BGE00007.02"})
+        entries += std::string("<ProducedBar Job=\"Frueher\" ElementName=\"") + part +
+                   "\" Laenge=\"900.0\" ArtikelNr=\"201078\" Objekt=\"Frueher\" Color=\"\" BG_Count=\"0\" "
+                   "TimeOfStartSignal=\"\" TimeOfEndSignal=\"01.01.2026  08:00:00\" ElementCount=\"0\" "
+                   "ManualReadyMessage=\"false\"><m_ProducedBarList /></ProducedBar>";
+    const std::string earlier = "<?xml version=\"1.0\"?>\n<CProduced_Data ProducedProfile_Count=\"0\" "
+                                "ProducedBar_Count=\"2\"><m_ProducedBarList>" +
+                                entries + "</m_ProducedBarList><m_ProducedProfileList /></CProduced_Data>\n";
+    std::ofstream(log, std::ios::binary) << earlier;
+
+    hosttest::KrvhostProcess run({"run", "--install", copy.Install().string()}, FailingWrites("Produced_", ENOSPC));
+    EXPECT_EQ(run.Finish(std::chrono::seconds(180)), 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("run: booking: 2 part(s) booked"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("BGE00007"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n  produced               2 part(s) booked\n"), std::string::npos) << run.out;
+    const std::string note = " (2 of the 2 booked part(s) not in it: it could not be written)";
+    EXPECT_NE(run.out.find("run: produced-bar log: " + log.string() + note + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  produced-bar log       " + log.string() + note + "\n"), std::string::npos) << run.out;
+    EXPECT_EQ(hosttest::ReadText(log), earlier);
 }
 
 // A small file system mounted over the job folder, which fills up while the
