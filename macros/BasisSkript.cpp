@@ -3,7 +3,6 @@
 // vector blocks.
 
 #include <cmath>
-#include <optional>
 
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
@@ -104,9 +103,10 @@ void Leser::Melden()
 bool Leser::Zuweisung(const std::string& line, CParameterEintrag* holder, int axis, bool keepTexts)
 {
     // Most assignments have a holder: a scratch parameter only for the others.
-    std::optional<CParameterEintrag> scratch;
-    if (holder == nullptr)
-        holder = &scratch.emplace();
+    if (holder == nullptr) {
+        CParameterEintrag scratch;
+        return Zuweisung(line, &scratch, axis, keepTexts);
+    }
     CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
     if (holder->ParameterZuweisungAuswerten(line, cursor_.Form(line), e_.m_Umgebung, axis, e_.m_FehlerInfo, true,
                                             keepTexts) != 0) {
