@@ -961,9 +961,16 @@ std::span<const Leser::Schluessel> Leser::HauptSchluessel()
 
 int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bool endePruefen)
 {
+    // The two passes' tables are indexed once; any other is searched row by row.
+    static const krv::skript::SchluesselIndex<Zeilenleser> haupt(HauptSchluessel());
+    static const krv::skript::SchluesselIndex<Zeilenleser> graphik(GraphikSchluessel());
+    const krv::skript::SchluesselIndex<Zeilenleser>* index =
+        tabelle.data() == haupt.Tabelle().data() && tabelle.size() == haupt.Tabelle().size()       ? &haupt
+        : tabelle.data() == graphik.Tabelle().data() && tabelle.size() == graphik.Tabelle().size() ? &graphik
+                                                                                                   : nullptr;
     for (;;) {
         Ende r = Ende::Weiter;
-        if (const Schluessel* k = krv::skript::Finden(tabelle, line)) {
+        if (const Schluessel* k = index != nullptr ? index->Finden(line) : krv::skript::Finden(tabelle, line)) {
             if (k->ohneDoppelpunkt != kErrNone && !HatDoppelpunkt(line)) {
                 Fehler(k->ohneDoppelpunkt, 2, {}, {}, line);
                 return 1;
