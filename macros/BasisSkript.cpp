@@ -3,7 +3,6 @@
 // vector blocks.
 
 #include <cmath>
-#include <optional>
 
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
@@ -104,9 +103,10 @@ void Leser::Melden()
 bool Leser::Zuweisung(const std::string& line, CParameterEintrag* holder, int axis, bool keepTexts)
 {
     // Most assignments have a holder: a scratch parameter only for the others.
-    std::optional<CParameterEintrag> scratch;
-    if (holder == nullptr)
-        holder = &scratch.emplace();
+    if (holder == nullptr) {
+        CParameterEintrag scratch;
+        return Zuweisung(line, &scratch, axis, keepTexts);
+    }
     CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
     if (holder->ParameterZuweisungAuswerten(line, cursor_.Form(line), e_.m_Umgebung, axis, e_.m_FehlerInfo, true,
                                             keepTexts) != 0) {
@@ -961,9 +961,16 @@ std::span<const Leser::Schluessel> Leser::HauptSchluessel()
 
 int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bool endePruefen)
 {
+    // The two passes' tables are indexed once; any other is searched row by row.
+    static const krv::skript::SchluesselIndex<Zeilenleser> haupt(HauptSchluessel());
+    static const krv::skript::SchluesselIndex<Zeilenleser> graphik(GraphikSchluessel());
+    const krv::skript::SchluesselIndex<Zeilenleser>* index =
+        tabelle.data() == haupt.Tabelle().data() && tabelle.size() == haupt.Tabelle().size()       ? &haupt
+        : tabelle.data() == graphik.Tabelle().data() && tabelle.size() == graphik.Tabelle().size() ? &graphik
+                                                                                                   : nullptr;
     for (;;) {
         Ende r = Ende::Weiter;
-        if (const Schluessel* k = krv::skript::Finden(tabelle, line)) {
+        if (const Schluessel* k = index != nullptr ? index->Finden(line) : krv::skript::Finden(tabelle, line)) {
             if (k->ohneDoppelpunkt != kErrNone && !HatDoppelpunkt(line)) {
                 Fehler(k->ohneDoppelpunkt, 2, {}, {}, line);
                 return 1;

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 #include "frame/GlobalMachineManager.h"
 #include "macros/AusdruckProgramm.h"
@@ -176,10 +175,12 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
         ParameterFehlerSetzen(fehler, nummer, art, zeile, t2, t3);
         return 1;
     };
-    // A line whose form the file does not keep is read here.
-    std::optional<krv::ZuweisungsForm> gelesen;
-    if (form == nullptr)
-        form = &gelesen.emplace(krv::ZuweisungsForm::Lesen(zeile));
+    // A line whose form the file does not keep is read here, apart from the
+    // usual call with a kept form, which so holds no form of its own.
+    if (form == nullptr) {
+        const krv::ZuweisungsForm gelesen = krv::ZuweisungsForm::Lesen(zeile);
+        return ParameterZuweisungAuswerten(zeile, &gelesen, tabellen, drehung, fehler, auswerten, texteUebernehmen);
+    }
     const krv::ZuweisungsForm& f = *form;
     const std::string_view z(zeile);
 

@@ -4,8 +4,11 @@
 // each keyword with its handler and the error number of a line of it that
 // lacks its colon.
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "foundation/ErrorTable.h"
 #include "macros/ScriptCursor.h"
@@ -79,5 +82,52 @@ const Schluessel<Handler>* Finden(std::span<const Schluessel<Handler>> tabelle, 
             return &s;
     return nullptr;
 }
+
+// A table's rows grouped by the first byte of their keywords, so that a line
+// is tried only against the rows that can start it. Finden gives what the
+// table's Finden gives: the first such row in the table's order. A table
+// with an empty keyword (which starts every line) is searched row by row.
+template <class Handler>
+class SchluesselIndex {
+public:
+    explicit SchluesselIndex(std::span<const Schluessel<Handler>> tabelle) : tabelle_(tabelle)
+    {
+        std::array<std::size_t, 257> anzahl{};
+        for (const Schluessel<Handler>& s : tabelle) {
+            if (s.wort.empty())
+                leer_ = true;
+            else
+                ++anzahl[static_cast<unsigned char>(s.wort.front()) + 1];
+        }
+        for (std::size_t c = 1; c < anzahl.size(); ++c)
+            anzahl[c] += anzahl[c - 1];
+        anfang_ = anzahl;
+        zeilen_.resize(anzahl.back());
+        for (const Schluessel<Handler>& s : tabelle)
+            if (!s.wort.empty())
+                zeilen_[anzahl[static_cast<unsigned char>(s.wort.front())]++] = &s;
+    }
+
+    std::span<const Schluessel<Handler>> Tabelle() const { return tabelle_; }
+
+    const Schluessel<Handler>* Finden(std::string_view line) const
+    {
+        if (leer_)
+            return krv::skript::Finden(tabelle_, line);
+        if (line.empty())
+            return nullptr;
+        const auto c = static_cast<unsigned char>(line.front());
+        for (std::size_t i = anfang_[c]; i < anfang_[c + 1]; ++i)
+            if (Beginnt(line, zeilen_[i]->wort))
+                return zeilen_[i];
+        return nullptr;
+    }
+
+private:
+    std::span<const Schluessel<Handler>> tabelle_;
+    bool leer_ = false;
+    std::array<std::size_t, 257> anfang_{};           // rows of first byte c: anfang_[c] .. anfang_[c + 1]
+    std::vector<const Schluessel<Handler>*> zeilen_;  // in table order within each first byte
+};
 
 }  // namespace krv::skript

@@ -36,6 +36,41 @@ TEST(KeywordTableTest, NoKeywordOfATableStartsAnother)
     KeinWortBeginntEinAnderes(krv::basis::Leser::GraphikSchluessel());
 }
 
+// The index by first byte finds what the row-by-row search finds, in a
+// table whose rows share first bytes, whose keywords start one another (so
+// that the table's order decides) or are empty, and in the readers' tables.
+TEST(KeywordTableTest, IndexFindsTheRowTheTableSearchFinds)
+{
+    using Zeile = krv::skript::Schluessel<int>;
+    const Zeile geteilt[] = {{"Parameter Zuweisung", 1}, {"Parameter", 2}, {"Block", 3}, {"\xE4nderung", 4}};
+    const Zeile mitLeerem[] = {{"Block", 1}, {"", 2}, {"Parameter", 3}};
+    const std::string_view zeilen[] = {"Parameter Zuweisung:1",
+                                       "Parameter Definition:1",
+                                       "Parameter",
+                                       "Param",
+                                       "Block Parameter:2",
+                                       "\xE4nderung:3",
+                                       "",
+                                       "x",
+                                       "parameter Zuweisung:1",
+                                       "BlockX",
+                                       "\xE4"};
+    auto pruefen = [&](auto tabelle) {
+        const krv::skript::SchluesselIndex index(tabelle);
+        for (const std::string_view z : zeilen)
+            EXPECT_EQ(index.Finden(z), krv::skript::Finden(tabelle, z)) << "\"" << z << "\"";
+        for (const auto& s : tabelle) {
+            const std::string z = std::string(s.wort) + ":1";
+            EXPECT_EQ(index.Finden(z), krv::skript::Finden(tabelle, z)) << s.wort;
+        }
+    };
+    pruefen(std::span<const Zeile>(geteilt));
+    pruefen(std::span<const Zeile>(mitLeerem));
+    pruefen(krv::basis::Leser::HauptSchluessel());
+    pruefen(krv::basis::Leser::GraphikSchluessel());
+    pruefen(CMakroEintrag::MacroKeywords());
+}
+
 TEST(KeywordTableTest, EveryNoColonErrorIsNamed)
 {
     auto pruefen = [](const auto& tabelle) {
