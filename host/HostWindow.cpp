@@ -155,6 +155,10 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
         isError = true;
         if (const auto* rec = dynamic_cast<const krv::ErrorRecordPayload*>(payload)) {
             const CFehlerDaten& d = rec->record;
+            {
+                std::lock_guard lock(mutex_);
+                ++recordNumbers_[d.m_nFehlerNr];
+            }
             line = krv::Format("error %d: %s", d.m_nFehlerNr, Text(static_cast<unsigned>(d.m_nFehlerNr)).c_str());
             std::string details;
             for (const std::string* t : {&d.m_strMeldung, &d.m_strText1, &d.m_strText2, &d.m_strText3}) {
@@ -294,6 +298,13 @@ std::vector<std::string> HostMainWindow::Errors() const
 std::size_t HostMainWindow::ErrorRecordCount() const
 {
     return CountOf(kMsgFehler);
+}
+
+std::size_t HostMainWindow::ErrorRecordCount(int number) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = recordNumbers_.find(number);
+    return it == recordNumbers_.end() ? 0 : it->second;
 }
 std::size_t HostMainWindow::MessageBoxCount() const
 {

@@ -60,6 +60,8 @@ public:
     // distinct one once.
     std::vector<std::string> Errors() const;
     std::size_t ErrorRecordCount() const;
+    // Error records of one error number.
+    std::size_t ErrorRecordCount(int number) const;
     std::size_t MessageBoxCount() const;
     std::size_t CountOf(unsigned msg) const;
     // Yes/no questions that were answered no.
@@ -75,6 +77,7 @@ private:
     std::vector<std::string> log_;
     std::vector<std::string> errors_;
     std::map<unsigned, std::size_t> counts_;
+    std::map<int, std::size_t> recordNumbers_;  // error records by error number
     std::size_t declined_ = 0;
     bool answerYes_ = false;
     std::string importFolder_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ErrorTable.h"
 #include "host/CommandLine.h"
 #include "host/GuiLibrary.h"
 #include "host/HostApp.h"
@@ -43,6 +44,13 @@ std::string CommandText(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         text += std::string(" ") + argv[i];
     return text;
+}
+
+// Whether the job's status was kept: plan and generate go on when its file
+// cannot be written (that is said as an error), and fail all the same.
+bool StatusKept(krvhost::HostApp& app)
+{
+    return app.Window().ErrorRecordCount(krv::kErrStatusFileNotWritten) == 0;
 }
 
 }  // namespace
@@ -127,13 +135,13 @@ int main(int argc, char** argv)
         HostApp app(cl.options);
         const bool ok = app.Plan(cl.jobFile);
         app.Stop();
-        return ok ? kExitOk : kExitFailed;
+        return ok && StatusKept(app) ? kExitOk : kExitFailed;
     }
     case HostCommand::Generate: {
         HostApp app(cl.options);
         const bool ok = GenerateCommand(app, cl.jobFile);
         app.Stop();
-        return ok ? kExitOk : kExitFailed;
+        return ok && StatusKept(app) ? kExitOk : kExitFailed;
     }
     case HostCommand::Job: {
         HostApp app(cl.options);

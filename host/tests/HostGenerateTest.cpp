@@ -532,6 +532,31 @@ TEST_F(HostGenerateTest, TheCommandLineFailsWithTheReasonWhenNoPartIsOnAPlace)
     EXPECT_FALSE(fs::exists(root_ / "krv" / kNcFolder / "MPF0001"));
 }
 
+// A job whose status cannot be written (here the current-job file's name is
+// taken by a folder, as a full disk would refuse it): plan and generate go
+// on and say why, and their exit status says that not all went well.
+TEST_F(HostGenerateTest, PlanAndGenerateFailWhenTheJobsStatusCannotBeWritten)
+{
+    hosttest::ExampleCopy copy("generate_status");
+    if (!copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    const fs::path current = copy.Install() / "State" / "AktuelleJobDatei.TXT";
+    fs::remove(current);
+    fs::create_directories(current / "taken");
+    for (const char* command : {"plan", "generate"}) {
+        const fs::path out = copy.Root() / "out.txt";
+        const std::string cmd = "'" + std::string(KRVHOST_PATH) + "' " + command + " --install '" +
+                                copy.Install().string() + "' Beispielauftrag.job --module '" +
+                                std::string(KRV_MODULE_PATH) + "' > '" + out.string() + "' 2>&1";
+        const int status = std::system(cmd.c_str());
+        const std::string printed = Read(out);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << command << "\n" << printed;
+        EXPECT_NE(printed.find("error 3010"), std::string::npos) << command << "\n" << printed;
+        EXPECT_NE(printed.find("place 1: part BGE00001.01 planned"), std::string::npos) << command << "\n" << printed;
+    }
+    EXPECT_TRUE(fs::exists(copy.Install() / kNcFolder / "MPF0001"));
+}
+
 }  // namespace
 
 // Without a PLC link the program plans from where the clamps last stood: the
