@@ -407,9 +407,16 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
         krv::ProductionStatus status = inspection->GetProductionStatus(*access);
         const auto waitStart = std::chrono::steady_clock::now();
         const auto clampDeadline = std::min(deadline, waitStart + kClampReportBound);
+        bool waitSaid = false;
         while (!status.clampPositionsReported && InterruptSignal() == 0 &&
                std::chrono::steady_clock::now() < clampDeadline) {
             showLinkLines();
+            // A report that does not come at once: the operator learns what the run waits for.
+            if (!waitSaid && std::chrono::steady_clock::now() - waitStart >= std::chrono::seconds(1)) {
+                waitSaid = true;
+                Print(krv::Format("run: waiting for the PLC to report its clamp positions (at most %.0f s)",
+                                  std::chrono::duration<double>(clampDeadline - waitStart).count()));
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             status = inspection->GetProductionStatus(*access);
         }

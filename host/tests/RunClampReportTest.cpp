@@ -158,6 +158,9 @@ TEST_F(RunClampReport, APlcThatNeverReportsItsClampsEndsTheRunWithoutAProgram)
     EXPECT_LT(took, std::chrono::seconds(40));
     EXPECT_NE(r.status, 0);
     const std::string where = "127.0.0.1:" + std::to_string(plc_->Port());
+    // While it waits, the run says what for.
+    EXPECT_NE(r.out.find("run: waiting for the PLC to report its clamp positions (at most 15 s)"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.err.find("run: the PLC at " + where +
                          " has not reported its clamp positions within 15 s; the program "
                          "is not generated"),
