@@ -47,14 +47,9 @@ std::shared_ptr<const krv::GeleseneZeilen> CBasisFile::Skript()
     std::int64_t zeit = 0;
     std::uintmax_t groesse = 0;
     if (Stempel(m_Pfad, zeit, groesse) && (zeit != m_Zeitstempel || groesse != m_nGroesse)) {
-        krv::TextFileReader datei;
-        if (datei.Open(m_Pfad, krv::kKeyedTextLimit)) {
-            Lines neu;
-            std::string zeile;
-            while (datei.ReadLine(zeile))
-                neu.push_back(zeile);
+        Lines neu;
+        if (krv::ReadKeyedTextLines(m_Pfad, neu))
             m_pSnapshot = krv::ZeilenMitFormen(std::move(neu));
-        }
         m_Zeitstempel = zeit;
         m_nGroesse = groesse;
     }
@@ -67,20 +62,19 @@ CBasisFile::CBasisFile(const std::filesystem::path& pfad) : m_Pfad(pfad)
     m_NaechstePruefung = std::chrono::steady_clock::now() + kPruefAbstand;
     CFehlerDaten& fehler = m_FehlerInfo.m_FehlerDaten;
     fehler.m_strMeldung = pfad.string();
-    krv::TextFileReader datei;
-    if (!datei.Open(pfad, krv::kKeyedTextLimit)) {
-        fehler.m_strText1 = datei.Error().message;
+    // Read as the keyed text files are: a script saved in UTF-8 gives the
+    // same Windows-1252 lines as one saved in Windows-1252, so its keys with
+    // umlauts match.
+    krv::FileReadError grund;
+    if (!krv::ReadKeyedTextLines(pfad, m_Zeilen, &grund)) {
+        fehler.m_strText1 = grund.message;
         fehler.m_nFehlerNr = krv::kErrFileAccess;
         fehler.m_nGruppe = 1;
         fehler.m_nZeile = 0;
         m_FehlerInfo.FehlerMelden();
         return;
     }
-    std::string zeile;
-    while (datei.ReadLine(zeile)) {
-        m_Zeilen.push_back(zeile);
-        fehler.m_nZeile = static_cast<int>(m_Zeilen.size());
-    }
+    fehler.m_nZeile = static_cast<int>(m_Zeilen.size());
     m_nPosition = m_Zeilen.empty() ? kKeinePosition : 0;
     // The parsed form is made by the first evaluation that asks for it
     // (Skript): a start loads every script, a job evaluates a few.

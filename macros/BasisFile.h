@@ -32,7 +32,9 @@ public:
     // The null position: no line (end of file, or an empty file).
     static constexpr int kKeinePosition = -1;
 
-    // Reads the file at pfad line by line (line ends removed). The error
+    // Reads the file at pfad line by line (line ends removed), in
+    // Windows-1252 also when it was saved in UTF-8 (krv::ReadKeyedTextLines,
+    // which keeps the line count). The error
     // record's message text holds the path and its line field the number of
     // lines read. A file that cannot be opened gives error 3001, group 1,
     // line 0, reported to the host at once; the object then has no lines.

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/TextFile.h"
 
 namespace krv {
@@ -55,8 +56,9 @@ bool MakroDatei::Oeffnen(const std::filesystem::path& gesucht)
             return true;
         }
     }
+    // A macro file saved in UTF-8 reads as the same Windows-1252 lines.
     auto bytes = ReadFileBytes(pfad, kKeyedTextLimit);
-    if (!bytes || !OeffnenAusText(*bytes))
+    if (!bytes || !OeffnenAusText(KeyedTextAsCp1252(std::move(*bytes))))
         return false;
     std::lock_guard<std::mutex> lock(g_CacheMutex);
     if (g_Cache.size() >= kMaxCache)

@@ -23,7 +23,8 @@ public:
     static constexpr std::size_t kMaxZeilen = 200000;
 
     // Reads the file (the name looked up without regard to case when the exact
-    // one is missing); false (and no lines) when it cannot be read or is too
+    // one is missing), in Windows-1252 also when it was saved in UTF-8
+    // (krv::KeyedTextAsCp1252); false (and no lines) when it cannot be read or is too
     // large. Files read before are taken from memory while their time stamp and
     // size stay the same.
     bool Oeffnen(const std::filesystem::path& pfad);

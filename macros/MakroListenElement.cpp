@@ -30,7 +30,7 @@ bool CMakroListenElement::ReadMacroHeader(const std::string& pfad)
     if (trenner == 0)
         return false;
     std::vector<std::string> zeilen;
-    if (!krv::ReadAllLines(krv::FromWindowsPath(pfad), zeilen, krv::kKeyedTextLimit))
+    if (!krv::ReadKeyedTextLines(krv::FromWindowsPath(pfad), zeilen))
         return false;
     return KopfAusZeilen(zeilen);
 }

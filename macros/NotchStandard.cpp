@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "camdata/BarElement.h"
 #include "camdata/NewMacro.h"
@@ -294,14 +295,18 @@ int MakroTabelleSuchen(const std::string& macroName, CCheckTableValueArray& chec
         const std::string name = file.filename().string();
         if (name.size() != stem.size() + 3)
             continue;
-        krv::TextFileReader reader;
-        if (!reader.Open(file, krv::kKeyedTextLimit))
+        // Read as the keyed text files are: a table saved in UTF-8 with a
+        // byte-order mark still begins with its "N" line.
+        std::vector<std::string> lines;
+        if (!krv::ReadKeyedTextLines(file, lines))
             continue;
+        size_t next = 0;
         bool passed = true;
         std::string line;
         for (size_t i = 0; i < checks.size() && passed; ++i) {
             bool found = false;
-            while (reader.ReadLine(line)) {
+            while (next < lines.size()) {
+                line = lines[next++];
                 if (!line.empty() && line[0] == 'N') {
                     found = true;
                     break;

@@ -79,7 +79,8 @@ CFehlerDaten FileNotice(const std::filesystem::path& path, std::string why)
     return d;
 }
 
-// A listable macro file read once: its path and its bytes.
+// A listable macro file read once: its path and its bytes, in Windows-1252
+// also when the file was saved in UTF-8 (read as the keyed text files are).
 struct MacroText {
     std::filesystem::path path;
     std::string bytes;
@@ -98,9 +99,7 @@ void NoteMissingBaseElements(const std::filesystem::path& systemDir,
         loaded.insert(MakeUpper(file->GetName()));
     std::set<std::string> reported;
     for (const MacroText& macro : macroFiles) {
-        // The calls are read as a keyed text file: in Windows-1252 also when
-        // the file was saved in UTF-8.
-        for (const std::string& line : SplitTextLines(KeyedTextAsCp1252(macro.bytes))) {
+        for (const std::string& line : SplitTextLines(macro.bytes)) {
             if (line.compare(0, kAufruf.size(), kAufruf) != 0)
                 continue;
             // "Basiselementaufruf:<description>:<file name>"
@@ -150,7 +149,7 @@ bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::un
             notices.push_back(FileNotice(path, why.message));
             continue;
         }
-        listable.push_back(MacroText{path, std::move(*bytes)});
+        listable.push_back(MacroText{path, KeyedTextAsCp1252(std::move(*bytes))});
     }
     phase.Start(static_cast<int>(listable.size()));
     macros.assign(listable.size(), CMakroListenElement());

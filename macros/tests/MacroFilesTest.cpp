@@ -11,8 +11,10 @@
 #include "macros/MakroDatei.h"
 #include "macros/MakroKonvertierung.h"
 #include "macros/MakroListenElement.h"
+#include "macros/ScriptFileLoader.h"
 #include "platform/Errors.h"
 #include "platform/HostWindow.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -225,4 +227,76 @@ TEST_F(MacroFilesTest, VersionCheck)
     CMakroKonvertierung fehlt(dir.string(), "M000501");
     EXPECT_DOUBLE_EQ(fehlt.GetVersion(), -1.0);
     EXPECT_EQ(fehlt.KonvertierungNoetig(), 1);
+}
+
+// A script or macro file saved in UTF-8 (with or without byte-order mark, LF
+// or CR LF) reads as the same Windows-1252 lines as the file saved in
+// Windows-1252, so that its keys with umlauts match: the base-element script
+// (when loaded and when read again after an edit), the macro file of the
+// interpreter, the macro header and the headers of the script folder.
+TEST_F(MacroFilesTest, UtfEightFilesReadAsWindows1252)
+{
+    const std::vector<std::string> skript = {"Basiselement:Ausklinkung Fr\xE4ser",
+                                             "zul\xE4ssige Bearbeitungsseiten:oben,links",
+                                             "zul\xE4ssige Spiegelachsen:keine,X-Achse", "WZ-Typ:Fr\xE4ser"};
+    const std::vector<std::string> makro = {"Macro-Name:Fr\xE4sen", "zul\xE4ssige Bearbeitungsseiten:oben,links",
+                                            "zul\xE4ssige Spiegelachsen:X,Y", "Basiselementaufruf:Fr\xE4sen:B000001"};
+    struct Fall {
+        const char* name;
+        bool utf8;
+        bool bom;
+        const char* zeilenende;
+    };
+    const Fall faelle[] = {
+        {"Windows-1252", false, false, "\n"}, {"Windows-1252 CR LF", false, false, "\r\n"},
+        {"UTF-8", true, false, "\n"},         {"UTF-8 CR LF", true, false, "\r\n"},
+        {"UTF-8 with BOM", true, true, "\n"}, {"UTF-8 with BOM, CR LF", true, true, "\r\n"},
+    };
+    auto text = [](const Fall& f, const std::vector<std::string>& zeilen) {
+        std::string bytes = f.bom ? "\xEF\xBB\xBF" : "";
+        for (const std::string& zeile : zeilen)
+            bytes += (f.utf8 ? krv::Cp1252ToUtf8(zeile) : zeile) + f.zeilenende;
+        return bytes;
+    };
+    int nummer = 0;
+    for (const Fall& f : faelle) {
+        // A folder of its own per case: the macro file cache knows files by path.
+        const std::string sub = "fall" + std::to_string(++nummer);
+        std::filesystem::create_directories(dir / sub);
+        const auto basis = Write(sub + "/B000001", text(f, skript));
+        const auto makroPfad = Write(sub + "/M000120", text(f, makro));
+
+        CBasisFile datei(basis);
+        EXPECT_EQ(datei.GetZeilen(), skript) << f.name;
+        EXPECT_EQ(datei.GetFehlerInfo().GetFehlerDaten().m_nZeile, 4) << f.name;
+
+        krv::MakroDatei md;
+        ASSERT_TRUE(md.Oeffnen(makroPfad)) << f.name;
+        EXPECT_EQ(*md.Zeilen(), makro) << f.name;
+
+        CMakroListenElement kopf;
+        ASSERT_TRUE(kopf.ReadMacroHeader(makroPfad.string())) << f.name;
+        EXPECT_EQ(kopf.m_strMakroName, "Fr\xE4sen") << f.name;
+        EXPECT_EQ(kopf.m_strSeiten, "oben,links") << f.name;
+        EXPECT_EQ(kopf.m_strSpiegelachsen, "X,Y") << f.name;
+
+        std::vector<std::unique_ptr<CBasisFile>> files;
+        std::vector<CMakroListenElement> macros;
+        std::vector<CFehlerDaten> notices;
+        ASSERT_TRUE(krv::LoadScriptFiles(dir / sub, files, macros, nullptr, notices)) << f.name;
+        ASSERT_EQ(files.size(), 1u) << f.name;
+        EXPECT_EQ(files[0]->GetZeilen(), skript) << f.name;
+        ASSERT_EQ(macros.size(), 1u) << f.name;
+        EXPECT_EQ(macros[0].m_strMakroName, "Fr\xE4sen") << f.name;
+        EXPECT_EQ(macros[0].m_strSeiten, "oben,links") << f.name;
+        EXPECT_EQ(macros[0].m_strSpiegelachsen, "X,Y") << f.name;
+        EXPECT_TRUE(notices.empty()) << f.name;  // the call names a script that is there
+
+        // A script edited and saved in this encoding is read again alike.
+        CBasisFile bearbeitet(Write(sub + "/B000002", "alt\n"));
+        Write(sub + "/B000002", text(f, skript));
+        std::this_thread::sleep_for(CBasisFile::kPruefAbstand + std::chrono::milliseconds(20));
+        EXPECT_EQ(*bearbeitet.Zeilen(), skript) << f.name;
+    }
+    EXPECT_EQ(host.window.Count(), 0u);
 }

@@ -272,6 +272,19 @@ TEST(NotchGenerators, MacroTableSearchTakesTheFirstFittingFileInNameOrder)
     std::filesystem::remove_all(dir);
 }
 
+// A table saved in UTF-8 with a byte-order mark (and CR LF) still begins
+// with its first "N" line.
+TEST(NotchGenerators, MacroTableSavedInUtfEightIsFound)
+{
+    ProfileFixture f;
+    const std::filesystem::path dir = f.SystemFolder("s21_notch_tables_utf8");
+    std::ofstream(dir / "T000965.01", std::ios::binary) << "\xEF\xBB\xBFN1:100\r\nN2:80\r\n";
+    CCheckTableValueArray checks{{false, 0.0, 0.0}, {true, 8.0, 0.0}};
+    EXPECT_EQ(MakroTabelleSuchen("M000965", checks, -1), 1);
+    EXPECT_DOUBLE_EQ(checks[0].value, 10.0);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 namespace {

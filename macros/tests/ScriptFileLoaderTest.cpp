@@ -153,7 +153,7 @@ TEST_F(ScriptFileLoaderTest, MacroHeadsAndCallsReadFromOneFile)
     EXPECT_EQ(macros[0].m_strMakroName, "Bohren");
     EXPECT_EQ(macros[0].m_strSeiten, "1,2");
     EXPECT_EQ(macros[0].m_strSpiegelachsen, "X");
-    EXPECT_EQ(macros[1].m_strMakroName, "Fr\xC3\xA4sen");
+    EXPECT_EQ(macros[1].m_strMakroName, "Fr\xE4sen");  // the UTF-8 head read as Windows-1252 too
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[0].m_strMeldung, (dir / "B000098").string());
     EXPECT_EQ(notices[1].m_strMeldung, (dir / "B00009\xE4").string());
