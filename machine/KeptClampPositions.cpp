@@ -178,14 +178,15 @@ bool WriteKeptClampPositions(const std::filesystem::path& path, const KeptClampP
         }
         text += Format("clamp %zu %.3f\n", i + 1, kept.positions[i]);
     }
-    if (!WriteFileAtomically(path, text)) {
-        error = "it cannot be written";
+    AtomicFileWriter writer(path);
+    if (!writer.Write(text) || !writer.Commit()) {
+        error = writer.ErrorText();
         return false;
     }
     return true;
 }
 
-bool KeepReportedClampPositions(const std::vector<double>& positions)
+bool KeepReportedClampPositions(const std::vector<double>& positions, std::string* error)
 {
     const std::filesystem::path path = KeptClampPositionsPath();
     if (path.empty() || positions.empty())
@@ -203,11 +204,14 @@ bool KeepReportedClampPositions(const std::vector<double>& positions)
     }
     if (SameAsKept(positions, last))
         return true;
-    std::string error;
+    std::string why;
     KeptClampPositions kept;
     kept.positions = positions;
-    if (!WriteKeptClampPositions(path, kept, error))
+    if (!WriteKeptClampPositions(path, kept, why)) {
+        if (error != nullptr)
+            *error = why;
         return false;
+    }
     last = positions;
     return true;
 }

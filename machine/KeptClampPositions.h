@@ -38,14 +38,16 @@ std::optional<KeptClampPositions> ReadKeptClampPositions(const std::filesystem::
 // (every machine object is set up from it, working copies too).
 std::optional<KeptClampPositions> ReadKeptClampPositionsCached(const std::filesystem::path& path, std::string& error);
 
-// Replaces the file atomically; false with the reason in error.
+// Replaces the file atomically; false with the reason in error ("cannot
+// write <file>: <the system's reason>" when the writing failed).
 bool WriteKeptClampPositions(const std::filesystem::path& path, const KeptClampPositions& kept, std::string& error);
 
 // Called whenever the PLC has reported its clamp positions: keeps them in the
 // installation's file when they differ from what was kept (by more than the
 // file's 0.001 mm), so that a steady report writes nothing. False when the
-// file could not be written.
-bool KeepReportedClampPositions(const std::vector<double>& positions);
+// file could not be written, with the reason in *error (when given); the
+// next call with the same positions tries again.
+bool KeepReportedClampPositions(const std::vector<double>& positions, std::string* error = nullptr);
 
 // The positions as "1 450.000, 2 1350.000, ...".
 std::string ClampPositionsText(const std::vector<double>& positions);

@@ -681,19 +681,25 @@ void CTaskCoordination_Krv::CycleStep()
         ToolRequests();
 
     krv::Outcome dispatched;
+    std::string unkept;  // why the PLC's clamp report could not be kept, when that is news
     if (CSaveMachine* proxy = MachineProxy()) {
         CPointerSaveMachine handle;
         if (proxy->LockMachine(handle, kSource, __LINE__)) {
             if (CMachine* machine = handle.GetPointerMachine()) {
                 const auto* krvMachine = dynamic_cast<const CMachine_Krv*>(machine);
                 if (!IsOffice() && IsPlcConnected() && !(krvMachine != nullptr && krvMachine->IsPlcSyncOff())) {
-                    SyncMachineFromPlc(*machine);
+                    unkept = SyncMachineFromPlc(*machine);
                     ReleaseEmptiedPlaces(*machine);
                 }
                 dispatched = DispatchTask(*machine);
             }
             proxy->ReleasePointer(handle);
         }
+    }
+    if (!unkept.empty()) {
+        if (const CGlobalMachineManager* manager = g_pGlobalMachineManager)
+            manager->AddProcessLog(unkept);
+        PostAfxMessageBox(unkept, krv::kMbIconExclamation);
     }
     ReportFailure(dispatched);
 
@@ -715,13 +721,13 @@ bool CTaskCoordination_Krv::SwivelAnglesDiffer(const CSchwenkwinkel& a, const CS
     return std::fabs(a.A - b.A) >= 0.01 || std::fabs(a.B - b.B) >= 0.01 || std::fabs(a.C - b.C) >= 0.01;
 }
 
-void CTaskCoordination_Krv::SyncMachineFromPlc(CMachine& machine)
+std::string CTaskCoordination_Krv::SyncMachineFromPlc(CMachine& machine)
 {
     CSavePLC_Daten* plc = PlcProxy();
     if (plc == nullptr)
-        return;
+        return {};
     SyncUnitFromPlc(machine, *plc);
-    SyncClampsFromPlc(machine);
+    return SyncClampsFromPlc(machine);
 }
 
 void CTaskCoordination_Krv::SyncUnitFromPlc(CMachine& machine, CSavePLC_Daten& plc)
@@ -756,17 +762,29 @@ void CTaskCoordination_Krv::SyncUnitFromPlc(CMachine& machine, CSavePLC_Daten& p
     }
 }
 
-void CTaskCoordination_Krv::SyncClampsFromPlc(CMachine& machine)
+std::string CTaskCoordination_Krv::SyncClampsFromPlc(CMachine& machine)
 {
     // Lock order: the machine is held, the PLC data are taken once here.
     const PlcClamps plc = ReadPlcClamps(kSource, __LINE__);
     if (!plc.had)
-        return;  // the clamps keep what they know
+        return {};  // the clamps keep what they know
     constexpr double kEps = 1e-5;
     const int count = std::min(machine.m_Spanneinheiten.GetSize(), static_cast<int>(plc.positions.size()));
     // The installation keeps the report for programs generated without a
     // PLC link; the file is rewritten only when the positions change.
-    krv::KeepReportedClampPositions(std::vector<double>(plc.positions.begin(), plc.positions.begin() + count));
+    const std::vector<double> reported(plc.positions.begin(), plc.positions.begin() + count);
+    std::string unkept;
+    std::string why;
+    if (krv::KeepReportedClampPositions(reported, &why)) {
+        m_strUnkeptClampPositions.clear();  // a later failure is news again
+    } else if (const std::string text = krv::ClampPositionsText(reported); text != m_strUnkeptClampPositions) {
+        // Said once for these positions, not at every cycle that reports
+        // them again (each cycle still tries to write them).
+        m_strUnkeptClampPositions = text;
+        unkept = "The clamp positions the PLC reported (" + text + ") are not kept: " + why +
+                 ". A program generated later without the PLC would plan from the older report, not from these "
+                 "positions.";
+    }
     for (int i = 0; i < count; ++i) {
         CSpanneinheit* clamp = machine.m_Spanneinheiten[i];
         if (clamp == nullptr)
@@ -789,6 +807,7 @@ void CTaskCoordination_Krv::SyncClampsFromPlc(CMachine& machine)
         if (auto* contour = dynamic_cast<CContourClamp_Krv*>(clamp->GetKontur()))
             contour->KonturErzeugen(&machine, i, nullptr, nullptr);
     }
+    return unkept;
 }
 
 void CTaskCoordination_Krv::ReleaseEmptiedPlaces(CMachine& machine)

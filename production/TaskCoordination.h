@@ -336,10 +336,12 @@ private:
     // the first machining unit its tool, swivel angles and position, each
     // clamp unit its two states (bit i of the magazine word, flags 2 and 4,
     // marked valid in flags 1 and 3) and its position, with its contour
-    // rebuilt when either changed.
-    void SyncMachineFromPlc(CMachine& machine);
+    // rebuilt when either changed. The clamp positions are also kept in the
+    // installation's file; the answer is the warning to tell the host (once
+    // the machine is given back) when they could not be, empty otherwise.
+    std::string SyncMachineFromPlc(CMachine& machine);
     void SyncUnitFromPlc(CMachine& machine, CSavePLC_Daten& plc);
-    void SyncClampsFromPlc(CMachine& machine);
+    std::string SyncClampsFromPlc(CMachine& machine);
     // Machined places whose part no clamp holds any more (none of the
     // clamps of its identifier's place closed in the magazine word) are
     // cleared with that place, and the PLC's place mask emptied; 1080 and
@@ -368,4 +370,7 @@ private:
     std::atomic<int> m_nBookedParts{0};
     std::string m_strProgramName;    // guarded by m_TaskLock
     unsigned m_nLastStatusText = 0;  // guarded by m_TaskLock
+    // The clamp positions (ClampPositionsText) that could not be kept and
+    // whose failure was told; empty once a keeping succeeds. Guarded by m_TaskLock.
+    std::string m_strUnkeptClampPositions;
 };

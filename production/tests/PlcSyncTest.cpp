@@ -1,9 +1,18 @@
 // What the worker's cycle takes over from the PLC into the machine: the
-// clamps' states and positions, the release of machined places whose part
-// no clamp holds any more, and the flag that switches the mirroring off.
+// clamps' states and positions (kept in the installation too), the release
+// of machined places whose part no clamp holds any more, and the flag that
+// switches the mirroring off.
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <optional>
+#include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +24,7 @@
 #include "frame/tests/ManagerTestSupport.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/Bearbeitungseinheit.h"
+#include "machine/KeptClampPositions.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/Magazinplatz.h"
@@ -215,6 +225,72 @@ TEST_F(PlcSyncTest, NothingIsMirroredWhileTheSyncIsOffOrThePlcIsAway)
     tc_.SetLinkWord(1);
     tc_.CycleStep();
     EXPECT_DOUBLE_EQ(clamp.m_dSpannposition, 300.0);
+}
+
+// A clamp report that cannot be kept is told once per set of positions,
+// naming the file and the system's reason; after a report was kept again, the
+// next failure is told again.
+TEST_F(PlcSyncTest, AClampReportThatCannotBeKeptIsToldOncePerPositions)
+{
+    namespace fs = std::filesystem;
+    std::random_device rd;
+    const fs::path dir =
+        fs::temp_directory_path() / ("krv_plc_sync_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+    fs::create_directories(dir);
+    struct Removed {
+        fs::path dir;
+        ~Removed()
+        {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } removed{dir};
+    manager_.m_strDirStatusdateien = dir.string();
+    const fs::path file = dir / krv::kKeptClampPositionsFile;
+    // A folder in the file's place: not even root can replace it by a file.
+    fs::create_directories(file);
+    auto warnings = [&] {
+        std::vector<std::string> texts;
+        for (const auto& m : window_.Messages())
+            if (m.msg == krv::kMessageBoxRequest && m.wParam == krv::kMbIconExclamation)
+                texts.push_back(m.Text());
+        return texts;
+    };
+    auto report = [&](std::initializer_list<double> positions) {
+        std::copy(positions.begin(), positions.end(), plc_.m_dSpannbockPositionen.begin());
+        tc_.CycleStep();
+    };
+
+    report({450.0, 1350.0, 2100.0});
+    report({450.0, 1350.0, 2100.0});
+    std::vector<std::string> told = warnings();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("cannot write " + file.string() + ": Is a directory"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("1 450.000, 2 1350.000, 3 2100.000"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("without the PLC would plan from the older report"), std::string::npos) << told[0];
+    // Other positions that cannot be kept either are told in their turn.
+    report({460.0, 1350.0, 2100.0});
+    report({460.0, 1350.0, 2100.0});
+    EXPECT_EQ(warnings().size(), 2u);
+
+    // The folder gone, the next report is kept, and nothing more is told.
+    fs::remove(file);
+    report({470.0, 1350.0, 2100.0});
+    std::string error;
+    const std::optional<krv::KeptClampPositions> kept = krv::ReadKeptClampPositions(file, error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(kept->positions, (std::vector<double>{470.0, 1350.0, 2100.0}));
+    EXPECT_EQ(warnings().size(), 2u);
+
+    // Once a report was kept, a failure is news again, even for positions
+    // that failed before.
+    fs::remove(file);
+    fs::create_directories(file);
+    report({450.0, 1350.0, 2100.0});
+    report({450.0, 1350.0, 2100.0});
+    told = warnings();
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_NE(told[2].find(file.string()), std::string::npos) << told[2];
 }
 
 TEST_F(PlcSyncTest, MachinedPlacesAreReleasedWhenNoClampHoldsTheirPart)
