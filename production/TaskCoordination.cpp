@@ -782,8 +782,8 @@ std::string CTaskCoordination_Krv::SyncClampsFromPlc(CMachine& machine)
         // them again (each cycle still tries to write them).
         m_strUnkeptClampPositions = text;
         unkept = "The clamp positions the PLC reported (" + text + ") are not kept: " + why +
-                 ". A program generated later without the PLC would plan from the older report, not from these "
-                 "positions.";
+                 ". A program generated later without the PLC would not plan from these positions (but from an "
+                 "older report, or from the set-up's spread of the clamps).";
     }
     for (int i = 0; i < count; ++i) {
         CSpanneinheit* clamp = machine.m_Spanneinheiten[i];

@@ -267,7 +267,7 @@ TEST_F(PlcSyncTest, AClampReportThatCannotBeKeptIsToldOncePerPositions)
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("cannot write " + file.string() + ": Is a directory"), std::string::npos) << told[0];
     EXPECT_NE(told[0].find("1 450.000, 2 1350.000, 3 2100.000"), std::string::npos) << told[0];
-    EXPECT_NE(told[0].find("without the PLC would plan from the older report"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("without the PLC would not plan from these positions"), std::string::npos) << told[0];
     // Other positions that cannot be kept either are told in their turn.
     report({460.0, 1350.0, 2100.0});
     report({460.0, 1350.0, 2100.0});
