@@ -119,6 +119,7 @@ struct RunReport {
     bool aborted = false;                    // the PLC ended the started program without its part
     bool linkLost = false;                   // the PLC gave no reply for long while its program ran
     bool partStateUnknown = false;           // the program was started and its end was not seen
+    bool notStarted = false;                 // the start handshake began and ended before the program ran
 };
 
 // A stage of the run that another command provides (the job on the magazine

@@ -557,6 +557,9 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
             report.aborted = !report.completed && !report.linkLost && started && after.state == 0 && after.task == 0;
             // Started, and neither its end nor its abort seen.
             report.partStateUnknown = !report.completed && !report.aborted && started;
+            // The handshake began and fell back before the PLC started the
+            // program (a reply lost in it, the PLC refused the start).
+            report.notStarted = !report.completed && !started && handshake;
             if (!report.completed && InterruptSignal() == 0)
                 Warn("run: the program did not run to part completion");
             if (report.completed || InterruptSignal() == 0) {
@@ -573,6 +576,10 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
                       "(krvhost run --install " +
                       options_.install.string() + " " + jobFile + "); it machines the part(s) again");
             }
+            if (report.notStarted && InterruptSignal() == 0)
+                Print("run: the PLC did not start the program: nothing was machined and nothing is booked; check "
+                      "the PLC and its link, then run the job again (krvhost run --install " +
+                      options_.install.string() + " " + jobFile + ")");
             if (report.partStateUnknown && InterruptSignal() == 0) {
                 if (!report.linkLost)
                     Warn("run: the run's time is up while the PLC's program runs: the state of the part(s) is unknown");
@@ -610,7 +617,7 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
     }
     if (report.interrupted != 0)
         Warn(krv::Format("run: interrupted by %s: exit %d", SignalName(report.interrupted), 128 + report.interrupted));
-    else if (report.completed || report.aborted || report.partStateUnknown)
+    else if (report.completed || report.aborted || report.partStateUnknown || report.notStarted)
         PrintRunSummary(report, program);
     return report;
 }
