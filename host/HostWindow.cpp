@@ -5,7 +5,6 @@
 #include "frame/FehlerDaten.h"
 #include "frame/ImportKonfiguration.h"
 #include "platform/Text.h"
-#include "platform/TextFile.h"
 
 namespace krvhost {
 
