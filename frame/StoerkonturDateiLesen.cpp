@@ -3,6 +3,7 @@
 // caller's variables.
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
@@ -46,7 +48,11 @@ bool Wert(const std::string& zeile, std::string& wert)
     const size_t gleich = zeile.find('=');
     if (gleich == std::string::npos)
         return false;
-    wert = krv::TrimLeft(std::string_view(zeile).substr(gleich + 1), " \t");
+    // Assigned in place: the caller's buffer serves line after line.
+    size_t anfang = gleich + 1;
+    while (anfang < zeile.size() && (zeile[anfang] == ' ' || zeile[anfang] == '\t'))
+        ++anfang;
+    wert.assign(zeile, anfang);
     return true;
 }
 
@@ -241,9 +247,19 @@ const Schluessel kSchluessel[] = {
 
 const Schluessel* QuaderSchluessel(std::string_view zeile)
 {
-    for (const Schluessel& k : kSchluessel) {
-        if (StartsWith(zeile, k.text))
-            return &k;
+    // The keys of each first byte, in the order of the table: a line is
+    // compared with the few keys that can start it.
+    static const std::array<std::vector<const Schluessel*>, 256> kNachErstemByte = [] {
+        std::array<std::vector<const Schluessel*>, 256> tabelle;
+        for (const Schluessel& k : kSchluessel)
+            tabelle[static_cast<unsigned char>(k.text[0])].push_back(&k);
+        return tabelle;
+    }();
+    if (zeile.empty())
+        return nullptr;
+    for (const Schluessel* k : kNachErstemByte[static_cast<unsigned char>(zeile[0])]) {
+        if (zeile.starts_with(k->text))
+            return k;
     }
     return nullptr;
 }
@@ -838,7 +854,10 @@ bool CStoerkonturDatei::AusserhalbKeinQuaderSchluessel(const Leser& leser)
 
 bool CStoerkonturDatei::WertBerechnen(Leser& leser, const std::string& text, double& wert)
 {
-    if (text.find_first_not_of("0123456789. ") == std::string::npos) {
+    // A plain number (digits, points, blanks) needs no formula.
+    const bool zahl =
+        std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == ' '; });
+    if (zahl) {
         wert = krv::Atof(text);
         return true;
     }

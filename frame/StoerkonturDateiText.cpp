@@ -51,10 +51,13 @@ CStoerkonturDateiText::Ergebnis CStoerkonturDateiText::AusBytes(const std::files
     while (anfang < bytes.size()) {
         const std::size_t ende = ZeilenEnde(bytes, anfang);
         const std::size_t stop = ende == std::string::npos ? bytes.size() : ende;
-        std::string zeile = krv::TrimRight(std::string_view(bytes).substr(anfang, stop - anfang), " \t");
+        // The line without the blanks at its end, made in its place.
+        std::size_t zeilenEnde = stop;
+        while (zeilenEnde > anfang && (bytes[zeilenEnde - 1] == ' ' || bytes[zeilenEnde - 1] == '\t'))
+            --zeilenEnde;
+        const std::string& zeile = m_Zeilen.emplace_back(bytes, anfang, zeilenEnde - anfang);
         if (!zeile.empty() && zeile.compare(0, 2, "/*") != 0)
             inhalt = true;
-        m_Zeilen.push_back(std::move(zeile));
         if (ende == std::string::npos) {
             // The last line has no line end: the file was cut short.
             m_nFehlerZeile = static_cast<int>(m_Zeilen.size());

@@ -429,7 +429,12 @@ bool HostApp::LoadModule()
         return false;
     }
     path = std::filesystem::absolute(path).lexically_normal();
-    module_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Its functions are bound as they are first called: the module and its
+    // libraries link with every name resolved, and binding the hundreds of
+    // functions a start never calls took a tenth of its time. Its data
+    // (vtables, type information) is still bound here: a library of another
+    // build that lacks one of them fails at this point.
+    module_ = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (module_ == nullptr) {
         Warn(std::string("krvhost: cannot load ") + path.string() + ": " + dlerror());
         return false;
