@@ -1,10 +1,14 @@
 #include "frame/CamSettings.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <numeric>
 #include <optional>
+#include <utility>
+#include <vector>
+
 #include <sys/stat.h>
 
 #include "foundation/Helpers.h"
@@ -12,6 +16,7 @@
 #include "frame/MachineIdentifier.h"
 #include "platform/Files.h"
 #include "platform/RegularFile.h"
+#include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
 
@@ -107,6 +112,9 @@ struct ParsedSettings {
     std::shared_ptr<const pugi::xml_document> document;
     // Set when the stamp proves the bytes: then a file with this stamp holds them.
     std::optional<FileStamp> stamp;
+    // The directories read from this document so far, by key: a start asks
+    // for some of them twice.
+    std::vector<std::pair<std::string, std::string>> answers;
 };
 
 std::mutex& ParsedSettingsLock()
@@ -119,6 +127,43 @@ ParsedSettings& LastParsedSettings()
 {
     static ParsedSettings parsed;
     return parsed;
+}
+
+// The directory kept for the key when `document` is the one last parsed.
+std::optional<std::string> KnownAnswer(const std::shared_ptr<const pugi::xml_document>& document,
+                                       const std::string& key)
+{
+    std::lock_guard lock(ParsedSettingsLock());
+    const ParsedSettings& last = LastParsedSettings();
+    if (last.document != document)
+        return std::nullopt;
+    for (const auto& [known, directory] : last.answers)
+        if (known == key)
+            return directory;
+    return std::nullopt;
+}
+
+void KeepAnswer(const std::shared_ptr<const pugi::xml_document>& document, const std::string& key,
+                const std::string& directory)
+{
+    std::lock_guard lock(ParsedSettingsLock());
+    ParsedSettings& last = LastParsedSettings();
+    if (last.document == document)
+        last.answers.emplace_back(key, directory);
+}
+
+// The settings file last found, with the revision of the registry stand-in
+// that named it: every reader asks for it.
+struct FoundFile {
+    std::mutex lock;
+    std::optional<std::uint64_t> revision;
+    std::string path;
+};
+
+FoundFile& LastFoundFile()
+{
+    static FoundFile found;
+    return found;
 }
 
 std::optional<std::string> SettingsBytes(const std::string& path)
@@ -165,7 +210,7 @@ std::shared_ptr<const pugi::xml_document> ParsedSettingsFile(const std::string& 
     // that proves the bytes says so without reading them again.
     if (before && (proving ? StampOf(path) == proving : SettingsBytes(path) == before)) {
         std::lock_guard lock(ParsedSettingsLock());
-        LastParsedSettings() = ParsedSettings{path, *before, doc, proving};
+        LastParsedSettings() = ParsedSettings{path, *before, doc, proving, {}};
     }
     return doc;
 }
@@ -177,6 +222,13 @@ CCamSettings::~CCamSettings() = default;
 
 std::string CCamSettings::GetFile()
 {
+    const std::uint64_t revision = krv::Settings::Instance().Revision();
+    FoundFile& found = LastFoundFile();
+    {
+        std::lock_guard lock(found.lock);
+        if (found.revision == revision)
+            return found.path;
+    }
     CCamRegKey reg;
     std::string directory;
     std::string error;
@@ -186,7 +238,11 @@ std::string CCamSettings::GetFile()
     }
     if (directory.empty())
         return {};
-    return krv::JoinPath(directory, "Settings.xml").string();
+    std::string path = krv::JoinPath(directory, "Settings.xml").string();
+    std::lock_guard lock(found.lock);
+    found.revision = revision;
+    found.path = path;
+    return path;
 }
 
 std::string CCamSettings::CloseAndFind(const std::string& file)
@@ -257,13 +313,18 @@ bool CCamSettings::GetKey(int id, std::string& key, const CMachineIdentifier& ma
 
 bool CCamSettings::OpenForReading(const std::string& file)
 {
-    const std::string path = CloseAndFind(file);
-    if (path.empty())
+    m_pDocument.reset();
+    m_pReadDocument.reset();
+    const std::string path = file.empty() ? GetFile() : file;
+    if (!path.empty())
+        m_pReadDocument = ParsedSettingsFile(path);
+    if (!m_pReadDocument) {
+        m_OpenedFile.clear();
         return false;
-    m_pReadDocument = ParsedSettingsFile(path);
-    if (!m_pReadDocument)
-        return false;
-    m_OpenedFile = path;
+    }
+    // A reader asks again and again for the same file.
+    if (m_OpenedFile.native() != path)
+        m_OpenedFile = path;
     return true;
 }
 
@@ -271,6 +332,10 @@ bool CCamSettings::GetDirectoryAt(const std::string& key, std::string& directory
 {
     if (!OpenForReading(file))
         return false;
+    if (std::optional<std::string> known = KnownAnswer(m_pReadDocument, key)) {
+        directory = std::move(*known);
+        return true;
+    }
     pugi::xml_node node = krv::SelectNode(*m_pReadDocument, key);
     if (!node)
         return false;
@@ -285,7 +350,8 @@ bool CCamSettings::GetDirectoryAt(const std::string& key, std::string& directory
     text = krv::ResolveNamedPath(m_OpenedFile.parent_path(), text);
     if (text.size() > 1 && text.back() == '/')
         text.pop_back();
-    directory = text;
+    KeepAnswer(m_pReadDocument, key, text);
+    directory = std::move(text);
     return true;
 }
 

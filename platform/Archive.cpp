@@ -171,9 +171,17 @@ std::size_t CArchive::Read(void* data, std::size_t count)
     return done;
 }
 
-void CArchive::ReadExact(void* data, std::size_t count)
+void CArchive::ReadExactRest(void* data, std::size_t count, std::size_t done)
 {
-    if (Read(data, count) != count)
+    RequireLoading("read");
+    auto* p = static_cast<unsigned char*>(data);
+    while (done < count) {
+        const std::size_t got = m_file->Read(p + done, count - done);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    if (done != count)
         Fail(CArchiveException::endOfFile, "archive ends inside " + std::to_string(count) + " bytes of data");
 }
 
@@ -189,15 +197,6 @@ void CArchive::ToLittleEndian(const void* value, unsigned char* out, std::size_t
     std::memcpy(out, value, n);
     if constexpr (std::endian::native == std::endian::big)
         std::reverse(out, out + n);
-}
-
-void CArchive::FromLittleEndian(const unsigned char* in, void* value, std::size_t n)
-{
-    unsigned char tmp[16];
-    std::memcpy(tmp, in, n);
-    if constexpr (std::endian::native == std::endian::big)
-        std::reverse(tmp, tmp + n);
-    std::memcpy(value, tmp, n);
 }
 
 CArchive& CArchive::operator<<(bool v)

@@ -23,9 +23,12 @@
 // Writes go straight to the file, so the file holds the archived bytes at once; Close() (or
 // the destructor) flushes the file.
 
+#include <algorithm>
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -81,7 +84,14 @@ public:
     // Reads up to `count` bytes; returns how many (fewer only at the end of the file).
     std::size_t Read(void* data, std::size_t count);
     // Reads exactly `count` bytes or throws CArchiveException(endOfFile).
-    void ReadExact(void* data, std::size_t count);
+    // Inline, as every number read comes here: the first read of the file
+    // gives all bytes as a rule; the rest and every error are out of line.
+    void ReadExact(void* data, std::size_t count)
+    {
+        const std::size_t got = m_file != nullptr && IsLoading() ? m_file->Read(data, count) : 0;
+        if (got != count || count == 0)
+            ReadExactRest(data, count, got);
+    }
     // Bytes left to read.
     std::uint64_t GetRemaining() const;
     bool IsAtEnd() const { return GetRemaining() == 0; }
@@ -239,11 +249,14 @@ private:
     {
         unsigned char bytes[sizeof(T)];
         ReadExact(bytes, sizeof(T));
-        FromLittleEndian(bytes, &v, sizeof(T));
+        if constexpr (std::endian::native == std::endian::big)
+            std::reverse(bytes, bytes + sizeof(T));
+        std::memcpy(&v, bytes, sizeof(T));
         return *this;
     }
     static void ToLittleEndian(const void* value, unsigned char* out, std::size_t n);
-    static void FromLittleEndian(const unsigned char* in, void* value, std::size_t n);
+    // ReadExact after `done` bytes came: reads the rest, or throws.
+    void ReadExactRest(void* data, std::size_t count, std::size_t done);
     [[noreturn]] static void ThrowBadCast(const CObject* obj, const CRuntimeClass* wanted);
 
     struct LoadEntry {

@@ -232,11 +232,28 @@ std::string ResolveNamedPath(const fs::path& baseDir, const std::string& path)
                        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
     if (rooted || drive)
         return path;
-    // Both already in normal form (the usual case, met at every start some
-    // forty times): joined as they are, which is what normalising gives.
+    // Both already in normal form, the path perhaps after leading "../" parts
+    // (the usual case, met at every start some forty times): joined as they
+    // are, which is what normalising gives.
     const std::string& base = baseDir.native();
-    if (IsNormalPlain(base, base[0] == '/') && IsNormalPlain(path, false))
-        return base + '/' + path;
+    const bool baseRooted = base[0] == '/';
+    if (!IsNormalPlain(base, baseRooted))
+        return (baseDir / FromWindowsPath(path)).lexically_normal().string();
+    // Each leading "../" takes the base's last part while there are parts to take.
+    std::string_view rest = path;
+    std::size_t end = base.size();
+    while (rest.starts_with("../")) {
+        end = base.rfind('/', end - 1);
+        if (end == std::string::npos || (end == 0 && baseRooted))
+            return (baseDir / FromWindowsPath(path)).lexically_normal().string();
+        rest.remove_prefix(3);
+    }
+    if (IsNormalPlain(rest, false)) {
+        std::string joined;
+        joined.reserve(end + 1 + rest.size());
+        joined.append(base, 0, end).append(1, '/').append(rest);
+        return joined;
+    }
     return (baseDir / FromWindowsPath(path)).lexically_normal().string();
 }
 

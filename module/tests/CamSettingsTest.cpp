@@ -217,6 +217,29 @@ TEST_F(CamSettingsTest, ReadersFollowARewriteOfAFileReadBefore)
     EXPECT_FALSE(kept.GetDirectory(3, dir));
 }
 
+// The readers follow the registry stand-in to another settings file, and
+// back, with the same reader and with new ones.
+TEST_F(CamSettingsTest, ReadersFollowTheRegistryToAnotherSettingsFile)
+{
+    WriteFile(dir_ / "cam" / "Settings.xml", SettingsWithHelp("/aa"));
+    WriteFile(dir_ / "other" / "Settings.xml", SettingsWithHelp("../Help/"));
+    CCamSettings kept;
+    const std::pair<const char*, std::string> steps[] = {
+        {"cam/", "/aa"},
+        {"other/", (dir_ / "Help").string()},
+        {"cam/", "/aa"},
+    };
+    for (const auto& [registry, help] : steps) {
+        SetRegistryValue(registry);
+        std::string dir;
+        ASSERT_TRUE(kept.GetDirectory(3, dir)) << registry;
+        EXPECT_EQ(dir, help);
+        ASSERT_TRUE(CCamSettings().GetDirectory(3, dir)) << registry;
+        EXPECT_EQ(dir, help);
+        EXPECT_EQ(CCamSettings().GetFile(), (dir_ / registry / "Settings.xml").lexically_normal().string());
+    }
+}
+
 // A machine whose ID is no bare name gets no folder and no entry.
 TEST_F(CamSettingsTest, MachineIdThatIsNoBareNameIsRefused)
 {

@@ -266,6 +266,60 @@ TEST(ArchiveTest, CountLargerThanTheBytesLeftIsRejected)
               CArchiveException::endOfFile);
 }
 
+// A file that hands out its bytes one at a time, as a pipe or a slow device may.
+class TrickleFile : public CMemFile {
+public:
+    using CMemFile::CMemFile;
+    std::size_t Read(void* buffer, std::size_t count) override { return CMemFile::Read(buffer, count == 0 ? 0 : 1); }
+};
+
+// Numbers come whole from a file that gives fewer bytes per read than asked;
+// one cut short, or read from an archive that is storing or closed, fails.
+TEST(ArchiveTest, NumbersReadFromAFileOfShortReads)
+{
+    const Bytes bytes = Hex("01 02 03 04 | 00 00 00 00 00 00 f8 3f | 07");
+    {
+        TrickleFile file(bytes);
+        CArchive ar(file, CArchive::load);
+        std::int32_t i = 0;
+        double d = 0;
+        ar >> i >> d;
+        EXPECT_EQ(i, 0x04030201);
+        EXPECT_EQ(d, 1.5);
+        try {
+            ar >> i;
+            ADD_FAILURE() << "read past the end";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.GetCause(), CArchiveException::endOfFile);
+        }
+    }
+    struct Case {
+        const char* what;
+        CArchive::Mode mode;
+        bool close;
+        CArchiveException::Cause cause;
+    };
+    const Case cases[] = {
+        {"storing", CArchive::store, false, CArchiveException::writeOnly},
+        {"closed", CArchive::load, true, CArchiveException::generic},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMemFile file(bytes);
+        CArchive ar(file, c.mode);
+        if (c.close)
+            ar.Close();
+        std::int32_t i = 0;
+        try {
+            ar >> i;
+            ADD_FAILURE() << "read";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.GetCause(), c.cause);
+        }
+        EXPECT_EQ(i, 0);
+    }
+}
+
 // ---- strings -------------------------------------------------------------------------------
 
 TEST(ArchiveTest, StringLengthFormsAtTheirBoundaries)
