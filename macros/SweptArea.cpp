@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -354,6 +355,10 @@ struct SchnittNummern {
                 punkte.push_back(k[j].z);
             }
         }
+        // Contours with a NaN get a NaN, so that no outline against them is
+        // kept, as the tessellated areas keep no such input.
+        if (std::any_of(punkte.begin(), punkte.end(), [](double w) { return std::isnan(w); }))
+            return std::numeric_limits<double>::quiet_NaN();
         if (bekannt.size() >= kMax) {
             bekannt.clear();
             inhalte.clear();
