@@ -31,7 +31,7 @@ bool Outlines(const CConvertMacroBg& bg, const CBasisEintrag& entry, int kind, s
     if (profile == nullptr)
         return false;
     const std::shared_ptr<const CProfile> section = profile->GetProfilKontur();
-    return BuildSweptAreaOutline(section.get(), entry, nullptr, out, kind, 0.0, 0.5);
+    return BuildSweptAreaOutline(section, entry, nullptr, out, kind, 0.0, 0.5);
 }
 
 const CCoordinateSystem* PlaneNamed(const CConvertMacroBg& bg, const std::string& name)

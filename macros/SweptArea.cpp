@@ -4,9 +4,12 @@
 
 #include "macros/SweptArea.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -21,6 +24,7 @@
 #include "macros/Wandungen.h"
 #include "macros/WandungsAchse.h"
 #include "profiles/ProfilDaten.h"
+#include "profiles/Profile.h"
 
 namespace {
 
@@ -273,20 +277,26 @@ struct PolygonSpeicher {
 
 }  // namespace
 
-bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, std::vector<CVektorArray>& out, int mode,
-                            double d, double e)
+namespace {
+
+// v: the section's contour direction on the entry's side, which the build
+// takes; false when the entry has no graphic elements or no such direction.
+bool KonturRichtung(const CBasisEintrag& entry, CVektor& v)
 {
     if (entry.m_GraphikElemente.empty())
         return false;
-    CVektor v = entry.GetRichtungsvektor();
+    v = entry.GetRichtungsvektor();
     const CProfilDaten* profil = entry.GetProfil();
-    if (profil == nullptr || !profil->GetKonturPunkt(entry.GetBearbeitungsseite(), 0, false, v, true))
-        return false;
+    return profil != nullptr && profil->GetKonturPunkt(entry.GetBearbeitungsseite(), 0, false, v, true);
+}
 
+// The polygons of the key that PolygonSpeicher::Schluessel made for the
+// same arguments, from the store or built and kept.
+bool PolygoneZumSchluessel(const CBasisEintrag& entry, const CToolData* tool, std::vector<CVektorArray>& out, int mode,
+                           double d, double e, const CVektor& v, std::vector<double> key)
+{
     static std::mutex speicherSperre;
     static PolygonSpeicher speicher;
-    std::vector<double> key;
-    PolygonSpeicher::Schluessel(key, entry, tool, v, mode, d, e);
     {
         std::lock_guard<std::mutex> lock(speicherSperre);
         auto it = speicher.ergebnisse.find(key);
@@ -311,14 +321,102 @@ bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, s
     return ok;
 }
 
+// The sections by their contours: each section met gets the number of its
+// contours, the same for sections whose contours have the same points to the
+// bit. A section met before is found by its address: it is kept here, so no
+// other section takes that address while its number is known, and a contour
+// the profile data hand out is not changed once made. Numbers are not given
+// twice, so a number kept in a key below never stands for other contours.
+struct SchnittNummern {
+    static constexpr std::size_t kMax = 256;
+    struct Bekannt {
+        std::shared_ptr<const CProfile> schnitt;
+        double nummer = 0.0;
+    };
+    std::unordered_map<const CProfile*, Bekannt> bekannt;
+    std::unordered_map<std::vector<double>, double, krv::NumberKeyHash, krv::NumberKeyEqual> inhalte;
+    double naechste = 1.0;
+
+    double Nummer(const std::shared_ptr<const CProfile>& schnitt)
+    {
+        if (schnitt == nullptr)
+            return 0.0;
+        auto it = bekannt.find(schnitt.get());
+        if (it != bekannt.end())
+            return it->second.nummer;
+        std::vector<double> punkte;
+        punkte.push_back(schnitt->GetKonturAnzahl());
+        for (int i = 0; i < schnitt->GetKonturAnzahl(); ++i) {
+            const CVektorArray& k = schnitt->GetKontur(i);
+            punkte.push_back(k.GetSize());
+            for (int j = 0; j < k.GetSize(); ++j) {
+                punkte.push_back(k[j].x);
+                punkte.push_back(k[j].y);
+                punkte.push_back(k[j].z);
+            }
+        }
+        // Contours with a NaN get a NaN, so that no outline against them is
+        // kept, as the tessellated areas keep no such input.
+        if (std::any_of(punkte.begin(), punkte.end(), [](double w) { return std::isnan(w); }))
+            return std::numeric_limits<double>::quiet_NaN();
+        if (bekannt.size() >= kMax) {
+            bekannt.clear();
+            inhalte.clear();
+        }
+        auto [inhalt, neu] = inhalte.emplace(std::move(punkte), naechste);
+        if (neu)
+            naechste += 1.0;
+        bekannt.emplace(schnitt.get(), Bekannt{schnitt, inhalt->second});
+        return inhalt->second;
+    }
+};
+
+// The outlines, kept by the polygons' key with the kind, the minimum area
+// and the number of the section's contours: the tool search asks for the
+// outline of the same elements and tool shape again and again, for an entry,
+// for its wall copies and for every part that repeats a machining, and the
+// outline reads no more of the section than its contours.
+struct UmrissSpeicher {
+    static constexpr std::size_t kMax = 512;
+    struct Ergebnis {
+        bool ok = false;
+        std::vector<CVektorArray> umriss;
+    };
+    std::unordered_map<std::vector<double>, Ergebnis, krv::NumberKeyHash, krv::NumberKeyEqual> ergebnisse;
+    SchnittNummern schnitte;
+
+    static void Schluessel(std::vector<double>& key, const std::vector<double>& polygonSchluessel, double schnitt,
+                           int kind, double b)
+    {
+        key.reserve(polygonSchluessel.size() + 3);
+        key.assign(polygonSchluessel.begin(), polygonSchluessel.end());
+        key.push_back(kind);
+        key.push_back(b);
+        key.push_back(schnitt);
+    }
+};
+
+}  // namespace
+
+bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, std::vector<CVektorArray>& out, int mode,
+                            double d, double e)
+{
+    CVektor v;
+    if (!KonturRichtung(entry, v))
+        return false;
+    std::vector<double> key;
+    PolygonSpeicher::Schluessel(key, entry, tool, v, mode, d, e);
+    return PolygoneZumSchluessel(entry, tool, out, mode, d, e, v, std::move(key));
+}
+
 bool OutlineTakesUndrawnEntry(const CBasisEintrag& entry)
 {
     const int typ = entry.GetToolData().GetToolType();
     return typ >= 1 && typ <= 12 && !IstSonderwerkzeug(typ);
 }
 
-bool BuildSweptAreaOutline(const CProfile* section, const CBasisEintrag& entry, const CToolData* tool,
-                           std::vector<CVektorArray>& out, int kind, double a, double b)
+bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const CBasisEintrag& entry,
+                           const CToolData* tool, std::vector<CVektorArray>& out, int kind, double a, double b)
 {
     CToolData eigenes;
     if (tool == nullptr && entry.GetToolData().GetToolData(eigenes))
@@ -372,8 +470,42 @@ bool BuildSweptAreaOutline(const CProfile* section, const CBasisEintrag& entry, 
     default: return false;
     }
 
-    std::vector<CVektorArray> polygone;
-    if (!BuildSweptAreaPolygons(*quelle, tool, polygone, mode, d, e))
+    CVektor v;
+    if (!KonturRichtung(*quelle, v))
         return false;
-    return SweptAreaAusPolygonen(section, std::move(polygone), kind, b, out);
+    std::vector<double> polygonSchluessel;
+    PolygonSpeicher::Schluessel(polygonSchluessel, *quelle, tool, v, mode, d, e);
+    static std::mutex speicherSperre;
+    static UmrissSpeicher speicher;
+    std::vector<double> key;
+    bool merken = false;
+    {
+        std::lock_guard<std::mutex> lock(speicherSperre);
+        UmrissSpeicher::Schluessel(key, polygonSchluessel, speicher.schnitte.Nummer(section), kind, b);
+        // A key with a NaN is not kept, as the tessellated areas are not.
+        merken = std::none_of(key.begin(), key.end(), [](double w) { return std::isnan(w); });
+        auto it = merken ? speicher.ergebnisse.find(key) : speicher.ergebnisse.end();
+        if (it != speicher.ergebnisse.end()) {
+            if (!it->second.ok)
+                return false;
+            out.insert(out.end(), it->second.umriss.begin(), it->second.umriss.end());
+            return true;
+        }
+    }
+    UmrissSpeicher::Ergebnis neu;
+    std::vector<CVektorArray> polygone;
+    neu.ok = PolygoneZumSchluessel(*quelle, tool, polygone, mode, d, e, v, std::move(polygonSchluessel)) &&
+             SweptAreaAusPolygonen(section.get(), std::move(polygone), kind, b, neu.umriss);
+    if (neu.ok)
+        out.insert(out.end(), neu.umriss.begin(), neu.umriss.end());
+    else
+        neu.umriss.clear();
+    if (!merken)
+        return neu.ok;
+    const bool ok = neu.ok;
+    std::lock_guard<std::mutex> lock(speicherSperre);
+    if (speicher.ergebnisse.size() >= UmrissSpeicher::kMax)
+        speicher.ergebnisse.clear();
+    speicher.ergebnisse.emplace(std::move(key), std::move(neu));
+    return ok;
 }

@@ -4,6 +4,7 @@
 // graphic elements, optionally cut with the profile's section contour. The
 // wall detection and the wall depth of cutters read it.
 
+#include <memory>
 #include <vector>
 
 #include "foundation/VektorArray.h"
@@ -21,9 +22,12 @@ class CToolData;
 // whose signed area is below b (when b > 0) is left out. tool null: the tool
 // of the entry's assigned place, if any. The entry is not changed. False for
 // another kind, when the entry's outline cannot be built, and for kinds 3/9
-// without a tool (no usable depth).
-bool BuildSweptAreaOutline(const CProfile* section, const CBasisEintrag& entry, const CToolData* tool,
-                           std::vector<CVektorArray>& out, int kind, double a, double b);
+// without a tool (no usable depth). The section is a contour that is not
+// changed once made (as the profile data hand it out); an outline is kept by
+// its inputs, holding the section, so that the same request gives the very
+// same outlines without building them again.
+bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const CBasisEintrag& entry,
+                           const CToolData* tool, std::vector<CVektorArray>& out, int kind, double a, double b);
 
 // Whether BuildSweptAreaOutline takes an entry without graphic elements (it
 // then draws them by a trial graphic pass on a copy): its tool type is one

@@ -16,18 +16,18 @@
 namespace {
 
 // The section hits of the swept area of that kind, into walls.
-bool WandungenTreffen(CBasisEintrag& e, const CProfile& schnitt, int kind, double a, double b, double c,
-                      CWandungArray& walls)
+bool WandungenTreffen(CBasisEintrag& e, const std::shared_ptr<const CProfile>& schnitt, int kind, double a, double b,
+                      double c, CWandungArray& walls)
 {
     std::vector<CVektorArray> umriss;
-    if (!BuildSweptAreaOutline(&schnitt, e, nullptr, umriss, kind, 0.0, 0.0))
+    if (!BuildSweptAreaOutline(schnitt, e, nullptr, umriss, kind, 0.0, 0.0))
         return false;
     return e.WandungenAusSchnittflaechen(umriss, a, b, c, &e.m_GraphikElemente.front(), walls);
 }
 
 // Room from depth on to the next wall along the axis; 500 when none follows.
-bool FreiraumHinter(CBasisEintrag& e, const CProfile& schnitt, double tiefe, double a, double b, double c,
-                    double& freeDepth)
+bool FreiraumHinter(CBasisEintrag& e, const std::shared_ptr<const CProfile>& schnitt, double tiefe, double a, double b,
+                    double c, double& freeDepth)
 {
     CWandungArray weitere;
     if (!WandungenTreffen(e, schnitt, 5, a, b, c, weitere))
@@ -96,13 +96,13 @@ bool CBasisEintrag::WandungenErmitteln(CWandungArray& walls, double& freeDepth, 
         if (!GetTiefe(tiefe))
             return false;
         walls.push_back(CWandung(tiefe, CVektor()));
-    } else if (!WandungenTreffen(*this, *schnitt, 1, a, b, c, walls)) {
+    } else if (!WandungenTreffen(*this, schnitt, 1, a, b, c, walls)) {
         return false;
     }
     if (walls.empty())
         return true;
     const double l = walls.back().m_dWert + walls.back().m_Position.Betrag();
-    return FreiraumHinter(*this, *schnitt, l, a, b, c, freeDepth);
+    return FreiraumHinter(*this, schnitt, l, a, b, c, freeDepth);
 }
 
 bool CBasisEintrag::WandungenErmitteln()
@@ -130,7 +130,7 @@ bool CBasisEintrag::FreieTiefeErmitteln(double& freeDepth)
     double tiefe = 0.0;
     if (!GetTiefe(tiefe))
         return false;
-    return FreiraumHinter(*this, *schnitt, tiefe, a, b, c, freeDepth);
+    return FreiraumHinter(*this, schnitt, tiefe, a, b, c, freeDepth);
 }
 
 bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToolData& tool, WandTiefenProbe* probe)
@@ -179,7 +179,7 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
             p.schnittProfil = m_pProfil;
         }
         std::vector<CVektorArray> umriss;
-        w.ok = BuildSweptAreaOutline(p.schnitt.get(), *quelle, &tool, umriss, 6, radius, 0.0) &&
+        w.ok = BuildSweptAreaOutline(p.schnitt, *quelle, &tool, umriss, 6, radius, 0.0) &&
                quelle->WandungenAusSchnittflaechen(umriss, a, b, c, &quelle->m_GraphikElemente.front(), w.walls);
         p.waende.push_back(std::move(w));
         found = &p.waende.back();

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <memory>
 
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
@@ -211,6 +213,50 @@ TEST(Wandungserkennung, PolygonsOfAnEntryThatDiffersInOneInput)
         EXPECT_FALSE(BuildSweptAreaPolygons(scheibe.b.e, &scheibe.tool, out, 6, 0.0, 5.0));
         EXPECT_TRUE(out.empty());
     }
+}
+
+// The outlines are kept between builds by the section's contours: another
+// section with the same contours gives the same outlines, one with other
+// contours (or a contour changed since) its own, however the builds follow
+// one another.
+TEST(Wandungserkennung, OutlinesAgainstSectionsOfOtherContours)
+{
+    Bohrung b(45.0);
+    auto umriss = [&](const std::shared_ptr<const CProfile>& schnitt, int kind) {
+        std::vector<CVektorArray> out;
+        EXPECT_TRUE(BuildSweptAreaOutline(schnitt, b.e, nullptr, out, kind, 0.0, 0.0));
+        std::vector<CVektor> p;
+        for (const CVektorArray& k : out)
+            for (int i = 0; i < k.GetSize(); ++i)
+                p.push_back(k[i]);
+        return p;
+    };
+    HohlProfil gleich;
+    UngleichProfil ungleich;
+    const std::shared_ptr<const CProfile> hohl = b.profil.GetProfilKontur();
+    const std::vector<CVektor> erwartet = umriss(hohl, 1);
+    ASSERT_FALSE(erwartet.empty());
+    EXPECT_EQ(umriss(gleich.GetProfilKontur(), 1), erwartet);
+    const std::vector<CVektor> anders = umriss(ungleich.GetProfilKontur(), 1);
+    EXPECT_NE(anders, erwartet);
+    EXPECT_EQ(umriss(hohl, 1), erwartet);
+    // Kind 7 does not cut with the section; kind 1 without a section neither.
+    EXPECT_EQ(umriss(nullptr, 7), umriss(hohl, 7));
+    EXPECT_NE(umriss(hohl, 7), erwartet);
+
+    // The profile's contour changed: its new section gives the outline of
+    // the new contour, the section handed out before still that of the old.
+    gleich.m_Konturen.m_KonturPolygone.RemoveAll();
+    gleich.m_Konturen.m_WindingTypes.RemoveAll();
+    gleich.m_Konturen.m_KonturPolygone.AddTail(Rahmen(0, 0, kBreite, kHoehe, true));
+    gleich.m_Konturen.m_WindingTypes.Add(1);
+    for (const auto& [y0, z0, y1, z1] : {std::array{3.0, 2.0, 20.0, 35.0}, std::array{24.0, 4.0, 44.0, 30.0}}) {
+        gleich.m_Konturen.m_KonturPolygone.AddTail(Rahmen(y0, z0, y1, z1, false));
+        gleich.m_Konturen.m_WindingTypes.Add(2);
+    }
+    const std::shared_ptr<const CProfile> neu = gleich.GetProfilKontur();
+    EXPECT_EQ(umriss(neu, 1), anders);
+    EXPECT_EQ(umriss(hohl, 1), erwartet);
 }
 
 TEST(Wandungserkennung, TwoWallsOfAHollowProfileAndTheFreeDepth)
