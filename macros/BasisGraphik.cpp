@@ -1,8 +1,16 @@
 // The graphic script pass of a base-element entry: the reference point in
 // drawing coordinates, the graphic elements and the drawing range.
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
 
+#include "foundation/Helpers.h"
 #include "machine/UnitContour.h"
 #include "macros/BasisSkriptLeser.h"
 #include "macros/TabellenVorrat.h"
@@ -511,10 +519,237 @@ int CBasisEintrag::GraphikAuswerten(const BasisParameterSatz& satz, int level)
     return result;
 }
 
+namespace {
+
+// The trial graphic passes run again and again on copies of the same entries
+// (the tool search, the wall checks). A pass that ended normally and told the
+// host nothing is kept by everything it reads, and a pass on equal inputs
+// takes over what that one wrote instead of running again.
+//
+// What the pass reads of its entry: the graphic script (the snapshot of its
+// lines), the base-element name and machine type that find it, side, mirror
+// axis and flag, the CAM flags, the assignment axis, the element position
+// (taken where the script sets none), the drawing range (widened, not
+// reset), the unit side (left as it was where the script does not set it),
+// the "B" offset and the current index of the tables, and the tables in full: which own table each slot is
+// bound to, the own tables bound to a slot the pass reads (all but B/T and
+// U, which it binds anew), the ones it reads without a slot (the offsets
+// E, the variables, the base parameters, and the offset parameters and
+// system parameters it falls back to), and the caller's tables of the slots
+// W, G and P that the pass copies. A slot the script reaches directly (O, S,
+// E, V) bound to a caller's table is written through: such a pass is not
+// kept.
+struct GraphikLaufEingaben {
+    static constexpr int kEigene = 9;  // T0..T7 and the system parameters
+    static constexpr int kKeine = -1;  // an empty slot
+    static constexpr int kFremd = -2;  // a slot bound to a table the entry does not own
+    std::shared_ptr<const krv::GeleseneZeilen> skript;
+    std::string name;
+    int maschinenTyp = 0, einheitenseite = 0, bOffset = 0, aktuellerIndex = 0;
+    short seite = 0, zuweisungsAchse = 0, spiegelachse = 0;
+    bool gespiegelt = false, camWinkel = false, camFlag1 = false;
+    std::array<std::uint64_t, 9> zahlen{};  // position, drawing range minimum and maximum, as bits
+    std::array<int, ParameterTabellen::kSlotAnzahl> slots{};
+    std::array<bool, kEigene> gelesen{};                    // by the slots
+    std::array<CParameterArray, kEigene> eigene;            // the ones read
+    std::array<std::optional<CParameterArray>, 3> kopiert;  // slots W, G, P bound to a caller's table
+    std::uint64_t streuwert = 0;
+};
+
+constexpr ParameterTabellen::Slot kKopierteSlots[3] = {ParameterTabellen::W, ParameterTabellen::G,
+                                                       ParameterTabellen::P};
+
+bool DirektGelesen(int slot)
+{
+    return slot == ParameterTabellen::O || slot == ParameterTabellen::S || slot == ParameterTabellen::E ||
+           slot == ParameterTabellen::V;
+}
+
+std::uint64_t Mischen(std::uint64_t h, std::uint64_t v)
+{
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+std::uint64_t TabellenStreuwert(std::uint64_t h, const CParameterArray& t)
+{
+    h = Mischen(h, t.size());
+    for (const CParameterEintrag& p : t)
+        h = Mischen(h, std::bit_cast<std::uint64_t>(p.m_dWert) ^
+                           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.m_nEinheit)) << 48) ^
+                           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.m_nAchse)) << 32));
+    return h;
+}
+
+struct GraphikLaufErgebnis {
+    GraphikLaufEingaben eingaben;
+    std::vector<CGraphikElement> elemente;
+    BasisBereich bereich;
+    int aktuelleZeile = 0, testausgabe = 0, einheitenseite = 0;
+    short seiteGelesen = 0;
+    std::string meldung;
+    std::array<std::optional<CParameterArray>, GraphikLaufEingaben::kEigene> geschrieben;  // the own tables changed
+};
+
+struct GraphikLaufSpeicher {
+    static constexpr std::size_t kMax = 64;
+    std::mutex sperre;
+    std::vector<GraphikLaufErgebnis> ergebnisse;
+};
+
+GraphikLaufSpeicher& TheGraphikLaufSpeicher()
+{
+    static GraphikLaufSpeicher speicher;
+    return speicher;
+}
+
+}  // namespace
+
 bool CBasisEintrag::GraphikNeuAuswerten()
 {
     if (m_pSpindelkontur && m_pSpindelkontur->m_nEinheit != m_nBearbeitungseinheit)
         return false;
+    auto eigeneTabelle = [this](int k) -> const CParameterArray& {
+        return k < 8 ? m_T[static_cast<size_t>(k)].Lesen() : m_Systemparameter.Lesen();
+    };
+    // The inputs of this pass, without the tables' copies; none when the
+    // pass is not one to keep.
+    auto eingabenLesen = [&](GraphikLaufEingaben& k) {
+        const std::string& name = GetBasiselementName();
+        if (name.empty() || name == "OldEigenMakro")
+            return false;
+        std::string graphik = name;
+        graphik[0] = 'G';
+        CBasisFile* datei = krv::basis::SkriptSuchen(m_nMaschinenTyp, graphik);
+        if (datei == nullptr)
+            return false;
+        k.skript = datei->Skript();
+        if (!k.skript)
+            return false;
+        for (int i = 0; i < ParameterTabellen::kSlotAnzahl; ++i) {
+            const TabellenZeiger& slot = m_Umgebung.m_pTabellen[i];
+            int code = GraphikLaufEingaben::kKeine;
+            if (!slot.Leer()) {
+                code = GraphikLaufEingaben::kFremd;
+                if (slot.Eigene() == &m_Systemparameter)
+                    code = 8;
+                for (int t = 0; t < 8; ++t)
+                    if (slot.Eigene() == &m_T[static_cast<size_t>(t)])
+                        code = t;
+            }
+            if (code == GraphikLaufEingaben::kFremd && DirektGelesen(i))
+                return false;
+            k.slots[static_cast<size_t>(i)] = code;
+        }
+        k.gelesen = {};
+        for (int t : {1, 2, 5, 7, 8})
+            k.gelesen[static_cast<size_t>(t)] = true;
+        for (int i = 0; i < ParameterTabellen::kSlotAnzahl; ++i)
+            if (i != ParameterTabellen::BT && i != ParameterTabellen::U && k.slots[static_cast<size_t>(i)] >= 0)
+                k.gelesen[static_cast<size_t>(k.slots[static_cast<size_t>(i)])] = true;
+        k.name = name;
+        k.maschinenTyp = m_nMaschinenTyp;
+        k.einheitenseite = m_nEinheitenseite;
+        k.bOffset = m_Umgebung.m_nBOffset;
+        k.aktuellerIndex = m_Umgebung.m_nAktuellerIndex;
+        k.seite = m_nSeite;
+        k.zuweisungsAchse = m_nZuweisungsAchse;
+        k.spiegelachse = m_nSpiegelachse;
+        k.gespiegelt = m_bGespiegelt;
+        k.camWinkel = m_bCamWinkel;
+        k.camFlag1 = m_bCamFlag1;
+        const double zahlen[9] = {m_dPosX,
+                                  m_dPosY,
+                                  m_dPosZ,
+                                  m_BereichC.m_Min.x,
+                                  m_BereichC.m_Min.y,
+                                  m_BereichC.m_Min.z,
+                                  m_BereichC.m_Max.x,
+                                  m_BereichC.m_Max.y,
+                                  m_BereichC.m_Max.z};
+        for (size_t i = 0; i < 9; ++i)
+            k.zahlen[i] = std::bit_cast<std::uint64_t>(zahlen[i]);
+        std::uint64_t h = Mischen(std::hash<std::string>()(k.name), reinterpret_cast<std::uintptr_t>(k.skript.get()));
+        for (std::uint64_t z : k.zahlen)
+            h = Mischen(h, z);
+        for (int code : k.slots)
+            h = Mischen(h, static_cast<std::uint64_t>(code + 2));
+        h = Mischen(h, (static_cast<std::uint64_t>(static_cast<std::uint16_t>(k.seite)) << 48) ^
+                           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(k.spiegelachse)) << 32) ^
+                           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(k.zuweisungsAchse)) << 16) ^
+                           static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.einheitenseite)));
+        h = Mischen(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.bOffset)) << 32) ^
+                           static_cast<std::uint32_t>(k.aktuellerIndex));
+        h = Mischen(h, static_cast<std::uint64_t>(k.maschinenTyp) * 8 + (k.gespiegelt ? 4u : 0u) +
+                           (k.camWinkel ? 2u : 0u) + (k.camFlag1 ? 1u : 0u));
+        for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
+            if (k.gelesen[static_cast<size_t>(t)])
+                h = TabellenStreuwert(h, eigeneTabelle(t));
+        for (size_t j = 0; j < 3; ++j)
+            if (k.slots[kKopierteSlots[j]] == GraphikLaufEingaben::kFremd)
+                h = TabellenStreuwert(h, *m_Umgebung.m_pTabellen[kKopierteSlots[j]].Lesen());
+        k.streuwert = h;
+        return true;
+    };
+    auto gleich = [&](const GraphikLaufEingaben& a, const GraphikLaufEingaben& k) {
+        if (a.streuwert != k.streuwert || a.skript != k.skript || a.slots != k.slots || a.zahlen != k.zahlen ||
+            a.name != k.name || a.maschinenTyp != k.maschinenTyp || a.einheitenseite != k.einheitenseite ||
+            a.bOffset != k.bOffset || a.aktuellerIndex != k.aktuellerIndex || a.seite != k.seite ||
+            a.zuweisungsAchse != k.zuweisungsAchse || a.spiegelachse != k.spiegelachse ||
+            a.gespiegelt != k.gespiegelt || a.camWinkel != k.camWinkel || a.camFlag1 != k.camFlag1)
+            return false;
+        for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
+            if (a.gelesen[static_cast<size_t>(t)] &&
+                !GleicheParameterTabellen(a.eigene[static_cast<size_t>(t)], eigeneTabelle(t)))
+                return false;
+        for (size_t j = 0; j < 3; ++j)
+            if (a.kopiert[j].has_value() &&
+                !GleicheParameterTabellen(*a.kopiert[j], *m_Umgebung.m_pTabellen[kKopierteSlots[j]].Lesen()))
+                return false;
+        return true;
+    };
+
+    GraphikLaufEingaben eingaben;
+    const bool behalten = eingabenLesen(eingaben);
+    GraphikLaufSpeicher& speicher = TheGraphikLaufSpeicher();
+    if (behalten) {
+        std::lock_guard<std::mutex> l(speicher.sperre);
+        for (const GraphikLaufErgebnis& r : speicher.ergebnisse) {
+            if (!gleich(r.eingaben, eingaben))
+                continue;
+            m_GraphikElemente = r.elemente;
+            for (auto& g : m_GraphikElemente)
+                g.m_pEintrag = this;
+            m_BereichC = r.bereich;
+            m_nAktuelleZeile = r.aktuelleZeile;
+            m_nTestausgabe = r.testausgabe;
+            m_nEinheitenseite = r.einheitenseite;
+            m_nSeiteGelesen = r.seiteGelesen;
+            m_FehlerInfo.m_FehlerDaten.m_strMeldung = r.meldung;
+            for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
+                if (const auto& neu = r.geschrieben[static_cast<size_t>(t)]; neu.has_value()) {
+                    if (t < 8)
+                        m_T[static_cast<size_t>(t)] = *neu;
+                    else
+                        m_Systemparameter = *neu;
+                }
+            return true;
+        }
+    }
+    std::optional<GraphikLaufErgebnis> neu;
+    if (behalten) {
+        neu.emplace();
+        for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
+            if (eingaben.gelesen[static_cast<size_t>(t)])
+                eingaben.eigene[static_cast<size_t>(t)] = eigeneTabelle(t);
+        for (size_t j = 0; j < 3; ++j)
+            if (eingaben.slots[kKopierteSlots[j]] == GraphikLaufEingaben::kFremd)
+                eingaben.kopiert[j] = *m_Umgebung.m_pTabellen[kKopierteSlots[j]].Lesen();
+    }
+    const CFehlerDaten fehlerVorher = m_FehlerInfo.m_FehlerDaten;
+    const int statusVorher = m_nStatus;
+    const unsigned notices = krv::NoticesOnThisThread();
+
     const ParameterTabellen saved = m_Umgebung;
     krv::GelieheneTabelle arbeit, system, offset, basis;
     const CParameterArray* const a = saved.m_pTabellen[0].Lesen();
@@ -534,5 +769,42 @@ bool CBasisEintrag::GraphikNeuAuswerten()
     m_dPosX = x;
     m_dPosY = y;
     m_dPosZ = z;
-    return result == 0;
+    if (!neu || result != 0 || krv::NoticesOnThisThread() != notices)
+        return result == 0;
+
+    // Kept only when the pass read the script it was keyed by, left the
+    // fields it does not write as they were (the state among them), and
+    // changed no more of the error record than the name of its script.
+    GraphikLaufEingaben nachher;
+    const CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
+    if (!eingabenLesen(nachher) || nachher.skript != eingaben.skript || nachher.slots != eingaben.slots ||
+        nachher.name != eingaben.name || nachher.maschinenTyp != eingaben.maschinenTyp ||
+        nachher.bOffset != eingaben.bOffset || nachher.aktuellerIndex != eingaben.aktuellerIndex ||
+        nachher.seite != eingaben.seite || nachher.zuweisungsAchse != eingaben.zuweisungsAchse ||
+        nachher.spiegelachse != eingaben.spiegelachse || nachher.gespiegelt != eingaben.gespiegelt ||
+        nachher.camWinkel != eingaben.camWinkel || nachher.camFlag1 != eingaben.camFlag1 ||
+        !std::equal(nachher.zahlen.begin(), nachher.zahlen.begin() + 3, eingaben.zahlen.begin()) ||
+        f.m_nFehlerNr != fehlerVorher.m_nFehlerNr || f.m_nGruppe != fehlerVorher.m_nGruppe ||
+        f.m_nZeile != fehlerVorher.m_nZeile || f.m_strText1 != fehlerVorher.m_strText1 ||
+        f.m_strText2 != fehlerVorher.m_strText2 || f.m_strText3 != fehlerVorher.m_strText3 ||
+        f.m_nWert != fehlerVorher.m_nWert || m_nStatus != statusVorher)
+        return true;
+    GraphikLaufErgebnis& r = *neu;
+    r.elemente = m_GraphikElemente;
+    r.bereich = m_BereichC;
+    r.aktuelleZeile = m_nAktuelleZeile;
+    r.testausgabe = m_nTestausgabe;
+    r.einheitenseite = m_nEinheitenseite;
+    r.seiteGelesen = m_nSeiteGelesen;
+    r.meldung = f.m_strMeldung;
+    for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
+        if (eingaben.gelesen[static_cast<size_t>(t)] &&
+            !GleicheParameterTabellen(eigeneTabelle(t), eingaben.eigene[static_cast<size_t>(t)]))
+            r.geschrieben[static_cast<size_t>(t)] = eigeneTabelle(t);
+    r.eingaben = std::move(eingaben);
+    std::lock_guard<std::mutex> l(speicher.sperre);
+    if (speicher.ergebnisse.size() >= GraphikLaufSpeicher::kMax)
+        speicher.ergebnisse.clear();
+    speicher.ergebnisse.push_back(std::move(r));
+    return true;
 }

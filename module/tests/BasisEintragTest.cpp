@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "camdata/NewBasicElement.h"
+#include "foundation/Helpers.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/SaveMachine.h"
@@ -637,6 +638,86 @@ TEST_F(BasisGeometrieTest, GraphicPassBaseOffsetsByMirrorAxis)
         EXPECT_DOUBLE_EQ(e.GetElementPosition().x, c.x);
         EXPECT_DOUBLE_EQ(e.GetElementPosition().y, c.y);
     }
+    manager_->GetBasisFileList(8)->pop_back();
+}
+
+TEST_F(BasisGeometrieTest, GraphicPassAgainTakesAKeptPassOnlyForEqualInputs)
+{
+    // The element reads the position (base parameters), a variable, a value
+    // of the S table and the system parameters that the mirror line sets from
+    // side and mirrored flag; any of them changed must draw anew.
+    Script("G000904", std::string("zul\xE4ssige Spiegelachsen:keine\n") + kPosition +
+                          "Graphikelementaufruf:Kreis\nAnzahl:2\n" + Zuweisung("X-Relativ", "V0 + S1") +
+                          Zuweisung("Y-Relativ", "G32 + 10 * G10 + 100 * G30") + "Auswertung beenden\n");
+    struct Case {
+        const char* name;
+        double posX = 10, variable = 1, s1 = 2, g32 = 3;
+        int side = 1;
+        bool mirrored = false;
+    };
+    const Case cases[] = {
+        {"as first"},
+        {"base parameter", 20},
+        {"variable", 10, 4},
+        {"S table", 10, 1, 5},
+        {"system table", 10, 1, 2, 7},
+        {"side", 10, 1, 2, 3, 2},
+        {"mirrored", 10, 1, 2, 3, 1, true},
+    };
+    auto entry = [&](const Case& c) {
+        CBasisEintrag e = Entry("B000904", c.side, 0);
+        e.SetGespiegelt(c.mirrored);
+        CParameterArray basis = s_.basis;
+        basis[0].m_dWert = c.posX;
+        e.m_T[5] = basis;
+        e.m_T[2] = CParameterArray(1);
+        e.m_T[2][0].m_dWert = c.variable;
+        e.m_T[3] = CParameterArray(2);
+        e.m_T[3][1].m_dWert = c.s1;
+        CParameterArray system(40);
+        system[32].m_dWert = c.g32;
+        e.SetSystemparameter(system);
+        e.m_T[7] = CParameterArray(13);
+        return e;
+    };
+    s_.Basis({{10, 2}, {5, 2}, {0, 2}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Drawn first as the first case, so that a pass is kept for it.
+        std::unique_ptr<CBasisEintrag> erste = entry(cases[0]).ProbeKopie();
+        ASSERT_TRUE(erste->GraphikNeuAuswerten()) << erste->FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+        const CBasisEintrag e = entry(c);
+        std::unique_ptr<CBasisEintrag> probe = e.ProbeKopie();
+        const unsigned notices = krv::NoticesOnThisThread();
+        ASSERT_TRUE(probe->GraphikNeuAuswerten()) << probe->FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+        EXPECT_EQ(krv::NoticesOnThisThread(), notices);
+        ASSERT_EQ(probe->GetGraphikElemente().size(), 1u);
+        const CGraphikElement& kreis = probe->GetGraphikElemente()[0];
+        EXPECT_EQ(kreis.m_pEintrag, probe.get());
+        ASSERT_EQ(kreis.m_Parameter.size(), 2u);
+        // Mirrored on mirror axis 0 swaps X and Y, of the element and of its position.
+        const double x = c.variable + c.s1, y = c.g32 + 10.0 * c.side + 100.0 * (c.mirrored ? 0.0 : 1.0);
+        EXPECT_DOUBLE_EQ(kreis.m_Parameter[0].m_dWert, c.mirrored ? y + 5.0 : x + c.posX);
+        EXPECT_DOUBLE_EQ(kreis.m_Parameter[1].m_dWert, c.mirrored ? x + c.posX : y + 5.0);
+        EXPECT_EQ(probe->GetEinheitenseite(), 1);
+        EXPECT_EQ(probe->FehlerInfo().m_FehlerDaten.m_strMeldung, "G000904");
+        EXPECT_EQ(probe->m_T[7].size(), 13u);
+    }
+
+    // A pass that tells the host something runs again each time.
+    Script("G000905", std::string(kPosition) + "Anzahl Variablen-Parameter:1\nTestausgabe Ein/Aus:1\n" +
+                          "Anfang Testausgabe\nZeile Testausgabe:Wert:keine Achszuordnung:4:V0 = 2.5\n" +
+                          "Graphikelementaufruf:Kreis\nAnzahl:0\nAuswertung beenden\n");
+    for (int i = 0; i < 2; ++i) {
+        CBasisEintrag e = entry(cases[0]);
+        e.SetBasiselementName("B000905");
+        std::unique_ptr<CBasisEintrag> probe = e.ProbeKopie();
+        const unsigned notices = krv::NoticesOnThisThread();
+        ASSERT_TRUE(probe->GraphikNeuAuswerten()) << probe->FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+        EXPECT_EQ(krv::NoticesOnThisThread(), notices + 1);
+        EXPECT_EQ(probe->GetGraphikElemente().size(), 1u);
+    }
+    manager_->GetBasisFileList(8)->pop_back();
     manager_->GetBasisFileList(8)->pop_back();
 }
 
