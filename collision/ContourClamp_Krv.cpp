@@ -81,22 +81,22 @@ bool GleicheVariablen(const CStoerkonturVariableArray& a, const CStoerkonturVari
 // allocations instead of one per line.
 class Zeilenkopie {
 public:
-    void Setzen(const std::vector<std::string>& zeilen)
+    void Setzen(const std::vector<std::string_view>& zeilen)
     {
         std::size_t laenge = 0;
-        for (const std::string& z : zeilen)
+        for (const std::string_view z : zeilen)
             laenge += z.size();
         m_Text.clear();
         m_Text.reserve(laenge);
         m_Enden.clear();
         m_Enden.reserve(zeilen.size());
-        for (const std::string& z : zeilen) {
+        for (const std::string_view z : zeilen) {
             m_Text += z;
             m_Enden.push_back(m_Text.size());
         }
     }
     // Whether zeilen are the lines kept, line for line.
-    bool Gleich(const std::vector<std::string>& zeilen) const
+    bool Gleich(const std::vector<std::string_view>& zeilen) const
     {
         if (zeilen.size() != m_Enden.size())
             return false;
