@@ -129,7 +129,7 @@ std::size_t Footprint(const CompiledBody& b)
 
 }  // namespace
 
-std::shared_ptr<const CompiledPrefix> CompiledPrefix::Compile(std::string_view text)
+std::shared_ptr<const CompiledPrefix> CompiledPrefix::Compile(std::string_view text, const CompiledPrefix* base)
 {
     auto p = std::make_shared<CompiledPrefix>();
     p->text.assign(text);
@@ -137,7 +137,17 @@ std::shared_ptr<const CompiledPrefix> CompiledPrefix::Compile(std::string_view t
     if (!p->reusable)
         return p;
     p->lines = CountLines(text);
-    if (PlainAssignments(p->text, p->lines, p->env))
+    // The lines are read one after the other onto the variables so far: a
+    // plain base ends with a whole line, so reading on from its end with its
+    // variables is reading the whole text from the start.
+    if (base != nullptr && base->plain && base->text.size() < text.size() && text.starts_with(base->text)) {
+        p->env = base->env;
+        p->plain =
+            PlainAssignments(std::string_view(p->text).substr(base->text.size()), p->lines - base->lines, p->env);
+    } else {
+        p->plain = PlainAssignments(p->text, p->lines, p->env);
+    }
+    if (p->plain)
         return p;
     p->env = Environment{};
     Program prog;
@@ -199,6 +209,7 @@ FormulaCache& FormulaCache::Instance()
 
 std::shared_ptr<const CompiledPrefix> FormulaCache::Prefix(std::string_view text)
 {
+    std::shared_ptr<const CompiledPrefix> base;
     {
         std::lock_guard lock(m_mutex);
         auto it = m_entries.find(text);
@@ -206,9 +217,17 @@ std::shared_ptr<const CompiledPrefix> FormulaCache::Prefix(std::string_view text
             it->second->lastUse = ++m_clock;
             return it->second->prefix;
         }
+        // The longest plain prefix kept whose text begins this one: the box
+        // files' preambles are the machine's variables, some with a few more.
+        for (const auto& [kept, entry] : m_entries) {
+            const CompiledPrefix& p = *entry->prefix;
+            if (p.plain && kept.size() < text.size() && text.starts_with(kept) &&
+                (base == nullptr || kept.size() > base->text.size()))
+                base = entry->prefix;
+        }
     }
     // Compiled outside the lock: a prefix can take a while, other threads go on.
-    std::shared_ptr<const CompiledPrefix> compiled = CompiledPrefix::Compile(text);
+    std::shared_ptr<const CompiledPrefix> compiled = CompiledPrefix::Compile(text, base.get());
     const std::size_t bytes = Footprint(*compiled);
     std::lock_guard lock(m_mutex);
     auto it = m_entries.find(text);

@@ -35,8 +35,14 @@ struct CompiledPrefix {
     std::optional<RunFailure> runError;
     std::optional<double> result;  // Result.dWert as the prefix left it
     Environment env;               // the variables the prefix left
+    // Nothing but lines "name = number", taken without the parser: a longer
+    // prefix that begins with this text takes its variables from env.
+    bool plain = false;
 
-    static std::shared_ptr<const CompiledPrefix> Compile(std::string_view text);
+    // With base (a plain prefix whose text begins text), the lines after
+    // base's are read onto a copy of its variables; a prefix read so is what
+    // reading the whole text gives.
+    static std::shared_ptr<const CompiledPrefix> Compile(std::string_view text, const CompiledPrefix* base = nullptr);
 };
 
 // A body compiled behind one prefix.

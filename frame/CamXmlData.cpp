@@ -79,7 +79,17 @@ struct CCamXmlData::ElementIndex {
     };
     static constexpr size_t kScannedUpTo = 32;
     std::string dataPath;  // the data node the sections were looked up under
+    // The children of the elements that the data path selects, found once
+    // for all sections; empty until the first section is looked up, and
+    // holding nullopt when the data path is not a child path.
+    std::optional<std::optional<krv::ChildrenByName>> dataChildren;
     std::unordered_map<std::string, std::optional<std::vector<ByName>>> sections;
+
+    void Clear()
+    {
+        sections.clear();
+        dataChildren.reset();
+    }
 };
 
 CCamXmlData::ReadIndex::ReadIndex(const CCamXmlData& xml) : m_xml(xml)
@@ -97,7 +107,7 @@ CCamXmlData::ReadIndex::~ReadIndex()
 void CCamXmlData::RenewIndex() const
 {
     if (m_pIndex)
-        m_pIndex->sections.clear();
+        m_pIndex->Clear();
 }
 
 CCamXmlData::CCamXmlData() = default;
@@ -231,14 +241,28 @@ std::optional<pugi::xml_node> CCamXmlData::IndexedElement(const std::string& sec
     if (key.find('\0') != std::string::npos)
         return std::nullopt;
     if (m_pIndex->dataPath != m_strDataPath) {
-        m_pIndex->sections.clear();
+        m_pIndex->Clear();
         m_pIndex->dataPath = m_strDataPath;
     }
     auto [entry, added] = m_pIndex->sections.try_emplace(section);
     std::optional<std::vector<ElementIndex::ByName>>& elements = entry->second;
     if (added) {
-        const std::optional<std::vector<pugi::xml_node>> nodes =
-            krv::SelectAllByChildPath(*m_pDocument, krv::Cp1252ToUtf8(GetXPath(section)));
+        // The section's path below each data node is the path of the whole
+        // from the document when both parts are child paths; else the whole
+        // is followed from the document.
+        std::optional<std::optional<krv::ChildrenByName>>& dataChildren = m_pIndex->dataChildren;
+        if (!dataChildren) {
+            const std::optional<std::vector<pugi::xml_node>> dataNodes =
+                krv::SelectAllByChildPath(*m_pDocument, krv::Cp1252ToUtf8("/" + m_strDataPath));
+            dataChildren.emplace();
+            if (dataNodes)
+                dataChildren->emplace(*dataNodes);
+        }
+        std::optional<std::vector<pugi::xml_node>> nodes;
+        if (*dataChildren)
+            nodes = (**dataChildren).SelectAll(krv::Cp1252ToUtf8(section));
+        if (!nodes)
+            nodes = krv::SelectAllByChildPath(*m_pDocument, krv::Cp1252ToUtf8(GetXPath(section)));
         if (nodes) {
             elements.emplace();
             for (pugi::xml_node node : *nodes) {

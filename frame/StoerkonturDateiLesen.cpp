@@ -43,16 +43,16 @@ std::string HostText(unsigned id)
 }
 
 // The value of a key line: the text after the first '=' without leading blanks.
-bool Wert(const std::string& zeile, std::string& wert)
+bool Wert(std::string_view zeile, std::string& wert)
 {
     const size_t gleich = zeile.find('=');
-    if (gleich == std::string::npos)
+    if (gleich == std::string_view::npos)
         return false;
     // Assigned in place: the caller's buffer serves line after line.
     size_t anfang = gleich + 1;
     while (anfang < zeile.size() && (zeile[anfang] == ' ' || zeile[anfang] == '\t'))
         ++anfang;
-    wert.assign(zeile, anfang);
+    wert.assign(zeile.substr(anfang));
     return true;
 }
 
@@ -269,7 +269,7 @@ const Schluessel* QuaderSchluessel(std::string_view zeile)
 // The state of one read: the lines, the position, the formula preamble, the
 // compounds and the numbering of the boxes.
 struct CStoerkonturDatei::Leser {
-    const std::vector<std::string>* zeilen = nullptr;
+    const std::vector<std::string_view>* zeilen = nullptr;
     size_t pos = 0;
     const CStoerkonturVariableArray* pVariablen = nullptr;
     std::shared_ptr<const Vorspann> vorspann;  // found at the first formula
@@ -280,7 +280,7 @@ struct CStoerkonturDatei::Leser {
     bool ausdehnungGegeben = false;  // the last box block gave an "Ausdehnvektor" key
 
     bool Ende() const { return pos >= zeilen->size(); }
-    const std::string& Zeile() const { return (*zeilen)[pos]; }
+    std::string_view Zeile() const { return (*zeilen)[pos]; }
     bool NamensModus() const { return pZustand != nullptr && !pZustand->empty(); }
 };
 
@@ -325,7 +325,8 @@ krv::Outcome CStoerkonturDatei::DateiAuswerten(const CStoerkonturDateiText& text
     if (!text.IstGelesen()) {
         m_bGelesen = false;
         m_nZeilenZaehler = text.GetFehlerZeile();
-        m_strZeile = m_nZeilenZaehler > 0 ? text.GetZeilen()[static_cast<size_t>(m_nZeilenZaehler - 1)] : "";
+        m_strZeile =
+            m_nZeilenZaehler > 0 ? text.GetZeilen()[static_cast<size_t>(m_nZeilenZaehler - 1)] : std::string_view();
         return Fehler(pfad);
     }
 
@@ -338,7 +339,7 @@ krv::Outcome CStoerkonturDatei::DateiAuswerten(const CStoerkonturDateiText& text
     bool ok = true;
     bool kopf = true;
     while (ok && !leser.Ende()) {
-        const std::string& zeile = leser.Zeile();
+        const std::string_view zeile = leser.Zeile();
         m_strZeile = zeile;
         m_nZeilenZaehler = static_cast<int>(leser.pos) + 1;
         const bool kommentar = StartsWith(zeile, "/*");
@@ -491,7 +492,7 @@ bool CStoerkonturDatei::VerbundLesen(Leser& leser)
     bool ausdehnung = false;  // the work box has been given its extent
     std::string wert;
     while (!leser.Ende()) {
-        const std::string& zeile = leser.Zeile();
+        const std::string_view zeile = leser.Zeile();
         m_nZeilenZaehler = static_cast<int>(leser.pos) + 1;
         if (StartsWith(zeile, "Ende Verbund")) {
             ++leser.pos;
@@ -566,7 +567,7 @@ bool CStoerkonturDatei::ZustandLesen(Leser& leser)
     int einfuegBezug = -1;
     std::string wert;
     while (!leser.Ende()) {
-        const std::string& zeile = leser.Zeile();
+        const std::string_view zeile = leser.Zeile();
         m_nZeilenZaehler = static_cast<int>(leser.pos) + 1;
         if (StartsWith(zeile, "Zustand"))
             return vollstaendig();
@@ -625,7 +626,7 @@ bool CStoerkonturDatei::ZustandLesen(Leser& leser)
             const char* folgeSchluessel[4] = {"Einf\xFCgvektor X-Achse", "Einf\xFCgvektor Y-Achse",
                                               "Einf\xFCgvektor Z-Achse", "Indedx Bezugsquader"};
             for (int j = 0; j < 4 && !leser.Ende(); ++j, ++leser.pos) {
-                const std::string& folge = leser.Zeile();
+                const std::string_view folge = leser.Zeile();
                 if (!StartsWith(folge, folgeSchluessel[j]))
                     continue;
                 if (!Wert(folge, wert))
@@ -691,7 +692,7 @@ bool CStoerkonturDatei::QuaderLesen(Leser& leser, CKollQuader& q)
     std::string wert;
     leser.ausdehnungGegeben = false;
     while (!leser.Ende()) {
-        const std::string& zeile = leser.Zeile();
+        const std::string_view zeile = leser.Zeile();
         if (zeile.empty())
             break;
         const Schluessel* s = QuaderSchluessel(zeile);
@@ -828,7 +829,7 @@ bool CStoerkonturDatei::AusdehnungBekannt(const Leser& leser, bool& bekannt)
     // it: that line is the fault.
     if (!leser.Ende() && !leser.Zeile().empty() && leser.pos + 1 < leser.zeilen->size() &&
         QuaderSchluessel((*leser.zeilen)[leser.pos + 1]) != nullptr) {
-        m_strFehlerGrund = "\"" + leser.Zeile() + "\" is no key of a box";
+        m_strFehlerGrund = "\"" + std::string(leser.Zeile()) + "\" is no key of a box";
         m_nZeilenZaehler = static_cast<int>(leser.pos) + 1;
         return false;
     }
@@ -844,10 +845,10 @@ bool CStoerkonturDatei::AusserhalbKeinQuaderSchluessel(const Leser& leser)
     // file in another encoding): its values would be lost unseen.
     if (leser.pos == 0 || QuaderSchluessel(leser.Zeile()) == nullptr)
         return true;
-    const std::string& davor = (*leser.zeilen)[leser.pos - 1];
+    const std::string_view davor = (*leser.zeilen)[leser.pos - 1];
     if (davor.empty())
         return true;
-    m_strFehlerGrund = "\"" + davor + "\" is no key of a box";
+    m_strFehlerGrund = "\"" + std::string(davor) + "\" is no key of a box";
     m_nZeilenZaehler = static_cast<int>(leser.pos);
     return false;
 }

@@ -30,6 +30,7 @@ CStoerkonturDateiText::Ergebnis CStoerkonturDateiText::Laden(const std::filesyst
     if (!bytes) {
         m_Pfad = pfad;
         m_Zeilen.clear();
+        m_Text.clear();
         m_nFehlerZeile = 0;
         m_Ergebnis = Ergebnis::NichtGeoeffnet;
         return m_Ergebnis;
@@ -42,9 +43,10 @@ CStoerkonturDateiText::Ergebnis CStoerkonturDateiText::AusBytes(const std::files
                                                                 const std::string& gespeichert)
 {
     // The keys are compared in Windows-1252; a file saved in UTF-8 reads alike.
-    const std::string bytes = krv::KeyedTextAsCp1252(gespeichert);
-    m_Pfad = pfad;
     m_Zeilen.clear();
+    m_Text = krv::KeyedTextAsCp1252(gespeichert);
+    const std::string& bytes = m_Text;
+    m_Pfad = pfad;
     m_nFehlerZeile = 0;
     bool inhalt = false;
     std::size_t anfang = 0;
@@ -55,8 +57,8 @@ CStoerkonturDateiText::Ergebnis CStoerkonturDateiText::AusBytes(const std::files
         std::size_t zeilenEnde = stop;
         while (zeilenEnde > anfang && (bytes[zeilenEnde - 1] == ' ' || bytes[zeilenEnde - 1] == '\t'))
             --zeilenEnde;
-        const std::string& zeile = m_Zeilen.emplace_back(bytes, anfang, zeilenEnde - anfang);
-        if (!zeile.empty() && zeile.compare(0, 2, "/*") != 0)
+        const std::string_view zeile = m_Zeilen.emplace_back(bytes.data() + anfang, zeilenEnde - anfang);
+        if (!zeile.empty() && !zeile.starts_with("/*"))
             inhalt = true;
         if (ende == std::string::npos) {
             // The last line has no line end: the file was cut short.

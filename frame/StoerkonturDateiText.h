@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/RegularFile.h"
@@ -19,6 +20,11 @@
 class CStoerkonturDateiText {
 public:
     enum class Ergebnis { Gelesen, NichtGeoeffnet, Beschaedigt };
+
+    CStoerkonturDateiText() = default;
+    // The lines are views of the text it holds: not copied or moved.
+    CStoerkonturDateiText(const CStoerkonturDateiText&) = delete;
+    CStoerkonturDateiText& operator=(const CStoerkonturDateiText&) = delete;
 
     // One attempt to read the file at pfad.
     Ergebnis Laden(const std::filesystem::path& pfad);
@@ -28,7 +34,8 @@ public:
     bool IstGelesen() const { return m_Ergebnis == Ergebnis::Gelesen; }
     Ergebnis GetErgebnis() const { return m_Ergebnis; }
     const std::filesystem::path& GetPfad() const { return m_Pfad; }
-    const std::vector<std::string>& GetZeilen() const { return m_Zeilen; }
+    // Views of the text read, valid while it lives and is not read again.
+    const std::vector<std::string_view>& GetZeilen() const { return m_Zeilen; }
     // Why the last Laden could not read the file (problem None after a read).
     const krv::FileReadError& GetGrund() const { return m_Grund; }
     // The line (from 1) at which the damage shows; 0 when the file has no line.
@@ -36,7 +43,8 @@ public:
 
 private:
     std::filesystem::path m_Pfad;
-    std::vector<std::string> m_Zeilen;
+    std::string m_Text;  // the file's bytes in Windows-1252, which the lines show
+    std::vector<std::string_view> m_Zeilen;
     Ergebnis m_Ergebnis = Ergebnis::NichtGeoeffnet;
     int m_nFehlerZeile = 0;
     krv::FileReadError m_Grund;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/FehlerDaten.h"
@@ -99,8 +100,8 @@ void NoteMissingBaseElements(const std::filesystem::path& systemDir,
         loaded.insert(MakeUpper(file->GetName()));
     std::set<std::string> reported;
     for (const MacroText& macro : macroFiles) {
-        for (const std::string& line : SplitTextLines(macro.bytes)) {
-            if (line.compare(0, kAufruf.size(), kAufruf) != 0)
+        for (const std::string_view line : SplitTextLineViews(macro.bytes)) {
+            if (line.substr(0, kAufruf.size()) != kAufruf)
                 continue;
             // "Basiselementaufruf:<description>:<file name>"
             const std::vector<std::string> fields = Split(line, ':');

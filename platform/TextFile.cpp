@@ -198,21 +198,29 @@ bool ReadAllLines(const std::filesystem::path& path, std::vector<std::string>& l
     return true;
 }
 
-std::vector<std::string> SplitTextLines(const std::string& text)
+std::vector<std::string_view> SplitTextLineViews(std::string_view text)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t nl = text.find('\n', start);
-        const std::size_t end = nl == std::string::npos ? text.size() : nl;
-        std::string line = text.substr(start, end - start);
-        StripLineEnd(line);
-        lines.push_back(std::move(line));
-        if (nl == std::string::npos)
+        const std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        if (nl == std::string_view::npos)
             break;
         start = nl + 1;
     }
     return lines;
+}
+
+std::vector<std::string> SplitTextLines(const std::string& text)
+{
+    const std::vector<std::string_view> views = SplitTextLineViews(text);
+    // Made at their final place: the list is not grown line by line.
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 bool ReadKeyedTextLines(const std::filesystem::path& path, std::vector<std::string>& lines, FileReadError* error,

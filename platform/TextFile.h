@@ -81,6 +81,8 @@ private:
 // Text split into lines by TextFileReader's rules: a line ends at "\n", one
 // "\r" before it is dropped, and a last line without "\n" still counts.
 std::vector<std::string> SplitTextLines(const std::string& text);
+// The same lines as views of text, for a reader that keeps few of them.
+std::vector<std::string_view> SplitTextLineViews(std::string_view text);
 
 // The lines of a keyed text file (box files, machine variables, configuration)
 // in Windows-1252 whether it was saved so or in UTF-8 (KeyedTextAsCp1252),

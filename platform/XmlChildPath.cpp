@@ -175,6 +175,35 @@ std::optional<std::vector<pugi::xml_node>> SelectAllByChildPath(pugi::xml_node c
     return found;
 }
 
+ChildrenByName::ChildrenByName(const std::vector<pugi::xml_node>& parents)
+{
+    for (pugi::xml_node parent : parents)
+        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element)
+                m_children[std::string_view(child.name())].push_back(child);
+}
+
+std::optional<std::vector<pugi::xml_node>> ChildrenByName::SelectAll(std::string_view path) const
+{
+    const std::optional<ChildPath> parsed = Parse(path);
+    if (!parsed || parsed->absolute)
+        return std::nullopt;
+    std::vector<pugi::xml_node> found;
+    const auto named = m_children.find(parsed->steps.front().name);
+    if (named == m_children.end())
+        return found;
+    const bool last = parsed->steps.size() == 1;
+    for (pugi::xml_node child : named->second) {
+        if (!Matches(child, parsed->steps.front()))
+            continue;
+        if (last)
+            found.push_back(child);
+        else
+            AllMatches(child, *parsed, 1, found);
+    }
+    return found;
+}
+
 std::optional<pugi::xml_node> SelectByChildPath(pugi::xml_node context, std::string_view path)
 {
     const std::optional<ChildPath> parsed = Parse(path);

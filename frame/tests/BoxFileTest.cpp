@@ -666,12 +666,22 @@ TEST(BoxFileTextTest, LinesEndInAnyOfTheThreeWays)
          E::Gelesen,
          0},
     };
+    auto zeilen = [](const CStoerkonturDateiText& text) {
+        return std::vector<std::string>(text.GetZeilen().begin(), text.GetZeilen().end());
+    };
+    // One text read again and again: its lines are always those of the last read.
+    CStoerkonturDateiText wieder;
     for (const Case& c : cases) {
         CStoerkonturDateiText text;
         EXPECT_EQ(text.AusBytes("box.txt", c.bytes), c.ergebnis) << c.bytes.substr(0, 20);
-        EXPECT_EQ(text.GetZeilen(), c.zeilen) << c.bytes.substr(0, 20);
+        EXPECT_EQ(zeilen(text), c.zeilen) << c.bytes.substr(0, 20);
         EXPECT_EQ(text.GetFehlerZeile(), c.fehlerZeile) << c.bytes.substr(0, 20);
+        EXPECT_EQ(wieder.AusBytes("box.txt", c.bytes), c.ergebnis) << c.bytes.substr(0, 20);
+        EXPECT_EQ(zeilen(wieder), c.zeilen) << c.bytes.substr(0, 20);
     }
+    // A file that cannot be opened leaves no lines of the text before.
+    EXPECT_EQ(wieder.Laden("/nonexistent/box.txt"), E::NichtGeoeffnet);
+    EXPECT_TRUE(wieder.GetZeilen().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -71,6 +72,10 @@ TEST_F(TextFileTest, LineEndingsTable)
         Lines lines{"stale"};
         ASSERT_TRUE(krv::ReadAllLines(p, lines));
         EXPECT_EQ(lines, c.lines) << "case " << i - 1;
+        // Text in memory splits by the same rules, as strings and as views.
+        EXPECT_EQ(krv::SplitTextLines(c.bytes), c.lines) << "case " << i - 1;
+        const std::vector<std::string_view> views = krv::SplitTextLineViews(c.bytes);
+        EXPECT_EQ(Lines(views.begin(), views.end()), c.lines) << "case " << i - 1;
     }
 }
 

@@ -95,6 +95,33 @@ TEST_F(XmlChildPathTest, SelectsWhatTheQuerySelectsFirst)
     EXPECT_EQ(krv::SelectNode(doc_, "/Root/Machine/Data[@Name='L\xe4nge']").attribute("Value").as_int(), 1);
 }
 
+TEST_F(XmlChildPathTest, ChildrenByNameSelectWhatThePathFromTheDocumentSelects)
+{
+    // Below both machines: the matches of the first come before the second's.
+    const krv::ChildrenByName machines(krv::SelectNodes(doc_, "/Root/Machine"));
+    const char* const relative[] = {"Axis",
+                                    "Axis[@Name='Y']",
+                                    "Axis[@Unit='']",
+                                    "Data[@Name='L\xe4nge']",
+                                    "Sub.Part-1/Data",
+                                    "Sub.Part-1[@Name='s']/Data[@Name='k']",
+                                    "Sub.Part-1[@Name='t']/Data",
+                                    "Nothing",
+                                    "Axis/Nothing"};
+    for (const char* path : relative) {
+        const auto selected = machines.SelectAll(krv::Cp1252ToUtf8(path));
+        ASSERT_TRUE(selected.has_value()) << path;
+        EXPECT_EQ(*selected, krv::SelectNodes(doc_, std::string("/Root/Machine/") + path)) << path;
+    }
+    EXPECT_EQ(machines.SelectAll("Axis")->size(), 4u);
+    // Absolute paths and paths of other forms are not answered.
+    for (const char* path : {"/Root/Machine/Axis", "", "Axis[1]", "../Other", "*/Axis", "Axis/"})
+        EXPECT_FALSE(machines.SelectAll(path).has_value()) << path;
+    // Comments and text are no children by name.
+    const krv::ChildrenByName root(krv::SelectNodes(doc_, "/Root"));
+    EXPECT_EQ(*root.SelectAll("Other/Axis"), krv::SelectNodes(doc_, "/Root/Other/Axis"));
+}
+
 TEST(XmlChildPath, NodesOtherThanElementsAreNeverSelected)
 {
     // Read with declarations and processing instructions kept: a node of
