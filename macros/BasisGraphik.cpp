@@ -543,12 +543,19 @@ struct GraphikLaufEingaben {
     static constexpr int kEigene = 9;  // T0..T7 and the system parameters
     static constexpr int kKeine = -1;  // an empty slot
     static constexpr int kFremd = -2;  // a slot bound to a table the entry does not own
+    // The fields the pass reads and must leave as they were.
+    struct Felder {
+        std::string name;
+        int maschinenTyp = 0, bOffset = 0, aktuellerIndex = 0;
+        short seite = 0, zuweisungsAchse = 0, spiegelachse = 0;
+        bool gespiegelt = false, camWinkel = false, camFlag1 = false;
+        std::array<std::uint64_t, 3> position{};  // as bits
+        bool operator==(const Felder&) const = default;
+    };
     std::shared_ptr<const krv::GeleseneZeilen> skript;
-    std::string name;
-    int maschinenTyp = 0, einheitenseite = 0, bOffset = 0, aktuellerIndex = 0;
-    short seite = 0, zuweisungsAchse = 0, spiegelachse = 0;
-    bool gespiegelt = false, camWinkel = false, camFlag1 = false;
-    std::array<std::uint64_t, 9> zahlen{};  // position, drawing range minimum and maximum, as bits
+    Felder felder;
+    int einheitenseite = 0;
+    std::array<std::uint64_t, 6> bereich{};  // drawing range minimum and maximum, as bits
     std::array<int, ParameterTabellen::kSlotAnzahl> slots{};
     std::array<bool, kEigene> gelesen{};                    // by the slots
     std::array<CParameterArray, kEigene> eigene;            // the ones read
@@ -647,41 +654,39 @@ bool CBasisEintrag::GraphikNeuAuswerten()
         for (int i = 0; i < ParameterTabellen::kSlotAnzahl; ++i)
             if (i != ParameterTabellen::BT && i != ParameterTabellen::U && k.slots[static_cast<size_t>(i)] >= 0)
                 k.gelesen[static_cast<size_t>(k.slots[static_cast<size_t>(i)])] = true;
-        k.name = name;
-        k.maschinenTyp = m_nMaschinenTyp;
+        GraphikLaufEingaben::Felder& f = k.felder;
+        f.name = name;
+        f.maschinenTyp = m_nMaschinenTyp;
+        f.bOffset = m_Umgebung.m_nBOffset;
+        f.aktuellerIndex = m_Umgebung.m_nAktuellerIndex;
+        f.seite = m_nSeite;
+        f.zuweisungsAchse = m_nZuweisungsAchse;
+        f.spiegelachse = m_nSpiegelachse;
+        f.gespiegelt = m_bGespiegelt;
+        f.camWinkel = m_bCamWinkel;
+        f.camFlag1 = m_bCamFlag1;
+        f.position = {std::bit_cast<std::uint64_t>(m_dPosX), std::bit_cast<std::uint64_t>(m_dPosY),
+                      std::bit_cast<std::uint64_t>(m_dPosZ)};
         k.einheitenseite = m_nEinheitenseite;
-        k.bOffset = m_Umgebung.m_nBOffset;
-        k.aktuellerIndex = m_Umgebung.m_nAktuellerIndex;
-        k.seite = m_nSeite;
-        k.zuweisungsAchse = m_nZuweisungsAchse;
-        k.spiegelachse = m_nSpiegelachse;
-        k.gespiegelt = m_bGespiegelt;
-        k.camWinkel = m_bCamWinkel;
-        k.camFlag1 = m_bCamFlag1;
-        const double zahlen[9] = {m_dPosX,
-                                  m_dPosY,
-                                  m_dPosZ,
-                                  m_BereichC.m_Min.x,
-                                  m_BereichC.m_Min.y,
-                                  m_BereichC.m_Min.z,
-                                  m_BereichC.m_Max.x,
-                                  m_BereichC.m_Max.y,
-                                  m_BereichC.m_Max.z};
-        for (size_t i = 0; i < 9; ++i)
-            k.zahlen[i] = std::bit_cast<std::uint64_t>(zahlen[i]);
-        std::uint64_t h = Mischen(std::hash<std::string>()(k.name), reinterpret_cast<std::uintptr_t>(k.skript.get()));
-        for (std::uint64_t z : k.zahlen)
+        const double bereich[6] = {m_BereichC.m_Min.x, m_BereichC.m_Min.y, m_BereichC.m_Min.z,
+                                   m_BereichC.m_Max.x, m_BereichC.m_Max.y, m_BereichC.m_Max.z};
+        for (size_t i = 0; i < 6; ++i)
+            k.bereich[i] = std::bit_cast<std::uint64_t>(bereich[i]);
+        std::uint64_t h = Mischen(std::hash<std::string>()(f.name), reinterpret_cast<std::uintptr_t>(k.skript.get()));
+        for (std::uint64_t z : f.position)
+            h = Mischen(h, z);
+        for (std::uint64_t z : k.bereich)
             h = Mischen(h, z);
         for (int code : k.slots)
             h = Mischen(h, static_cast<std::uint64_t>(code + 2));
-        h = Mischen(h, (static_cast<std::uint64_t>(static_cast<std::uint16_t>(k.seite)) << 48) ^
-                           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(k.spiegelachse)) << 32) ^
-                           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(k.zuweisungsAchse)) << 16) ^
+        h = Mischen(h, (static_cast<std::uint64_t>(static_cast<std::uint16_t>(f.seite)) << 48) ^
+                           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(f.spiegelachse)) << 32) ^
+                           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(f.zuweisungsAchse)) << 16) ^
                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.einheitenseite)));
-        h = Mischen(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.bOffset)) << 32) ^
-                           static_cast<std::uint32_t>(k.aktuellerIndex));
-        h = Mischen(h, static_cast<std::uint64_t>(k.maschinenTyp) * 8 + (k.gespiegelt ? 4u : 0u) +
-                           (k.camWinkel ? 2u : 0u) + (k.camFlag1 ? 1u : 0u));
+        h = Mischen(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.bOffset)) << 32) ^
+                           static_cast<std::uint32_t>(f.aktuellerIndex));
+        h = Mischen(h, static_cast<std::uint64_t>(f.maschinenTyp) * 8 + (f.gespiegelt ? 4u : 0u) +
+                           (f.camWinkel ? 2u : 0u) + (f.camFlag1 ? 1u : 0u));
         for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
             if (k.gelesen[static_cast<size_t>(t)])
                 h = TabellenStreuwert(h, eigeneTabelle(t));
@@ -692,11 +697,8 @@ bool CBasisEintrag::GraphikNeuAuswerten()
         return true;
     };
     auto gleich = [&](const GraphikLaufEingaben& a, const GraphikLaufEingaben& k) {
-        if (a.streuwert != k.streuwert || a.skript != k.skript || a.slots != k.slots || a.zahlen != k.zahlen ||
-            a.name != k.name || a.maschinenTyp != k.maschinenTyp || a.einheitenseite != k.einheitenseite ||
-            a.bOffset != k.bOffset || a.aktuellerIndex != k.aktuellerIndex || a.seite != k.seite ||
-            a.zuweisungsAchse != k.zuweisungsAchse || a.spiegelachse != k.spiegelachse ||
-            a.gespiegelt != k.gespiegelt || a.camWinkel != k.camWinkel || a.camFlag1 != k.camFlag1)
+        if (a.streuwert != k.streuwert || a.skript != k.skript || a.slots != k.slots || a.felder != k.felder ||
+            a.einheitenseite != k.einheitenseite || a.bereich != k.bereich)
             return false;
         for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
             if (a.gelesen[static_cast<size_t>(t)] &&
@@ -778,16 +780,10 @@ bool CBasisEintrag::GraphikNeuAuswerten()
     GraphikLaufEingaben nachher;
     const CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
     if (!eingabenLesen(nachher) || nachher.skript != eingaben.skript || nachher.slots != eingaben.slots ||
-        nachher.name != eingaben.name || nachher.maschinenTyp != eingaben.maschinenTyp ||
-        nachher.bOffset != eingaben.bOffset || nachher.aktuellerIndex != eingaben.aktuellerIndex ||
-        nachher.seite != eingaben.seite || nachher.zuweisungsAchse != eingaben.zuweisungsAchse ||
-        nachher.spiegelachse != eingaben.spiegelachse || nachher.gespiegelt != eingaben.gespiegelt ||
-        nachher.camWinkel != eingaben.camWinkel || nachher.camFlag1 != eingaben.camFlag1 ||
-        !std::equal(nachher.zahlen.begin(), nachher.zahlen.begin() + 3, eingaben.zahlen.begin()) ||
-        f.m_nFehlerNr != fehlerVorher.m_nFehlerNr || f.m_nGruppe != fehlerVorher.m_nGruppe ||
-        f.m_nZeile != fehlerVorher.m_nZeile || f.m_strText1 != fehlerVorher.m_strText1 ||
-        f.m_strText2 != fehlerVorher.m_strText2 || f.m_strText3 != fehlerVorher.m_strText3 ||
-        f.m_nWert != fehlerVorher.m_nWert || m_nStatus != statusVorher)
+        nachher.felder != eingaben.felder || f.m_nFehlerNr != fehlerVorher.m_nFehlerNr ||
+        f.m_nGruppe != fehlerVorher.m_nGruppe || f.m_nZeile != fehlerVorher.m_nZeile ||
+        f.m_strText1 != fehlerVorher.m_strText1 || f.m_strText2 != fehlerVorher.m_strText2 ||
+        f.m_strText3 != fehlerVorher.m_strText3 || f.m_nWert != fehlerVorher.m_nWert || m_nStatus != statusVorher)
         return true;
     GraphikLaufErgebnis& r = *neu;
     r.elemente = m_GraphikElemente;
