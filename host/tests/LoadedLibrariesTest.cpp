@@ -127,14 +127,14 @@ TEST_F(LoadedLibrariesTest, LibrariesInTheCurrentFolderAreNeverLoaded)
 TEST(GuiLibraryTest, AKrvhostWithoutItsWindowLibrarySaysSoAndFails)
 {
     // krvhost with the base library it needs but without its window library,
-    // laid out as installed: it still runs, but gui has no window to open.
+    // laid out as in the build tree: it still runs, but gui has no window to
+    // open.
     hosttest::ExampleCopy example("no_window_library");
-    const fs::path lone = example.Root() / "bin" / "krvhost";
+    const fs::path lone = example.Root() / "host" / "krvhost";
     fs::create_directories(lone.parent_path());
-    fs::create_directories(example.Root() / "lib");
     fs::copy_file(KRVHOST_PATH, lone);
     fs::copy_file(fs::path(KRVHOST_PATH).parent_path().parent_path() / "libkrvbase.so",
-                  example.Root() / "lib" / "libkrvbase.so");
+                  example.Root() / "libkrvbase.so");
     const fs::path err = example.Root() / "err.txt";
     const std::string cmd = "'" + lone.string() + "' gui --install '" + example.Install().string() +
                             "' --quit-after 100 >/dev/null 2>'" + err.string() + "'";
