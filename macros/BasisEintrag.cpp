@@ -387,7 +387,10 @@ void CBasisEintrag::TabelleUebernehmen(CParameterTabelle& ziel, const CParameter
             ziel.Schreiben() = table;
             return;
         }
-    zuletzt.Take(ziel.Anteil(), table, GleicheParameterTabellen);
+    // The table is copied only when no recent one is equal to it.
+    zuletzt.TakeMatching(
+        ziel.Anteil(), [&](const CParameterArray& recent) { return GleicheParameterTabellen(recent, table); },
+        [&] { return table; });
 }
 
 void CBasisEintrag::SetSystemparameter(const CParameterArray& table)
