@@ -261,6 +261,17 @@ void CBasisEintrag::Kopieren(const CBasisEintrag& o, bool mitMaschinenanpassung,
         }
     };
     for (auto& ref : m_Umgebung.m_pTabellen) {
+        // A reference to one of the source's own tables is that one table.
+        if (const CParameterTabelle* eigene = ref.Eigene()) {
+            if (eigene == &o.m_Systemparameter)
+                ref = &m_Systemparameter;
+            for (size_t i = 0; i < o.m_T.size(); ++i)
+                if (eigene == &o.m_T[i])
+                    ref = &m_T[i];
+            continue;
+        }
+        if (ref.Roh() == nullptr)
+            continue;
         folgen(ref, o.m_Systemparameter, m_Systemparameter);
         for (size_t i = 0; i < o.m_T.size(); ++i)
             folgen(ref, o.m_T[i], m_T[i]);
@@ -387,7 +398,10 @@ void CBasisEintrag::TabelleUebernehmen(CParameterTabelle& ziel, const CParameter
             ziel.Schreiben() = table;
             return;
         }
-    zuletzt.Take(ziel.Anteil(), table, GleicheParameterTabellen);
+    // The table is copied only when no recent one is equal to it.
+    zuletzt.TakeMatching(
+        ziel.Anteil(), [&](const CParameterArray& recent) { return GleicheParameterTabellen(recent, table); },
+        [&] { return table; });
 }
 
 void CBasisEintrag::SetSystemparameter(const CParameterArray& table)

@@ -538,7 +538,10 @@ namespace {
 // system parameters it falls back to), and the caller's tables of the slots
 // W, G and P that the pass copies. A slot the script reaches directly (O, S,
 // E, V) bound to a caller's table is written through: such a pass is not
-// kept.
+// kept. The own tables are kept as shares of the records read: a shared
+// record is never changed, so a table that still reads the same record is
+// equal without comparing its fields; any other is compared by its spread
+// value first, worked out when it is needed.
 struct GraphikLaufEingaben {
     static constexpr int kEigene = 9;  // T0..T7 and the system parameters
     static constexpr int kKeine = -1;  // an empty slot
@@ -557,10 +560,11 @@ struct GraphikLaufEingaben {
     int einheitenseite = 0;
     std::array<std::uint64_t, 6> bereich{};  // drawing range minimum and maximum, as bits
     std::array<int, ParameterTabellen::kSlotAnzahl> slots{};
-    std::array<bool, kEigene> gelesen{};                    // by the slots
-    std::array<CParameterArray, kEigene> eigene;            // the ones read
-    std::array<std::optional<CParameterArray>, 3> kopiert;  // slots W, G, P bound to a caller's table
-    std::uint64_t streuwert = 0;
+    std::array<bool, kEigene> gelesen{};                          // by the slots
+    std::array<CParameterTabelle, kEigene> eigene;                // the ones read
+    std::array<std::optional<CParameterArray>, 3> kopiert;        // slots W, G, P bound to a caller's table
+    std::uint64_t streuwert = 0;                                  // of all but the tables
+    std::array<std::uint64_t, kEigene + 3> tabellenStreuwerte{};  // of eigene, then of kopiert
 };
 
 constexpr ParameterTabellen::Slot kKopierteSlots[3] = {ParameterTabellen::W, ParameterTabellen::G,
@@ -616,11 +620,25 @@ bool CBasisEintrag::GraphikNeuAuswerten()
 {
     if (m_pSpindelkontur && m_pSpindelkontur->m_nEinheit != m_nBearbeitungseinheit)
         return false;
-    auto eigeneTabelle = [this](int k) -> const CParameterArray& {
-        return k < 8 ? m_T[static_cast<size_t>(k)].Lesen() : m_Systemparameter.Lesen();
+    auto eigene = [this](int k) -> CParameterTabelle& {
+        return k < 8 ? m_T[static_cast<size_t>(k)] : m_Systemparameter;
     };
-    // The inputs of this pass, without the tables' copies; none when the
-    // pass is not one to keep.
+    auto eigeneTabelle = [&](int k) -> const CParameterArray& { return eigene(k).Lesen(); };
+    // The table read by position i of the spread values, and that value,
+    // worked out once per call.
+    auto gelesenerTabelle = [&](size_t i) -> const CParameterArray& {
+        return i < GraphikLaufEingaben::kEigene
+                   ? eigeneTabelle(static_cast<int>(i))
+                   : *m_Umgebung.m_pTabellen[kKopierteSlots[i - GraphikLaufEingaben::kEigene]].Lesen();
+    };
+    std::array<std::optional<std::uint64_t>, GraphikLaufEingaben::kEigene + 3> streuwerteJetzt;
+    auto streuwertJetzt = [&](size_t i) {
+        if (!streuwerteJetzt[i])
+            streuwerteJetzt[i] = TabellenStreuwert(0, gelesenerTabelle(i));
+        return *streuwerteJetzt[i];
+    };
+    // The inputs of this pass, without the tables and their spread values;
+    // none when the pass is not one to keep.
     auto eingabenLesen = [&](GraphikLaufEingaben& k) {
         const std::string& name = GetBasiselementName();
         if (name.empty() || name == "OldEigenMakro")
@@ -687,27 +705,29 @@ bool CBasisEintrag::GraphikNeuAuswerten()
                            static_cast<std::uint32_t>(f.aktuellerIndex));
         h = Mischen(h, static_cast<std::uint64_t>(f.maschinenTyp) * 8 + (f.gespiegelt ? 4u : 0u) +
                            (f.camWinkel ? 2u : 0u) + (f.camFlag1 ? 1u : 0u));
-        for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
-            if (k.gelesen[static_cast<size_t>(t)])
-                h = TabellenStreuwert(h, eigeneTabelle(t));
-        for (size_t j = 0; j < 3; ++j)
-            if (k.slots[kKopierteSlots[j]] == GraphikLaufEingaben::kFremd)
-                h = TabellenStreuwert(h, *m_Umgebung.m_pTabellen[kKopierteSlots[j]].Lesen());
         k.streuwert = h;
         return true;
     };
+    // Whether the kept inputs a are those of this entry (k, read from it).
+    // Both are keyed by the same slots, so they read the same tables.
     auto gleich = [&](const GraphikLaufEingaben& a, const GraphikLaufEingaben& k) {
         if (a.streuwert != k.streuwert || a.skript != k.skript || a.slots != k.slots || a.felder != k.felder ||
             a.einheitenseite != k.einheitenseite || a.bereich != k.bereich)
             return false;
-        for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
-            if (a.gelesen[static_cast<size_t>(t)] &&
-                !GleicheParameterTabellen(a.eigene[static_cast<size_t>(t)], eigeneTabelle(t)))
-                return false;
+        std::array<bool, GraphikLaufEingaben::kEigene + 3> vergleichen{};
+        for (size_t t = 0; t < GraphikLaufEingaben::kEigene; ++t)
+            vergleichen[t] = a.gelesen[t] && !a.eigene[t].TeiltMit(eigene(static_cast<int>(t)));
         for (size_t j = 0; j < 3; ++j)
-            if (a.kopiert[j].has_value() &&
-                !GleicheParameterTabellen(*a.kopiert[j], *m_Umgebung.m_pTabellen[kKopierteSlots[j]].Lesen()))
+            vergleichen[GraphikLaufEingaben::kEigene + j] = a.kopiert[j].has_value();
+        for (size_t i = 0; i < vergleichen.size(); ++i)
+            if (vergleichen[i] && a.tabellenStreuwerte[i] != streuwertJetzt(i))
                 return false;
+        for (size_t i = 0; i < vergleichen.size(); ++i) {
+            const CParameterArray& behalten =
+                i < GraphikLaufEingaben::kEigene ? a.eigene[i].Lesen() : *a.kopiert[i - GraphikLaufEingaben::kEigene];
+            if (vergleichen[i] && !GleicheParameterTabellen(behalten, gelesenerTabelle(i)))
+                return false;
+        }
         return true;
     };
 
@@ -742,11 +762,16 @@ bool CBasisEintrag::GraphikNeuAuswerten()
     if (behalten) {
         neu.emplace();
         for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
-            if (eingaben.gelesen[static_cast<size_t>(t)])
-                eingaben.eigene[static_cast<size_t>(t)] = eigeneTabelle(t);
+            if (eingaben.gelesen[static_cast<size_t>(t)]) {
+                eingaben.eigene[static_cast<size_t>(t)] = eigene(t);
+                eingaben.tabellenStreuwerte[static_cast<size_t>(t)] = streuwertJetzt(static_cast<size_t>(t));
+            }
         for (size_t j = 0; j < 3; ++j)
-            if (eingaben.slots[kKopierteSlots[j]] == GraphikLaufEingaben::kFremd)
+            if (eingaben.slots[kKopierteSlots[j]] == GraphikLaufEingaben::kFremd) {
                 eingaben.kopiert[j] = *m_Umgebung.m_pTabellen[kKopierteSlots[j]].Lesen();
+                eingaben.tabellenStreuwerte[GraphikLaufEingaben::kEigene + j] =
+                    streuwertJetzt(GraphikLaufEingaben::kEigene + j);
+            }
     }
     const CFehlerDaten fehlerVorher = m_FehlerInfo.m_FehlerDaten;
     const int statusVorher = m_nStatus;
@@ -794,7 +819,7 @@ bool CBasisEintrag::GraphikNeuAuswerten()
     r.seiteGelesen = m_nSeiteGelesen;
     r.meldung = f.m_strMeldung;
     for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
-        if (eingaben.gelesen[static_cast<size_t>(t)] &&
+        if (eingaben.gelesen[static_cast<size_t>(t)] && !eingaben.eigene[static_cast<size_t>(t)].TeiltMit(eigene(t)) &&
             !GleicheParameterTabellen(eigeneTabelle(t), eingaben.eigene[static_cast<size_t>(t)]))
             r.geschrieben[static_cast<size_t>(t)] = eigeneTabelle(t);
     r.eingaben = std::move(eingaben);

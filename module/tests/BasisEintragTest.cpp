@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -702,6 +703,37 @@ TEST_F(BasisGeometrieTest, GraphicPassAgainTakesAKeptPassOnlyForEqualInputs)
         EXPECT_EQ(probe->GetEinheitenseite(), 1);
         EXPECT_EQ(probe->FehlerInfo().m_FehlerDaten.m_strMeldung, "G000904");
         EXPECT_EQ(probe->m_T[7].size(), 13u);
+    }
+
+    // The kept pass holds the records of the entry's own tables that it read:
+    // the entry changing one of them afterwards (which takes a record of its
+    // own) draws anew, an equal table taken again draws the same.
+    struct Aenderung {
+        const char* name;
+        std::function<void(CBasisEintrag&)> aendern;
+        double x, y;
+    };
+    const Aenderung aenderungen[] = {
+        {"unchanged", [](CBasisEintrag&) {}, 13, 118},
+        {"base parameter", [](CBasisEintrag& e) { e.m_T[5][0].m_dWert = 20; }, 23, 118},
+        {"variable", [](CBasisEintrag& e) { e.m_T[2][0].m_dWert = 4; }, 16, 118},
+        {"S table", [](CBasisEintrag& e) { e.m_T[3][1].m_dWert = 5; }, 16, 118},
+        {"system table", [](CBasisEintrag& e) { e.Systemparameter()[32].m_dWert = 7; }, 13, 122},
+        {"equal variables taken again", [](CBasisEintrag& e) { e.m_T[2] = CParameterArray(e.m_T[2].Lesen()); }, 13,
+         118},
+    };
+    for (const Aenderung& c : aenderungen) {
+        SCOPED_TRACE(c.name);
+        CBasisEintrag e = entry(cases[0]);
+        ASSERT_TRUE(e.ProbeKopie()->GraphikNeuAuswerten());
+        c.aendern(e);
+        std::unique_ptr<CBasisEintrag> probe = e.ProbeKopie();
+        ASSERT_TRUE(probe->GraphikNeuAuswerten()) << probe->FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+        ASSERT_EQ(probe->GetGraphikElemente().size(), 1u);
+        const CGraphikElement& kreis = probe->GetGraphikElemente()[0];
+        ASSERT_EQ(kreis.m_Parameter.size(), 2u);
+        EXPECT_DOUBLE_EQ(kreis.m_Parameter[0].m_dWert, c.x);
+        EXPECT_DOUBLE_EQ(kreis.m_Parameter[1].m_dWert, c.y);
     }
 
     // A pass that tells the host something runs again each time.
