@@ -338,7 +338,8 @@ bool Leser::HauptPosition(const std::string& line, const CParameterEintrag& p)
         return false;
     }
     const double off = static_cast<size_t>(k) < Offset().size() ? Offset()[static_cast<size_t>(k)].m_dWert : 0.0;
-    Koordinate(e_, axis) = v + off + e_.m_T[1][static_cast<size_t>(k)].m_dWert;
+    // Read only: the side table stays shared with the entry's copies.
+    Koordinate(e_, axis) = v + off + e_.m_T[1].Lesen().at(static_cast<size_t>(k)).m_dWert;
     return true;
 }
 
