@@ -85,9 +85,15 @@ CBasisFile* SkriptSuchen(int machineType, const std::string& name, int* listStat
         return nullptr;
     if (listState)
         *listState = 1;
-    for (auto& f : *list)
-        if (f && f->GetName() == name)
+    // Every run looks its script up by name among names of one length that
+    // mostly differ in their last characters: those are compared first.
+    for (auto& f : *list) {
+        if (!f)
+            continue;
+        const std::string& n = f->GetName();
+        if (n.size() == name.size() && (n.empty() || n.back() == name.back()) && n == name)
             return f.get();
+    }
     return nullptr;
 }
 
