@@ -40,21 +40,31 @@ double& Komponente(CVektor& v, int machineAxis)
     return machineAxis == 20 || machineAxis == 10 ? v.x : machineAxis == 22 || machineAxis == 12 ? v.y : v.z;
 }
 
+// Machine axis and sign of an element axis code together, with one range
+// check (axis and sign 0 outside the tables).
+struct Zuordnung {
+    int achse = 0;
+    int vz = 0;
+};
+Zuordnung AchseUndVorzeichen(int side, int mirror, int code)
+{
+    if (side < 1 || side > 6 || mirror < 0 || mirror > 3 || code < 0 || code > 5)
+        return {};
+    const Gruppe& g = kGruppen[side - 1][mirror];
+    const int s = g.vz[code / 2];
+    return {20 + 2 * g.achse[code / 2], code % 2 ? -s : s};
+}
+
 }  // namespace
 
 int MaschinenAchse(int side, int mirror, int code)
 {
-    if (side < 1 || side > 6 || mirror < 0 || mirror > 3 || code < 0 || code > 5)
-        return 0;
-    return 20 + 2 * kGruppen[side - 1][mirror].achse[code / 2];
+    return AchseUndVorzeichen(side, mirror, code).achse;
 }
 
 int Vorzeichen(int side, int mirror, int code)
 {
-    if (side < 1 || side > 6 || mirror < 0 || mirror > 3 || code < 0 || code > 5)
-        return 0;
-    const int s = kGruppen[side - 1][mirror].vz[code / 2];
-    return code % 2 ? -s : s;
+    return AchseUndVorzeichen(side, mirror, code).vz;
 }
 
 int Einheitenseite(int side, int mirror)
@@ -75,9 +85,15 @@ CBasisFile* SkriptSuchen(int machineType, const std::string& name, int* listStat
         return nullptr;
     if (listState)
         *listState = 1;
-    for (auto& f : *list)
-        if (f && f->GetName() == name)
+    // Every run looks its script up by name among names of one length that
+    // mostly differ in their last characters: those are compared first.
+    for (auto& f : *list) {
+        if (!f)
+            continue;
+        const std::string& n = f->GetName();
+        if (n.size() == name.size() && (n.empty() || n.back() == name.back()) && n == name)
             return f.get();
+    }
     return nullptr;
 }
 
@@ -157,9 +173,9 @@ bool Leser::Punktkonvertierung(CParameterEintrag& p, ErrorNumber badCode, ErrorN
             Fehler(badUnit, 22, {}, Format("%d", p.m_nEinheit));
             return false;
         }
-        p.m_dWert *= Vorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
-        const int machine = MaschinenAchse(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
-        code = code >= 10 ? machine - 10 : machine;
+        const Zuordnung z = AchseUndVorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
+        p.m_dWert *= z.vz;
+        code = code >= 10 ? z.achse - 10 : z.achse;
     }
     p.m_nAchse = static_cast<short>(code);
     return true;
@@ -319,15 +335,17 @@ bool Leser::HauptPosition(const std::string& line, const CParameterEintrag& p)
         Fehler(krv::kErrScriptPositionNotLength, 6, Format("%d", p.m_nEinheit), {}, line);
         return false;
     }
-    const int axis = MaschinenAchse(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
-    const double v = p.m_dWert * Vorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
+    const Zuordnung z = AchseUndVorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
+    const int axis = z.achse;
+    const double v = p.m_dWert * z.vz;
     const int k = axis == 20 ? 0 : axis == 22 ? 1 : axis == 24 ? 2 : -1;
     if (code >= 10 || k < 0) {
         Fehler(krv::kErrScriptPositionAxisNotXyz, 85, Format("%d", p.m_nAchse), Format("%d", axis), line);
         return false;
     }
     const double off = static_cast<size_t>(k) < Offset().size() ? Offset()[static_cast<size_t>(k)].m_dWert : 0.0;
-    Koordinate(e_, axis) = v + off + e_.m_T[1][static_cast<size_t>(k)].m_dWert;
+    // Read only: the side table stays shared with the entry's copies.
+    Koordinate(e_, axis) = v + off + e_.m_T[1].Lesen().at(static_cast<size_t>(k)).m_dWert;
     return true;
 }
 
@@ -352,18 +370,23 @@ Leser::Ende Leser::BasisDefinitionen(std::string& line, const ZaehlFehler& nr, P
     const std::string* zuletzt = nullptr;  // the last line read when line does not hold it
     while (const std::string* zeile = LesenOhneKopie()) {
         zuletzt = zeile;
-        if (Beginnt(*zeile, kBlockAnfang)) {
-            line = *zeile;
-            zuletzt = nullptr;
-            e_.m_Umgebung.m_nAktuellerIndex = i;
-            if (BasisBlockParser(line, i) != 0)
-                return Ende::Stopp;
-            continue;
-        }
-        if (!Beginnt(*zeile, kDefinition)) {
-            line = *zeile;
-            eof = false;
-            break;
+        // A line the script keeps a definition form for starts with the
+        // definition keyword, so it is no block group's head either.
+        const krv::DefinitionsForm* form = cursor_.GeleseneDefinitionsForm();
+        if (form == nullptr) {
+            if (Beginnt(*zeile, kBlockAnfang)) {
+                line = *zeile;
+                zuletzt = nullptr;
+                e_.m_Umgebung.m_nAktuellerIndex = i;
+                if (BasisBlockParser(line, i) != 0)
+                    return Ende::Stopp;
+                continue;
+            }
+            if (!Beginnt(*zeile, kDefinition)) {
+                line = *zeile;
+                eof = false;
+                break;
+            }
         }
         if (i >= size) {
             line = *zeile;
@@ -371,7 +394,7 @@ Leser::Ende Leser::BasisDefinitionen(std::string& line, const ZaehlFehler& nr, P
             return Ende::Stopp;
         }
         CParameterEintrag& p = Basis()[static_cast<size_t>(i)];
-        if (!GeleseneDefinition(*zeile, p) || (i < 3 && !(this->*position)(*zeile, p))) {
+        if (!Definition(*zeile, form, p) || (i < 3 && !(this->*position)(*zeile, p))) {
             line = *zeile;
             return Ende::Stopp;
         }
@@ -634,7 +657,7 @@ bool Leser::Koordinaten(std::string& line, size_t n, const KoordinatenFehler& nr
 {
     Nc().assign(n, CParameterEintrag());
     size_t i = 0;
-    const bool gelesen = AbschnittLesen(line, eof, [&](std::string& zeile) {
+    const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
         if (!Beginnt(zeile, kZuweisung))
             return Zeilenschritt::Ende;
         if (i >= n) {
@@ -672,7 +695,7 @@ Leser::Ende Leser::Polygon(std::string& line)
     CVektor punkt;
     int k = 0;
     bool eof = false;
-    const bool gelesen = AbschnittLesen(line, eof, [&](std::string& zeile) {
+    const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
         if (!Beginnt(zeile, kZuweisung))
             return Zeilenschritt::Ende;
         CParameterEintrag* p = Koordinatenzuweisung(zeile, static_cast<size_t>(k));

@@ -127,6 +127,28 @@ public:
         eof = true;
         return true;
     }
+    // The same for a take that only reads each line: it gets the line where
+    // the script keeps it, and line takes a copy only of the line that ended
+    // the section or stopped the run, or at the file's end of the last line
+    // read.
+    template <class Take>
+    bool AbschnittLesenOhneKopie(std::string& line, bool& eof, Take&& take)
+    {
+        eof = false;
+        const std::string* zuletzt = nullptr;
+        while (const std::string* zeile = LesenOhneKopie()) {
+            zuletzt = zeile;
+            const Zeilenschritt schritt = take(*zeile);
+            if (schritt != Zeilenschritt::Weiter) {
+                line = *zeile;
+                return schritt == Zeilenschritt::Ende;
+            }
+        }
+        if (zuletzt != nullptr)
+            line = *zuletzt;
+        eof = true;
+        return true;
+    }
     // What a handler answers after its section: the file's end, the next line
     // when the line that ended the section is empty, else that line.
     static Ende AbschnittsEnde(bool eof, const std::string& line)

@@ -197,7 +197,8 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
     const short einheit = f.einheit;
 
     const long long index = f.aktuellerIndex ? tabellen.m_nAktuellerIndex : f.index;
-    CParameterArray* tabelle = tabellen.m_pTabellen[ParameterTabellen::SlotVonBuchstabe(f.buchstabe)].Schreiben();
+    const int slot = f.slot >= 0 ? f.slot : ParameterTabellen::SlotVonBuchstabe(f.buchstabe);
+    CParameterArray* tabelle = tabellen.m_pTabellen[slot].Schreiben();
     if (tabelle == nullptr || index < 0 || index >= static_cast<long long>(tabelle->size()))
         return Fehler(krv::kErrAssignmentTargetOutsideTable, 9, krv::Format("%lld", index));
     CParameterEintrag& ziel = (*tabelle)[static_cast<std::size_t>(index)];

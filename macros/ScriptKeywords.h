@@ -4,8 +4,11 @@
 // each keyword with its handler and the error number of a line of it that
 // lacks its colon.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -104,8 +107,15 @@ public:
         anfang_ = anzahl;
         zeilen_.resize(anzahl.back());
         for (const Schluessel<Handler>& s : tabelle)
-            if (!s.wort.empty())
-                zeilen_[anzahl[static_cast<unsigned char>(s.wort.front())]++] = &s;
+            if (!s.wort.empty()) {
+                Zeile& z = zeilen_[anzahl[static_cast<unsigned char>(s.wort.front())]++];
+                z.s = &s;
+                const std::size_t n = std::min<std::size_t>(s.wort.size(), sizeof(std::uint64_t));
+                std::memcpy(&z.kopf, s.wort.data(), n);
+                unsigned char maske[sizeof(std::uint64_t)] = {};
+                std::memset(maske, 0xFF, n);
+                std::memcpy(&z.maske, maske, sizeof(maske));
+            }
     }
 
     std::span<const Schluessel<Handler>> Tabelle() const { return tabelle_; }
@@ -117,17 +127,36 @@ public:
         if (line.empty())
             return nullptr;
         const auto c = static_cast<unsigned char>(line.front());
-        for (std::size_t i = anfang_[c]; i < anfang_[c + 1]; ++i)
-            if (Beginnt(line, zeilen_[i]->wort))
-                return zeilen_[i];
+        if (line.size() < sizeof(std::uint64_t)) {
+            for (std::size_t i = anfang_[c]; i < anfang_[c + 1]; ++i)
+                if (Beginnt(line, zeilen_[i].s->wort))
+                    return zeilen_[i].s;
+            return nullptr;
+        }
+        // Keywords of one first byte mostly differ within their first eight
+        // bytes: those, compared at once, rule out the others.
+        std::uint64_t kopf = 0;
+        std::memcpy(&kopf, line.data(), sizeof(kopf));
+        for (std::size_t i = anfang_[c]; i < anfang_[c + 1]; ++i) {
+            const Zeile& z = zeilen_[i];
+            if (((kopf ^ z.kopf) & z.maske) == 0 && Beginnt(line, z.s->wort))
+                return z.s;
+        }
         return nullptr;
     }
 
 private:
+    // A row with the first (up to) eight bytes of its keyword and the mask
+    // of those bytes.
+    struct Zeile {
+        const Schluessel<Handler>* s = nullptr;
+        std::uint64_t kopf = 0;
+        std::uint64_t maske = 0;
+    };
     std::span<const Schluessel<Handler>> tabelle_;
     bool leer_ = false;
-    std::array<std::size_t, 257> anfang_{};           // rows of first byte c: anfang_[c] .. anfang_[c + 1]
-    std::vector<const Schluessel<Handler>*> zeilen_;  // in table order within each first byte
+    std::array<std::size_t, 257> anfang_{};  // rows of first byte c: anfang_[c] .. anfang_[c + 1]
+    std::vector<Zeile> zeilen_;              // in table order within each first byte
 };
 
 }  // namespace krv::skript

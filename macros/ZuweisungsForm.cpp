@@ -116,6 +116,7 @@ ZuweisungsForm ZuweisungsForm::Lesen(std::string_view z)
         return fehler(krv::kErrAssignmentTargetNotAssignable, 8, std::string(z.substr(pos, ende - pos)));
     }
     f.buchstabe = buchstabe;
+    f.slot = ParameterTabellen::SlotVonBuchstabe(buchstabe);
     if (pos + 1 < z.size() && z[pos + 1] == '?')
         f.aktuellerIndex = true;
     else

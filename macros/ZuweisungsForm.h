@@ -51,6 +51,7 @@ struct ZuweisungsForm {
     short achse = 0;
     short einheit = 0;
     char buchstabe = 0;           // target table letter
+    int slot = -1;                // its slot in the table set (set with the letter)
     bool aktuellerIndex = false;  // "?": the table set's current index
     long long index = 0;
 
@@ -81,10 +82,11 @@ struct GeleseneZeilen {
     std::vector<std::unique_ptr<const DefinitionsForm>> definitionen;
 
     // The form of line i when that line's text is zeile; null otherwise
-    // (the caller then reads the line itself).
+    // (the caller then reads the line itself). A caller that passes the
+    // kept line itself needs no compare.
     const ZuweisungsForm* Form(std::size_t i, const std::string& zeile) const
     {
-        if (i >= formen.size() || !formen[i] || zeilen[i] != zeile)
+        if (i >= formen.size() || !formen[i] || (&zeilen[i] != &zeile && zeilen[i] != zeile))
             return nullptr;
         return formen[i].get();
     }

@@ -44,17 +44,12 @@ TEST(KeywordTableTest, IndexFindsTheRowTheTableSearchFinds)
     using Zeile = krv::skript::Schluessel<int>;
     const Zeile geteilt[] = {{"Parameter Zuweisung", 1}, {"Parameter", 2}, {"Block", 3}, {"\xE4nderung", 4}};
     const Zeile mitLeerem[] = {{"Block", 1}, {"", 2}, {"Parameter", 3}};
-    const std::string_view zeilen[] = {"Parameter Zuweisung:1",
-                                       "Parameter Definition:1",
-                                       "Parameter",
-                                       "Param",
-                                       "Block Parameter:2",
-                                       "\xE4nderung:3",
-                                       "",
-                                       "x",
-                                       "parameter Zuweisung:1",
-                                       "BlockX",
-                                       "\xE4"};
+    const std::string_view zeilen[] = {"Parameter Zuweisung:1", "Parameter Definition:1", "Parameter", "Param",
+                                       "Block Parameter:2", "\xE4nderung:3", "", "x", "parameter Zuweisung:1", "BlockX",
+                                       "\xE4",
+                                       // Eight bytes and more: heads alike, ends apart.
+                                       "Parameter Zuweisunx:1", "Parametex Zuweisung:1", "Block Parameter lang",
+                                       "Auswertung beendet", "Anzahl Basiselement Parameter:6"};
     auto pruefen = [&](auto tabelle) {
         const krv::skript::SchluesselIndex index(tabelle);
         for (const std::string_view z : zeilen)

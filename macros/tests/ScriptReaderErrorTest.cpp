@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "frame/GlobalMachineManager.h"
 #include "macros/BasisSkriptLeser.h"
+#include "macros/ZuweisungsForm.h"
 
 namespace {
 
@@ -71,6 +73,7 @@ TEST(ScriptReaderErrorTest, DefinitionSectionEndsAndErrorsNameTheirLine)
 {
     const std::string header = "Anzahl Basiselement Parameter:";
     const std::string bad = "Parameter Definition:x";
+    const std::string number = "Parameter Definition:n:keine Achszuordnung:4:::0:";
     struct Case {
         const char* what;
         int count;  // the header's number and the base table's size
@@ -108,22 +111,36 @@ TEST(ScriptReaderErrorTest, DefinitionSectionEndsAndErrorsNameTheirLine)
          krv::kErrScriptTooFewDefinitions,
          1,
          "Ende"},
+        {"a position that is no length",
+         1,
+         {number, "Ende"},
+         krv::basis::Leser::Ende::Stopp,
+         number,
+         krv::kErrScriptPositionNotLength,
+         1,
+         number},
     };
-    for (const Case& c : cases) {
-        CBasisEintrag e(8);
-        CParameterArray arbeit(24), system(40), offset(13), basis(static_cast<std::size_t>(c.count));
-        const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
-        krv::basis::Leser leser(e, satz);
-        leser.cursor_ = krv::basis::Cursor(std::make_shared<const std::vector<std::string>>(c.lines));
-        std::string line = header + std::to_string(c.count);
-        EXPECT_EQ(leser.BasisParameter(line), c.ende) << c.what;
-        EXPECT_EQ(line, c.line) << c.what;
-        const CFehlerDaten& d = e.FehlerInfo().m_FehlerDaten;
-        EXPECT_EQ(d.m_nFehlerNr, c.error) << c.what;
-        EXPECT_EQ(e.m_nAktuelleZeile, c.zeile) << c.what;
-        if (c.error != krv::kErrNone) {
-            EXPECT_EQ(d.m_nZeile, c.zeile) << c.what;
-            EXPECT_EQ(d.m_strText3, c.text3) << c.what;
+    // The lines on their own and as a script keeps them, with their parsed
+    // forms: both read alike.
+    for (const bool formen : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + (formen ? " (kept forms)" : "");
+            CBasisEintrag e(8);
+            CParameterArray arbeit(24), system(40), offset(13), basis(static_cast<std::size_t>(c.count));
+            const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
+            krv::basis::Leser leser(e, satz);
+            leser.cursor_ = formen ? krv::basis::Cursor(krv::ZeilenMitFormen(c.lines))
+                                   : krv::basis::Cursor(std::make_shared<const std::vector<std::string>>(c.lines));
+            std::string line = header + std::to_string(c.count);
+            EXPECT_EQ(leser.BasisParameter(line), c.ende) << what;
+            EXPECT_EQ(line, c.line) << what;
+            const CFehlerDaten& d = e.FehlerInfo().m_FehlerDaten;
+            EXPECT_EQ(d.m_nFehlerNr, c.error) << what;
+            EXPECT_EQ(e.m_nAktuelleZeile, c.zeile) << what;
+            if (c.error != krv::kErrNone) {
+                EXPECT_EQ(d.m_nZeile, c.zeile) << what;
+                EXPECT_EQ(d.m_strText3, c.text3) << what;
+            }
         }
     }
     // A definition that does not read stops the run naming its line; the
@@ -141,6 +158,88 @@ TEST(ScriptReaderErrorTest, DefinitionSectionEndsAndErrorsNameTheirLine)
     EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_strText3, bad);
     EXPECT_EQ(e.m_nAktuelleZeile, 1);
     EXPECT_EQ(leser.cursor_.Position(), 1u);
+}
+
+// The element position of the first definitions adds the entry's side table;
+// an entry whose side table is too short stops with an exception (which the
+// run turns into its error) instead of reading past the table.
+TEST(ScriptReaderErrorTest, PositionAddsTheSideTableWithinItsLength)
+{
+    const std::vector<std::string> lines = {"Parameter Definition:x:X-Relativ:2:::0:"};
+    for (const bool kurz : {false, true}) {
+        CBasisEintrag e(8);
+        e.m_nSeite = 1;
+        e.m_nSpiegelachse = 0;
+        CParameterArray seite(kurz ? 0 : 9);
+        if (!kurz)
+            seite[0].m_dWert = 2.0;
+        e.m_T[1] = seite;
+        CParameterArray arbeit(24), system(40), offset(13), basis(1);
+        offset[0].m_dWert = 1.0;
+        basis[0].m_dWert = 5.0;
+        basis[0].m_nEinheit = 2;
+        basis[0].m_nAchse = 0;
+        const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
+        krv::basis::Leser leser(e, satz);
+        leser.cursor_ = krv::basis::Cursor(krv::ZeilenMitFormen(lines));
+        std::string line = "Anzahl Basiselement Parameter:1";
+        if (kurz) {
+            EXPECT_THROW(leser.BasisParameter(line), std::out_of_range);
+        } else {
+            EXPECT_EQ(leser.BasisParameter(line), krv::basis::Leser::Ende::Dateiende);
+            EXPECT_EQ(e.m_dPosX, 8.0);
+        }
+    }
+}
+
+// A block of coordinates: the line it hands back when a line ends it, when
+// the script ends after it and when it stops, with the lines on their own and
+// as a script keeps them.
+TEST(ScriptReaderErrorTest, CoordinateBlockHandsBackTheLineThatEndedIt)
+{
+    const std::string head = "Richtungsvektor";
+    const std::string a = "Parameter Zuweisung:a:X-Relativ:2:U? = 1";
+    const std::string angle = "Parameter Zuweisung:w:X-Relativ:3:U? = 1";
+    const krv::basis::Leser::KoordinatenFehler nr = {krv::kErrGeometryTooManyOrBadAxis,
+                                                     krv::kErrGeometryBadAxisOrNotLength,
+                                                     krv::kErrGeometryTooFewOrNotLength, krv::kErrGeometryIncomplete};
+    struct Case {
+        const char* what;
+        std::size_t n;
+        std::vector<std::string> lines;
+        bool ok;
+        bool eof;
+        std::string line;  // what line holds afterwards
+        krv::ErrorNumber error;
+        int zeile;  // lines counted
+    } cases[] = {
+        {"a line ends it", 2, {a, a, "Ende", a}, true, false, "Ende", krv::kErrNone, 3},
+        {"the script ends", 2, {a, a}, true, true, a, krv::kErrNone, 2},
+        {"nothing follows", 0, {}, true, true, head, krv::kErrNone, 0},
+        {"too many", 1, {a, a}, false, false, a, krv::kErrGeometryTooManyOrBadAxis, 2},
+        {"too few", 2, {a, "Ende"}, false, false, "Ende", krv::kErrGeometryIncomplete, 2},
+        {"no length", 2, {a, angle, a}, false, false, angle, krv::kErrGeometryTooFewOrNotLength, 2},
+    };
+    for (const bool formen : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + (formen ? " (kept forms)" : "");
+            CBasisEintrag e(8);
+            CParameterArray arbeit(24), system(40), offset(13), basis;
+            const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
+            krv::basis::Leser leser(e, satz);
+            leser.cursor_ = formen ? krv::basis::Cursor(krv::ZeilenMitFormen(c.lines))
+                                   : krv::basis::Cursor(std::make_shared<const std::vector<std::string>>(c.lines));
+            std::string line = head;
+            bool eof = false;
+            EXPECT_EQ(leser.Koordinaten(line, c.n, nr, false, eof), c.ok) << what;
+            if (c.ok) {
+                EXPECT_EQ(eof, c.eof) << what;
+            }
+            EXPECT_EQ(line, c.line) << what;
+            EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, c.error) << what;
+            EXPECT_EQ(e.m_nAktuelleZeile, c.zeile) << what;
+        }
+    }
 }
 
 }  // namespace
