@@ -162,7 +162,7 @@ int Leser::GraphikBereichLesen(std::string& line, bool& hatZeile)
     Nc().assign(6, CParameterEintrag());
     int i = 0;
     bool eof = false;
-    const bool gelesen = AbschnittLesen(line, eof, [&](std::string& zeile) {
+    const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
         if (!Beginnt(zeile, kZuweisung))
             return Zeilenschritt::Ende;
         if (i >= 6)
