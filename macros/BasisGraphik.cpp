@@ -159,7 +159,8 @@ int Leser::GraphikBereichLesen(std::string& line, bool& hatZeile)
     e_.m_BereichC.m_Max.z = 0.0;
     if (!Beginnt(line, kVerfahrbereich))
         return Fehler(krv::kErrDrawingRangeNoRangeLine, 2, {}, {}, line), 1;
-    Nc().assign(6, CParameterEintrag());
+    CParameterArray& nc = Nc();
+    nc.assign(6, CParameterEintrag());
     int i = 0;
     bool eof = false;
     const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
@@ -167,7 +168,7 @@ int Leser::GraphikBereichLesen(std::string& line, bool& hatZeile)
             return Zeilenschritt::Ende;
         if (i >= 6)
             return Fehler(krv::kErrDrawingRangeTooMany, 13, Format("%d", 6), {}, zeile), Zeilenschritt::Stopp;
-        CParameterEintrag* zugewiesen = Koordinatenzuweisung(zeile, static_cast<size_t>(i));
+        CParameterEintrag* zugewiesen = Koordinatenzuweisung(nc, zeile, static_cast<size_t>(i));
         if (zugewiesen == nullptr)
             return Zeilenschritt::Stopp;
         CParameterEintrag& p = *zugewiesen;

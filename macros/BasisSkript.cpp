@@ -655,7 +655,8 @@ int Leser::NcBlockParser(std::string& line, int& j)
 
 bool Leser::Koordinaten(std::string& line, size_t n, const KoordinatenFehler& nr, bool incremental, bool& eof)
 {
-    Nc().assign(n, CParameterEintrag());
+    CParameterArray& nc = Nc();
+    nc.assign(n, CParameterEintrag());
     size_t i = 0;
     const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
         if (!Beginnt(zeile, kZuweisung))
@@ -664,7 +665,7 @@ bool Leser::Koordinaten(std::string& line, size_t n, const KoordinatenFehler& nr
             Fehler(nr.zuViele, 13, Format("%d", static_cast<int>(n)));
             return Zeilenschritt::Stopp;
         }
-        CParameterEintrag* p = Koordinatenzuweisung(zeile, i);
+        CParameterEintrag* p = Koordinatenzuweisung(nc, zeile, i);
         if (p == nullptr || !Punktkonvertierung(*p, nr.code, nr.einheit, incremental))
             return Zeilenschritt::Stopp;
         ++i;
@@ -691,20 +692,21 @@ Leser::Ende Leser::Polygon(std::string& line)
         Fehler(krv::kErrGeometryBlockUnreadable, 2, {}, {}, line);
         return Ende::Stopp;
     }
-    Nc().assign(3, CParameterEintrag());
+    CParameterArray& nc = Nc();
+    nc.assign(3, CParameterEintrag());
     CVektor punkt;
     int k = 0;
     bool eof = false;
     const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
         if (!Beginnt(zeile, kZuweisung))
             return Zeilenschritt::Ende;
-        CParameterEintrag* p = Koordinatenzuweisung(zeile, static_cast<size_t>(k));
+        CParameterEintrag* p = Koordinatenzuweisung(nc, zeile, static_cast<size_t>(k));
         if (p == nullptr || !Punktkonvertierung(*p, krv::kErrGeometryBadCode, krv::kErrGeometryNotLength))
             return Zeilenschritt::Stopp;
         if (++k < 3)
             return Zeilenschritt::Weiter;
         k = 0;
-        for (const CParameterEintrag& q : Nc()) {
+        for (const CParameterEintrag& q : nc) {
             if (q.m_nEinheit != 2) {
                 Fehler(krv::kErrGeometryCoordinateNotLength, 22, {}, Format("%d", q.m_nEinheit));
                 return Zeilenschritt::Stopp;
