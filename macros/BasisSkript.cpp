@@ -553,11 +553,15 @@ Leser::Ende Leser::NcParameter(std::string& line)
     Nc().assign(frage ? 0 : static_cast<size_t>(n), CParameterEintrag());
     int j = 0;
     bool eof = false;
-    const bool gelesen = AbschnittLesen(line, eof, [&](std::string& zeile) {
+    // The lines are read where the script keeps them; only the block parser,
+    // which reads on by itself, gets a copy of its first line.
+    const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
         if (zeile.empty())
             return Zeilenschritt::Weiter;
-        if (frage && Beginnt(zeile, kBlockAnfang))
-            return NcBlockParser(zeile, j) != 0 ? Zeilenschritt::Stopp : Zeilenschritt::Weiter;
+        if (frage && Beginnt(zeile, kBlockAnfang)) {
+            line = zeile;
+            return NcBlockParser(line, j) != 0 ? Zeilenschritt::Stopp : Zeilenschritt::Weiter;
+        }
         if (!Beginnt(zeile, kZuweisung))
             return Zeilenschritt::Ende;
         if (j >= ncGrenze_) {
@@ -569,15 +573,16 @@ Leser::Ende Leser::NcParameter(std::string& line)
         e_.m_Umgebung.m_nAktuellerIndex = j;
         if (!Zuweisung(zeile, &Nc()[static_cast<size_t>(j)], 0, true))
             return Zeilenschritt::Stopp;
-        if (!Lesen(zeile)) {
+        const std::string* definition = LesenOhneKopie();
+        if (definition == nullptr) {
             Fehler(krv::kErrScriptNcDefinitionAtEnd, 12);
             return Zeilenschritt::Stopp;
         }
-        if (!Beginnt(zeile, kDefinition)) {
-            Fehler(krv::kErrScriptNcDefinitionMissing, 2, {}, {}, zeile);
+        if (!Beginnt(*definition, kDefinition)) {
+            Fehler(krv::kErrScriptNcDefinitionMissing, 2, {}, {}, *definition);
             return Zeilenschritt::Stopp;
         }
-        if (!GeleseneDefinition(zeile, Nc()[static_cast<size_t>(j)]))
+        if (!GeleseneDefinition(*definition, Nc()[static_cast<size_t>(j)]))
             return Zeilenschritt::Stopp;
         ++j;
         return Zeilenschritt::Weiter;
