@@ -429,6 +429,9 @@ TEST_F(BasisFehlerTest, MalformedScriptsStopWithTheirErrorNumbers)
         {"NC ohne Definition", kopf + kPosition + "Anzahl NC-Parameter:?\n" + Zuweisung("keine Achszuordnung", "1"),
          1025, 12},
         {"NC zu wenige", kopf + kPosition + "Anzahl NC-Parameter:2\nAuswertung beenden\n", 1027, 13},
+        {"NC Zuweisung ohne Definitionszeile",
+         kopf + kPosition + "Anzahl NC-Parameter:1\n" + Zuweisung("keine Achszuordnung", "1") + "Auswertung beenden\n",
+         1026, 2},
         {"Polygon ohne zweiten Doppelpunkt", "Verfahrpolygon:2\n", 1047, 2},
         {"Polygon halber Punkt", kopf + kPosition + "Verfahrpolygon:2:0\n" + Zuweisungen(4), 1058, 13},
         {"Bereich ohne Start-Ende", kopf + kPosition + "Verfahrbereich\n" + Zuweisungen(6) + "Auswertung beenden\n",
@@ -603,6 +606,46 @@ TEST_F(BasisGeometrieTest, GraphicPassTypesMirrorAndAngles)
     EXPECT_EQ(y.FehlerInfo().m_FehlerDaten.m_nFehlerNr, 1116);
     auto* list = manager_->GetBasisFileList(8);
     list->erase(list->end() - 2, list->end());
+}
+
+TEST_F(BasisGeometrieTest, GraphicRangeErrorsNameTheLineThatEndedTheRange)
+{
+    s_.Basis({{10, 2}, {5, 2}, {0, 2}});
+    struct Fall {
+        const char* name;
+        std::string script;
+        int nr;
+        int zeile;
+        std::string text3;
+    };
+    const Fall faelle[] = {
+        {"sieben", "Verfahrbereich\n" + Zuweisungen(7), 1106, 8, Zuweisung("X-Relativ", "7")},
+        {"fuenf", "Verfahrbereich\n" + Zuweisungen(5) + "Auswertung beenden\n", 1110, 7, "Auswertung beenden"},
+        {"Dateiende", "Verfahrbereich\n" + Zuweisungen(6) + "\n", 1109, 8, ""},
+        {"sechs", "Verfahrbereich\n" + Zuweisungen(6) + "\n\nAuswertung beenden\n", 0, 0, ""},
+    };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::string nummer = std::to_string(910 + n++);
+        Script("G000" + nummer, f.script);
+        CBasisEintrag e = Entry("B000" + nummer);
+        const int rc = e.GraphikAuswerten(s_.Get(), 11);
+        const CFehlerDaten& d = e.FehlerInfo().m_FehlerDaten;
+        if (f.nr == 0) {
+            EXPECT_EQ(rc, 0) << d.m_nFehlerNr;
+            continue;
+        }
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(d.m_nFehlerNr, f.nr);
+        EXPECT_EQ(d.m_nZeile, f.zeile);
+        std::string text3 = f.text3;
+        if (!text3.empty() && text3.back() == '\n')
+            text3.pop_back();
+        EXPECT_EQ(d.m_strText3, text3);
+    }
+    auto* list = manager_->GetBasisFileList(8);
+    list->erase(list->end() - n, list->end());
 }
 
 TEST_F(BasisGeometrieTest, GraphicPassBaseOffsetsByMirrorAxis)
