@@ -401,6 +401,7 @@ struct FehlerFall {
     int nr;
     int kind;
     int side = 1;
+    const char* text3 = nullptr;  // the line the error names, when checked
 };
 
 class BasisFehlerTest : public BasisFixture {};
@@ -449,6 +450,15 @@ TEST_F(BasisFehlerTest, MalformedScriptsStopWithTheirErrorNumbers)
          kopf + kPosition +
              "Werkzeugparameter\nWZ-Typ:Bohrer\nParameter Zuweisung:Farbe:keine Achszuordnung:2:V0 = 1\n",
          1066, 42},
+        {"Werkzeug Dateiende nach Leerzeile",
+         kopf + kPosition +
+             "Werkzeugparameter\nWZ-Typ:Bohrer\nParameter Zuweisung:L\xE4nge 1 Min:keine Achszuordnung:2:V0 = 1\n\n",
+         1065, 2, 1, ""},
+        {"Werkzeug Ziel nach gueltiger Zeile",
+         kopf + kPosition +
+             "Werkzeugparameter\nWZ-Typ:Bohrer\nParameter Zuweisung:L\xE4nge 1 Min:keine Achszuordnung:2:V0 = 1\n"
+             "Parameter Zuweisung:Farbe:keine Achszuordnung:2:V0 = 1\n",
+         1066, 42, 1, "Parameter Zuweisung:Farbe:keine Achszuordnung:2:V0 = 1"},
         {"Block ohne Ende", "Anzahl Basiselement Parameter:?\nParameter Block Anfang:1\nBlock Parameter:A:0:0\n", 1070,
          122},
         {"Ende ohne Werkzeug", "Auswertung beenden\n", 1043, 84},
@@ -473,6 +483,9 @@ TEST_F(BasisFehlerTest, MalformedScriptsStopWithTheirErrorNumbers)
         EXPECT_EQ(e.GetStatus(), 3);
         EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, f.nr);
         EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nGruppe, f.kind);
+        if (f.text3 != nullptr) {
+            EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_strText3, f.text3);
+        }
     }
 }
 
