@@ -621,7 +621,7 @@ TEST_F(BasisGeometrieTest, GraphicPassTypesMirrorAndAngles)
     list->erase(list->end() - 2, list->end());
 }
 
-TEST_F(BasisGeometrieTest, GraphicRangeErrorsNameTheLineThatEndedTheRange)
+TEST_F(BasisGeometrieTest, GraphicRangeAndElementErrorsNameTheLineTheyStoppedAt)
 {
     s_.Basis({{10, 2}, {5, 2}, {0, 2}});
     struct Fall {
@@ -636,6 +636,15 @@ TEST_F(BasisGeometrieTest, GraphicRangeErrorsNameTheLineThatEndedTheRange)
         {"fuenf", "Verfahrbereich\n" + Zuweisungen(5) + "Auswertung beenden\n", 1110, 7, "Auswertung beenden"},
         {"Dateiende", "Verfahrbereich\n" + Zuweisungen(6) + "\n", 1109, 8, ""},
         {"sechs", "Verfahrbereich\n" + Zuweisungen(6) + "\n\nAuswertung beenden\n", 0, 0, ""},
+        {"Element zu viele", "Graphikelementaufruf:Kreis\nAnzahl:1\n" + Zuweisungen(2), 1119, 4,
+         Zuweisung("X-Relativ", "2")},
+        {"Element zu wenige", "Graphikelementaufruf:Kreis\nAnzahl:2\n" + Zuweisungen(1) + "\nAuswertung beenden\n",
+         1119, 5, "Auswertung beenden"},
+        {"Element Dateiende", "Graphikelementaufruf:Kreis\nAnzahl:2\n" + Zuweisungen(1) + "\n", 1119, 4, ""},
+        {"Element mit Block", "Graphikelementaufruf:Kreis\nAnzahl:1\nParameter Block Anfang:1\n", 1115, 3,
+         "Parameter Block Anfang:1"},
+        {"Element Y zuerst", "Graphikelementaufruf:Kreis\nAnzahl:1\n" + Zuweisung("Y-Relativ", "1"), 1116, 3,
+         Zuweisung("Y-Relativ", "1")},
     };
     int n = 0;
     for (const Fall& f : faelle) {
