@@ -773,8 +773,9 @@ Leser::Ende Leser::Bereich(std::string& line)
                       krv::kErrGeometryTooFewAssignments},
                      false, eof))
         return Ende::Stopp;
+    const CParameterArray& nc = Nc();
     for (size_t i = 0; i < 6; ++i) {
-        const CParameterEintrag& p = Nc()[i];
+        const CParameterEintrag& p = nc[i];
         if (p.m_nEinheit != 2) {
             Fehler(krv::kErrGeometryCoordinateNotLength, 22, {}, Format("%d", p.m_nEinheit));
             return Ende::Stopp;
