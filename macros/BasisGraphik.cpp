@@ -73,23 +73,36 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
     }
     size_t i = 0;
     double pendingX = 0.0;
+    // The lines are read where the script keeps them; line takes a copy of
+    // the last one read when the element ends.
+    const std::string* zeile = nullptr;
+    auto behalten = [&] {
+        if (zeile != nullptr)
+            line = *zeile;
+    };
     for (;;) {
-        if (!Lesen(line))
+        const std::string* next = LesenOhneKopie();
+        if (next == nullptr) {
+            behalten();
             break;
-        if (line.empty())
+        }
+        zeile = next;
+        if (zeile->empty())
             continue;
-        if (Beginnt(line, kBlockAnfang))
-            return Fehler(krv::kErrGraphicElementHoldsBlock, 122, {}, {}, line), 1;
-        if (!Beginnt(line, kZuweisung)) {
+        if (Beginnt(*zeile, kBlockAnfang))
+            return behalten(), Fehler(krv::kErrGraphicElementHoldsBlock, 122, {}, {}, line), 1;
+        if (!Beginnt(*zeile, kZuweisung)) {
+            behalten();
             hatZeile = true;
             break;
         }
         // More assignments than declared parameters.
         if (i >= n)
-            return Fehler(krv::kErrGraphicElementAssignmentCount, 13, Format("%d", static_cast<int>(n)), {}, line), 1;
+            return behalten(),
+                   Fehler(krv::kErrGraphicElementAssignmentCount, 13, Format("%d", static_cast<int>(n)), {}, line), 1;
         e_.m_Umgebung.m_nAktuellerIndex = static_cast<int>(i);
-        if (!Zuweisung(line, &Nc()[i], 0, true))
-            return 1;
+        if (!Zuweisung(*zeile, &Nc()[i], 0, true))
+            return behalten(), 1;
         CParameterEintrag& p = Nc()[i];
         int code = p.m_nAchse;
         if (code < 20) {
@@ -99,14 +112,14 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
                     --code;
                 }
                 if ((code % 10) > 5 || code > 15)
-                    return Fehler(krv::kErrGraphicElementBadAxis, 23, Format("%d", code), {}, line), 1;
+                    return behalten(), Fehler(krv::kErrGraphicElementBadAxis, 23, Format("%d", code), {}, line), 1;
                 p.m_nAchse = static_cast<short>(code);
                 if (code == 0 || code == 10) {
                     pendingX = p.m_dWert;
                 } else if (code == 2 || code == 12) {
                     // A Y coordinate needs the X before it.
                     if (i == 0)
-                        return Fehler(krv::kErrGraphicElementBadAxis, 23, Format("%d", code), {}, line), 1;
+                        return behalten(), Fehler(krv::kErrGraphicElementBadAxis, 23, Format("%d", code), {}, line), 1;
                     CParameterEintrag& px = Nc()[i - 1];
                     if (swap) {
                         px.m_dWert = p.m_dWert;
@@ -138,7 +151,7 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
                 }
                 p.m_dWert = w;
             } else {
-                return Fehler(krv::kErrGraphicElementBadUnit, 22, {}, "1", line), 1;
+                return behalten(), Fehler(krv::kErrGraphicElementBadUnit, 22, {}, "1", line), 1;
             }
         }
         ++i;
@@ -159,15 +172,16 @@ int Leser::GraphikBereichLesen(std::string& line, bool& hatZeile)
     e_.m_BereichC.m_Max.z = 0.0;
     if (!Beginnt(line, kVerfahrbereich))
         return Fehler(krv::kErrDrawingRangeNoRangeLine, 2, {}, {}, line), 1;
-    Nc().assign(6, CParameterEintrag());
+    CParameterArray& nc = Nc();
+    nc.assign(6, CParameterEintrag());
     int i = 0;
     bool eof = false;
-    const bool gelesen = AbschnittLesen(line, eof, [&](std::string& zeile) {
+    const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
         if (!Beginnt(zeile, kZuweisung))
             return Zeilenschritt::Ende;
         if (i >= 6)
             return Fehler(krv::kErrDrawingRangeTooMany, 13, Format("%d", 6), {}, zeile), Zeilenschritt::Stopp;
-        CParameterEintrag* zugewiesen = Koordinatenzuweisung(zeile, static_cast<size_t>(i));
+        CParameterEintrag* zugewiesen = Koordinatenzuweisung(nc, zeile, static_cast<size_t>(i));
         if (zugewiesen == nullptr)
             return Zeilenschritt::Stopp;
         CParameterEintrag& p = *zugewiesen;

@@ -553,11 +553,15 @@ Leser::Ende Leser::NcParameter(std::string& line)
     Nc().assign(frage ? 0 : static_cast<size_t>(n), CParameterEintrag());
     int j = 0;
     bool eof = false;
-    const bool gelesen = AbschnittLesen(line, eof, [&](std::string& zeile) {
+    // The lines are read where the script keeps them; only the block parser,
+    // which reads on by itself, gets a copy of its first line.
+    const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
         if (zeile.empty())
             return Zeilenschritt::Weiter;
-        if (frage && Beginnt(zeile, kBlockAnfang))
-            return NcBlockParser(zeile, j) != 0 ? Zeilenschritt::Stopp : Zeilenschritt::Weiter;
+        if (frage && Beginnt(zeile, kBlockAnfang)) {
+            line = zeile;
+            return NcBlockParser(line, j) != 0 ? Zeilenschritt::Stopp : Zeilenschritt::Weiter;
+        }
         if (!Beginnt(zeile, kZuweisung))
             return Zeilenschritt::Ende;
         if (j >= ncGrenze_) {
@@ -569,15 +573,16 @@ Leser::Ende Leser::NcParameter(std::string& line)
         e_.m_Umgebung.m_nAktuellerIndex = j;
         if (!Zuweisung(zeile, &Nc()[static_cast<size_t>(j)], 0, true))
             return Zeilenschritt::Stopp;
-        if (!Lesen(zeile)) {
+        const std::string* definition = LesenOhneKopie();
+        if (definition == nullptr) {
             Fehler(krv::kErrScriptNcDefinitionAtEnd, 12);
             return Zeilenschritt::Stopp;
         }
-        if (!Beginnt(zeile, kDefinition)) {
-            Fehler(krv::kErrScriptNcDefinitionMissing, 2, {}, {}, zeile);
+        if (!Beginnt(*definition, kDefinition)) {
+            Fehler(krv::kErrScriptNcDefinitionMissing, 2, {}, {}, *definition);
             return Zeilenschritt::Stopp;
         }
-        if (!GeleseneDefinition(zeile, Nc()[static_cast<size_t>(j)]))
+        if (!GeleseneDefinition(*definition, Nc()[static_cast<size_t>(j)]))
             return Zeilenschritt::Stopp;
         ++j;
         return Zeilenschritt::Weiter;
@@ -655,7 +660,8 @@ int Leser::NcBlockParser(std::string& line, int& j)
 
 bool Leser::Koordinaten(std::string& line, size_t n, const KoordinatenFehler& nr, bool incremental, bool& eof)
 {
-    Nc().assign(n, CParameterEintrag());
+    CParameterArray& nc = Nc();
+    nc.assign(n, CParameterEintrag());
     size_t i = 0;
     const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
         if (!Beginnt(zeile, kZuweisung))
@@ -664,7 +670,7 @@ bool Leser::Koordinaten(std::string& line, size_t n, const KoordinatenFehler& nr
             Fehler(nr.zuViele, 13, Format("%d", static_cast<int>(n)));
             return Zeilenschritt::Stopp;
         }
-        CParameterEintrag* p = Koordinatenzuweisung(zeile, i);
+        CParameterEintrag* p = Koordinatenzuweisung(nc, zeile, i);
         if (p == nullptr || !Punktkonvertierung(*p, nr.code, nr.einheit, incremental))
             return Zeilenschritt::Stopp;
         ++i;
@@ -691,20 +697,21 @@ Leser::Ende Leser::Polygon(std::string& line)
         Fehler(krv::kErrGeometryBlockUnreadable, 2, {}, {}, line);
         return Ende::Stopp;
     }
-    Nc().assign(3, CParameterEintrag());
+    CParameterArray& nc = Nc();
+    nc.assign(3, CParameterEintrag());
     CVektor punkt;
     int k = 0;
     bool eof = false;
     const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
         if (!Beginnt(zeile, kZuweisung))
             return Zeilenschritt::Ende;
-        CParameterEintrag* p = Koordinatenzuweisung(zeile, static_cast<size_t>(k));
+        CParameterEintrag* p = Koordinatenzuweisung(nc, zeile, static_cast<size_t>(k));
         if (p == nullptr || !Punktkonvertierung(*p, krv::kErrGeometryBadCode, krv::kErrGeometryNotLength))
             return Zeilenschritt::Stopp;
         if (++k < 3)
             return Zeilenschritt::Weiter;
         k = 0;
-        for (const CParameterEintrag& q : Nc()) {
+        for (const CParameterEintrag& q : nc) {
             if (q.m_nEinheit != 2) {
                 Fehler(krv::kErrGeometryCoordinateNotLength, 22, {}, Format("%d", q.m_nEinheit));
                 return Zeilenschritt::Stopp;
@@ -766,8 +773,9 @@ Leser::Ende Leser::Bereich(std::string& line)
                       krv::kErrGeometryTooFewAssignments},
                      false, eof))
         return Ende::Stopp;
+    const CParameterArray& nc = Nc();
     for (size_t i = 0; i < 6; ++i) {
-        const CParameterEintrag& p = Nc()[i];
+        const CParameterEintrag& p = nc[i];
         if (p.m_nEinheit != 2) {
             Fehler(krv::kErrGeometryCoordinateNotLength, 22, {}, Format("%d", p.m_nEinheit));
             return Ende::Stopp;

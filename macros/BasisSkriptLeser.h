@@ -157,12 +157,14 @@ public:
             return Ende::Dateiende;
         return line.empty() ? Ende::Weiter : Ende::Zeile;
     }
-    // The assignment line into coordinate i of the buffer, with the element's
-    // assignment axis (i is the index its formulas see); null on an error.
-    CParameterEintrag* Koordinatenzuweisung(const std::string& line, size_t i)
+    // The assignment line into coordinate i of the buffer nc (taken from Nc()
+    // at the section's start: an assignment neither shares nor replaces the
+    // buffer), with the element's assignment axis (i is the index its
+    // formulas see); null on an error.
+    CParameterEintrag* Koordinatenzuweisung(CParameterArray& nc, const std::string& line, size_t i)
     {
         e_.m_Umgebung.m_nAktuellerIndex = static_cast<int>(i);
-        CParameterEintrag& p = Nc()[i];
+        CParameterEintrag& p = nc[i];
         return Zuweisung(line, &p, e_.m_nZuweisungsAchse, false) ? &p : nullptr;
     }
     // Fills the error record (state 3) and reports it.

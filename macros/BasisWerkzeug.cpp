@@ -185,27 +185,36 @@ bool Leser::WerkzeugparameterLesen(std::string& line)
         }
     }
     hi.m_nWzTyp = typ;
+    // The assignment lines are read where the script keeps them; line takes
+    // a copy of the last one read when the section ends.
+    const std::string* zeile = nullptr;
+    auto ende = [&] {
+        if (zeile != nullptr)
+            line = *zeile;
+    };
     for (;;) {
-        if (!Lesen(line))
-            return fehler(krv::kErrToolParameterNoColonOrBlockLine, 2);
-        if (line.empty())
+        const std::string* next = LesenOhneKopie();
+        if (next == nullptr)
+            return ende(), fehler(krv::kErrToolParameterNoColonOrBlockLine, 2);
+        zeile = next;
+        if (zeile->empty())
             continue;
-        if (!Beginnt(line, kZuweisung))
-            return true;
+        if (!Beginnt(*zeile, kZuweisung))
+            return ende(), true;
         if (Variablen().empty())
-            return fehler(krv::kErrNoVariableOrBlockLineOrToolType, 11);
-        if (!Zuweisung(line, nullptr, 0, false))
-            return false;
+            return ende(), fehler(krv::kErrNoVariableOrBlockLineOrToolType, 11);
+        if (!Zuweisung(*zeile, nullptr, 0, false))
+            return ende(), false;
         const double v = Variablen()[0].m_dWert;
-        if (!HatDoppelpunkt(line))
-            return fehler(krv::kErrToolParameterNoColonOrBlockLine, 2);
-        const std::string name = Rest(line);
+        if (!HatDoppelpunkt(*zeile))
+            return ende(), fehler(krv::kErrToolParameterNoColonOrBlockLine, 2);
+        const std::string name = Rest(*zeile);
         const ZielWort* z = nullptr;
         for (const ZielWort& w : kZiele)
             if (Beginnt(name, w.wort))
                 z = &w;
         if (z == nullptr)
-            return fehler(krv::kErrToolParameterUnknownOrBlockName, 42);
+            return ende(), fehler(krv::kErrToolParameterUnknownOrBlockName, 42);
         if (z->record != 1)
             Setzen(lo, z->ziel, v);
         if (z->record != 0)

@@ -401,6 +401,7 @@ struct FehlerFall {
     int nr;
     int kind;
     int side = 1;
+    const char* text3 = nullptr;  // the line the error names, when checked
 };
 
 class BasisFehlerTest : public BasisFixture {};
@@ -429,6 +430,9 @@ TEST_F(BasisFehlerTest, MalformedScriptsStopWithTheirErrorNumbers)
         {"NC ohne Definition", kopf + kPosition + "Anzahl NC-Parameter:?\n" + Zuweisung("keine Achszuordnung", "1"),
          1025, 12},
         {"NC zu wenige", kopf + kPosition + "Anzahl NC-Parameter:2\nAuswertung beenden\n", 1027, 13},
+        {"NC Zuweisung ohne Definitionszeile",
+         kopf + kPosition + "Anzahl NC-Parameter:1\n" + Zuweisung("keine Achszuordnung", "1") + "Auswertung beenden\n",
+         1026, 2},
         {"Polygon ohne zweiten Doppelpunkt", "Verfahrpolygon:2\n", 1047, 2},
         {"Polygon halber Punkt", kopf + kPosition + "Verfahrpolygon:2:0\n" + Zuweisungen(4), 1058, 13},
         {"Bereich ohne Start-Ende", kopf + kPosition + "Verfahrbereich\n" + Zuweisungen(6) + "Auswertung beenden\n",
@@ -446,6 +450,15 @@ TEST_F(BasisFehlerTest, MalformedScriptsStopWithTheirErrorNumbers)
          kopf + kPosition +
              "Werkzeugparameter\nWZ-Typ:Bohrer\nParameter Zuweisung:Farbe:keine Achszuordnung:2:V0 = 1\n",
          1066, 42},
+        {"Werkzeug Dateiende nach Leerzeile",
+         kopf + kPosition +
+             "Werkzeugparameter\nWZ-Typ:Bohrer\nParameter Zuweisung:L\xE4nge 1 Min:keine Achszuordnung:2:V0 = 1\n\n",
+         1065, 2, 1, ""},
+        {"Werkzeug Ziel nach gueltiger Zeile",
+         kopf + kPosition +
+             "Werkzeugparameter\nWZ-Typ:Bohrer\nParameter Zuweisung:L\xE4nge 1 Min:keine Achszuordnung:2:V0 = 1\n"
+             "Parameter Zuweisung:Farbe:keine Achszuordnung:2:V0 = 1\n",
+         1066, 42, 1, "Parameter Zuweisung:Farbe:keine Achszuordnung:2:V0 = 1"},
         {"Block ohne Ende", "Anzahl Basiselement Parameter:?\nParameter Block Anfang:1\nBlock Parameter:A:0:0\n", 1070,
          122},
         {"Ende ohne Werkzeug", "Auswertung beenden\n", 1043, 84},
@@ -470,6 +483,9 @@ TEST_F(BasisFehlerTest, MalformedScriptsStopWithTheirErrorNumbers)
         EXPECT_EQ(e.GetStatus(), 3);
         EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, f.nr);
         EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nGruppe, f.kind);
+        if (f.text3 != nullptr) {
+            EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_strText3, f.text3);
+        }
     }
 }
 
@@ -603,6 +619,55 @@ TEST_F(BasisGeometrieTest, GraphicPassTypesMirrorAndAngles)
     EXPECT_EQ(y.FehlerInfo().m_FehlerDaten.m_nFehlerNr, 1116);
     auto* list = manager_->GetBasisFileList(8);
     list->erase(list->end() - 2, list->end());
+}
+
+TEST_F(BasisGeometrieTest, GraphicRangeAndElementErrorsNameTheLineTheyStoppedAt)
+{
+    s_.Basis({{10, 2}, {5, 2}, {0, 2}});
+    struct Fall {
+        const char* name;
+        std::string script;
+        int nr;
+        int zeile;
+        std::string text3;
+    };
+    const Fall faelle[] = {
+        {"sieben", "Verfahrbereich\n" + Zuweisungen(7), 1106, 8, Zuweisung("X-Relativ", "7")},
+        {"fuenf", "Verfahrbereich\n" + Zuweisungen(5) + "Auswertung beenden\n", 1110, 7, "Auswertung beenden"},
+        {"Dateiende", "Verfahrbereich\n" + Zuweisungen(6) + "\n", 1109, 8, ""},
+        {"sechs", "Verfahrbereich\n" + Zuweisungen(6) + "\n\nAuswertung beenden\n", 0, 0, ""},
+        {"Element zu viele", "Graphikelementaufruf:Kreis\nAnzahl:1\n" + Zuweisungen(2), 1119, 4,
+         Zuweisung("X-Relativ", "2")},
+        {"Element zu wenige", "Graphikelementaufruf:Kreis\nAnzahl:2\n" + Zuweisungen(1) + "\nAuswertung beenden\n",
+         1119, 5, "Auswertung beenden"},
+        {"Element Dateiende", "Graphikelementaufruf:Kreis\nAnzahl:2\n" + Zuweisungen(1) + "\n", 1119, 4, ""},
+        {"Element mit Block", "Graphikelementaufruf:Kreis\nAnzahl:1\nParameter Block Anfang:1\n", 1115, 3,
+         "Parameter Block Anfang:1"},
+        {"Element Y zuerst", "Graphikelementaufruf:Kreis\nAnzahl:1\n" + Zuweisung("Y-Relativ", "1"), 1116, 3,
+         Zuweisung("Y-Relativ", "1")},
+    };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::string nummer = std::to_string(910 + n++);
+        Script("G000" + nummer, f.script);
+        CBasisEintrag e = Entry("B000" + nummer);
+        const int rc = e.GraphikAuswerten(s_.Get(), 11);
+        const CFehlerDaten& d = e.FehlerInfo().m_FehlerDaten;
+        if (f.nr == 0) {
+            EXPECT_EQ(rc, 0) << d.m_nFehlerNr;
+            continue;
+        }
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(d.m_nFehlerNr, f.nr);
+        EXPECT_EQ(d.m_nZeile, f.zeile);
+        std::string text3 = f.text3;
+        if (!text3.empty() && text3.back() == '\n')
+            text3.pop_back();
+        EXPECT_EQ(d.m_strText3, text3);
+    }
+    auto* list = manager_->GetBasisFileList(8);
+    list->erase(list->end() - n, list->end());
 }
 
 TEST_F(BasisGeometrieTest, GraphicPassBaseOffsetsByMirrorAxis)
