@@ -110,27 +110,11 @@ public:
     // How a section reader takes one line: on to the next, the line ends the
     // section, or an error stops the run.
     enum class Zeilenschritt { Weiter, Ende, Stopp };
-    // Reads the lines after a section's head while take answers Weiter; after
-    // Ende, line holds the line that ended the section. False when take
-    // answered Stopp; eof tells that the file ended first.
-    template <class Take>
-    bool AbschnittLesen(std::string& line, bool& eof, Take&& take)
-    {
-        eof = false;
-        while (Lesen(line)) {
-            const Zeilenschritt schritt = take(line);
-            if (schritt == Zeilenschritt::Stopp)
-                return false;
-            if (schritt == Zeilenschritt::Ende)
-                return true;
-        }
-        eof = true;
-        return true;
-    }
-    // The same for a take that only reads each line: it gets the line where
-    // the script keeps it, and line takes a copy only of the line that ended
-    // the section or stopped the run, or at the file's end of the last line
-    // read.
+    // Reads the lines after a section's head while take answers Weiter. take
+    // gets each line where the script keeps it; after Ende, line holds a copy
+    // of the line that ended the section, after Stopp of the line that
+    // stopped the run, at the file's end of the last line read. False when
+    // take answered Stopp; eof tells that the file ended first.
     template <class Take>
     bool AbschnittLesenOhneKopie(std::string& line, bool& eof, Take&& take)
     {
