@@ -356,11 +356,13 @@ bool HostApp::CheckInstallation(std::filesystem::path& registry)
 {
     std::error_code ec;
     const std::filesystem::path& install = options_.install;
-    if (install.empty() || !std::filesystem::exists(install, ec)) {
+    const std::filesystem::file_status installStatus =
+        install.empty() ? std::filesystem::file_status() : std::filesystem::status(install, ec);
+    if (!std::filesystem::exists(installStatus)) {
         Warn("krvhost: installation folder not found: " + install.string());
         return false;
     }
-    if (!std::filesystem::is_directory(install, ec)) {
+    if (!std::filesystem::is_directory(installStatus)) {
         Warn("krvhost: not a folder: " + install.string() + " (--install names the installation folder)");
         return false;
     }

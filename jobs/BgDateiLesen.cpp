@@ -43,6 +43,15 @@ std::filesystem::path JobFile(const std::string& name)
     return dir / name;
 }
 
+// JobFile with the type of what it found (file_type::none when not told).
+krv::FoundEntry JobEntry(const std::string& name)
+{
+    const std::filesystem::path dir = JobDirectory();
+    if (auto found = krv::FindEntryNoCase(dir, name))
+        return std::move(*found);
+    return {dir / name, std::filesystem::file_status(std::filesystem::file_type::none)};
+}
+
 std::string HostText(unsigned id)
 {
     return g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->LoadText(id) : std::string();
@@ -222,9 +231,10 @@ krv::Outcome CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus,
     }
 
     const krv::BgCamServices services = krv::GetBgCamServices();
-    const std::filesystem::path xml = JobFile(bgName + ".xml");
+    const krv::FoundEntry xmlEntry = JobEntry(bgName + ".xml");
+    const std::filesystem::path& xml = xmlEntry.path;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(xml, ec)) {
+    if (krv::IsRegularEntry(xml, xmlEntry.status)) {
         if (BgXmlEinlesen(xml, leseModus, konturLaden, profilDatenbank, camOption, services) != 0)
             return ReadFailure();
         return {};

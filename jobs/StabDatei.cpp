@@ -434,18 +434,22 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
             ch = krv::ToUpperChar(ch);
         return upper;
     }();
-    const auto exactly = [&](const char* ext) -> std::optional<std::filesystem::path> {
+    // A name already in capitals is looked up once.
+    const auto exactly = [&](const char* ext) -> std::optional<krv::FoundEntry> {
         std::error_code ec;
         for (const std::string* name : {&barName, &capitals}) {
-            const std::filesystem::path candidate = dir / (*name + ext);
-            if (std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
-                return candidate;
+            if (name == &capitals && capitals == barName)
+                break;
+            std::filesystem::path candidate = dir / (*name + ext);
+            if (const auto status = std::filesystem::symlink_status(candidate, ec); std::filesystem::exists(status))
+                return krv::FoundEntry{std::move(candidate), status};
         }
         return std::nullopt;
     };
     std::error_code ec;
-    if (auto xml = exactly(".xml")) {
-        if (std::filesystem::is_regular_file(*xml, ec))
+    if (const auto found = exactly(".xml")) {
+        const std::filesystem::path* xml = &found->path;
+        if (krv::IsRegularEntry(*xml, found->status))
             return loadXml(*xml);
         // A folder, a FIFO or a link that leads nowhere (or to itself) in
         // place of the bar file is an error naming it, not a bar left out.
@@ -453,7 +457,9 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
         static_cast<void>(krv::OpenRegularFile(*xml, krv::kDataFileLimit, &why));
         return FileFailure(krv::kErrFileAccess, 1, xml->string(), why.message);
     }
-    std::optional<std::filesystem::path> text = exactly(".txt");
+    std::optional<std::filesystem::path> text;
+    if (auto found = exactly(".txt"))
+        text = std::move(found->path);
     if (!text) {
         if (auto xml = krv::FindNoCase(dir, barName + ".xml"); xml && std::filesystem::is_regular_file(*xml, ec))
             return loadXml(*xml);

@@ -129,12 +129,35 @@ int CompareFileNames(std::string_view a, std::string_view b)
 
 std::optional<fs::path> FindNoCase(const fs::path& dir, std::string_view name)
 {
+    std::optional<FoundEntry> found = FindEntryNoCase(dir, name);
+    if (!found)
+        return std::nullopt;
+    return std::move(found->path);
+}
+
+bool IsRegularEntry(const fs::path& path, const fs::file_status& known)
+{
+    switch (known.type()) {
+    case fs::file_type::regular: return true;
+    case fs::file_type::directory:
+    case fs::file_type::fifo:
+    case fs::file_type::block:
+    case fs::file_type::character:
+    case fs::file_type::socket: return false;
+    default: break;
+    }
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::optional<FoundEntry> FindEntryNoCase(const fs::path& dir, std::string_view name)
+{
     if (!IsSafeName(name))
         return std::nullopt;
     std::error_code ec;
-    const fs::path exact = dir / std::string(name);
-    if (fs::exists(fs::symlink_status(exact, ec)))
-        return exact;
+    fs::path exact = dir / std::string(name);
+    if (const fs::file_status status = fs::symlink_status(exact, ec); fs::exists(status))
+        return FoundEntry{std::move(exact), status};
 
     std::optional<fs::path> best;
     std::string bestName;
@@ -148,7 +171,9 @@ std::optional<fs::path> FindNoCase(const fs::path& dir, std::string_view name)
             bestName = diskName;
         }
     }
-    return best;
+    if (!best)
+        return std::nullopt;
+    return FoundEntry{std::move(*best), fs::file_status(fs::file_type::none)};
 }
 
 std::vector<std::vector<fs::path>> ListFolderEach(const fs::path& dir, std::span<const std::string_view> wildcards,

@@ -41,6 +41,19 @@ std::string ResolveNamedPath(const std::filesystem::path& baseDir, const std::st
 // dir cannot be read or nothing matches. name must be a single component.
 std::optional<std::filesystem::path> FindNoCase(const std::filesystem::path& dir, std::string_view name);
 
+// What FindNoCase found, with the entry's type as far as the look-up told
+// it, a final link not followed (file_type::none when it did not tell).
+struct FoundEntry {
+    std::filesystem::path path;
+    std::filesystem::file_status status;
+};
+std::optional<FoundEntry> FindEntryNoCase(const std::filesystem::path& dir, std::string_view name);
+
+// Whether the entry at path is a regular file or a link to one, as
+// std::filesystem::is_regular_file answers; known is its type as lstat gave
+// it, which answers for everything but a link without looking again.
+bool IsRegularEntry(const std::filesystem::path& path, const std::filesystem::file_status& known);
+
 // Windows wildcard match, case-insensitive:
 //   '*'  any run of characters, also empty;
 //   '?'  exactly one character;

@@ -95,10 +95,14 @@ int OpenChecked(const std::filesystem::path& path, std::uint64_t maxBytes, FileR
         ::close(fd);
         return -1;
     }
-    // O_NONBLOCK is the only status flag it was opened with that F_SETFL
-    // changes: setting none clears it.
-    ::fcntl(fd, F_SETFL, 0);
     return fd;
+}
+
+// O_NONBLOCK is the only status flag the descriptor was opened with that
+// F_SETFL changes: setting none clears it.
+bool MakeBlocking(int fd)
+{
+    return ::fcntl(fd, F_SETFL, 0) == 0;
 }
 
 }  // namespace
@@ -106,25 +110,58 @@ int OpenChecked(const std::filesystem::path& path, std::uint64_t maxBytes, FileR
 int OpenRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error)
 {
     struct stat st {};
-    return OpenChecked(path, maxBytes, error, st);
+    const int fd = OpenChecked(path, maxBytes, error, st);
+    if (fd >= 0)
+        MakeBlocking(fd);
+    return fd;
+}
+
+int OpenRegularFileForReading(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error,
+                              std::uint64_t* size)
+{
+    struct stat st {};
+    const int fd = OpenChecked(path, maxBytes, error, st);
+    if (fd >= 0 && size != nullptr)
+        *size = static_cast<std::uint64_t>(st.st_size);
+    return fd;
+}
+
+ssize_t ReadOpenedFile(int fd, void* buffer, std::size_t bytes)
+{
+    bool blocking = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, bytes);
+        if (n >= 0)
+            return n;
+        if (errno == EINTR)
+            continue;
+        if ((errno == EAGAIN || errno == EWOULDBLOCK) && !blocking) {
+            const int err = errno;
+            blocking = MakeBlocking(fd);
+            if (!blocking) {
+                errno = err;
+                return -1;
+            }
+            continue;
+        }
+        return -1;
+    }
 }
 
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes,
                                            FileReadError* error)
 {
-    struct stat st {};
-    const int fd = OpenChecked(path, maxBytes, error, st);
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFileForReading(path, maxBytes, error, &size);
     if (fd < 0)
         return std::nullopt;
     std::string bytes;
-    if (st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    if (size > 0)
+        bytes.reserve(static_cast<std::size_t>(size));
     char chunk[64 * 1024];
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const ssize_t n = ReadOpenedFile(fd, chunk, sizeof chunk);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             const int err = errno;
             ::close(fd);
             FailErrno(error, path, err, "read");

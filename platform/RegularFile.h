@@ -5,10 +5,12 @@
 // the file, so that a damaged installation is reported instead of blocking
 // on a FIFO, filling memory from /dev/zero or reading gigabytes.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace krv {
 
@@ -41,6 +43,17 @@ struct FileReadError {
 // the type is checked before the open and again on the open descriptor.
 // Answers the descriptor, or -1 with the reason in *error.
 int OpenRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error = nullptr);
+
+// OpenRegularFile for a reader that reads the descriptor only through
+// ReadOpenedFile and closes it itself; *size is the size of what was opened.
+// The descriptor may still be non-blocking, which a regular file ignores.
+int OpenRegularFileForReading(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error,
+                              std::uint64_t* size);
+
+// read() on a descriptor from OpenRegularFileForReading, again when a signal
+// cuts it short; a read that would block (a file system that heeds
+// O_NONBLOCK) makes the descriptor blocking and reads again.
+ssize_t ReadOpenedFile(int fd, void* buffer, std::size_t bytes);
 
 // The whole file as bytes, or nothing with the reason in *error.
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes,

@@ -123,14 +123,15 @@ bool Settings::Load(const std::filesystem::path& path, std::string* error)
     ++revision_;
     sections_.clear();
     path_.clear();
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) {
+    // A file that is not there (nor a link that leads nowhere) gives the
+    // defaults; anything else that cannot be read is an error.
+    FileReadError why;
+    const auto bytes = ReadFileBytes(path, kKeyedTextLimit, &why);
+    if (!bytes && why.problem == FileProblem::Missing) {
         path_ = path;
         return true;
     }
-    const auto bytes = ReadFileBytes(path, kKeyedTextLimit);
-    if (!bytes || std::filesystem::is_directory(status)) {
+    if (!bytes) {
         // No path is kept, so a later Save() cannot overwrite a file we could not read.
         if (error)
             *error = "cannot read settings file " + path.string();

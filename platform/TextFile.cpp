@@ -71,14 +71,14 @@ TextFileReader& TextFileReader::operator=(TextFileReader&& other) noexcept
 {
     if (this != &other) {
         Close();
-        file_ = other.file_;
+        fd_ = other.fd_;
         buffer_ = std::move(other.buffer_);
         bufferStart_ = other.bufferStart_;
         bufferPos_ = other.bufferPos_;
         bufferLen_ = other.bufferLen_;
         lineEnded_ = other.lineEnded_;
         error_ = std::move(other.error_);
-        other.file_ = nullptr;
+        other.fd_ = -1;
         other.bufferStart_ = other.bufferPos_ = other.bufferLen_ = 0;
     }
     return *this;
@@ -88,18 +88,11 @@ bool TextFileReader::Open(const std::filesystem::path& path, std::uint64_t maxBy
 {
     Close();
     error_ = {};
-    const int fd = OpenRegularFile(path, maxBytes, &error_);
-    if (fd < 0)
+    // Read with read() into our own buffer, which keeps Tell() exact.
+    fd_ = OpenRegularFileForReading(path, maxBytes, &error_, nullptr);
+    if (fd_ < 0)
         return false;
-    file_ = ::fdopen(fd, "rb");
-    if (!file_) {
-        error_ = {FileProblem::Unreadable, "cannot read " + path.string() + ": " + std::strerror(errno)};
-        ::close(fd);
-        return false;
-    }
-    // Our own buffer keeps Tell() exact; the stream needs none of its own.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
-    // Left uninitialised: every byte read is written by fread first.
+    // Left uninitialised: every byte used is written by read() first.
     if (!buffer_)
         buffer_ = std::make_unique_for_overwrite<char[]>(kReadBuffer);
     return true;
@@ -107,9 +100,9 @@ bool TextFileReader::Open(const std::filesystem::path& path, std::uint64_t maxBy
 
 void TextFileReader::Close()
 {
-    if (file_)
-        std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
     bufferStart_ = bufferPos_ = bufferLen_ = 0;
 }
 
@@ -117,14 +110,16 @@ bool TextFileReader::Fill()
 {
     bufferStart_ += bufferLen_;
     bufferPos_ = 0;
-    bufferLen_ = std::fread(buffer_.get(), 1, kReadBuffer, file_);
+    // A read error ends the file, as the end does.
+    const ssize_t n = ReadOpenedFile(fd_, buffer_.get(), kReadBuffer);
+    bufferLen_ = n > 0 ? static_cast<size_t>(n) : 0;
     return bufferLen_ > 0;
 }
 
 bool TextFileReader::ReadLine(std::string& line)
 {
     line.clear();
-    if (!file_)
+    if (fd_ < 0)
         return false;
     bool any = false;
     for (;;) {
@@ -154,7 +149,7 @@ bool TextFileReader::ReadLine(std::string& line)
 
 bool TextFileReader::Seek(uint64_t offset)
 {
-    if (!file_)
+    if (fd_ < 0)
         return false;
     if (offset >= bufferStart_ && offset <= bufferStart_ + bufferLen_) {
         bufferPos_ = static_cast<size_t>(offset - bufferStart_);
@@ -162,8 +157,7 @@ bool TextFileReader::Seek(uint64_t offset)
     }
     if (offset > static_cast<uint64_t>(INT64_MAX))
         return false;
-    std::clearerr(file_);
-    if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0)
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
         return false;
     bufferStart_ = offset;
     bufferPos_ = bufferLen_ = 0;
@@ -172,10 +166,10 @@ bool TextFileReader::Seek(uint64_t offset)
 
 uint64_t TextFileReader::GetLength() const
 {
-    if (!file_)
+    if (fd_ < 0)
         return 0;
     struct stat st {};
-    if (::fstat(fileno(file_), &st) != 0)
+    if (::fstat(fd_, &st) != 0)
         return 0;
     return static_cast<uint64_t>(st.st_size);
 }

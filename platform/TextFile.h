@@ -45,7 +45,7 @@ public:
     bool Open(const std::filesystem::path& path, std::uint64_t maxBytes = kDataFileLimit);
     const FileReadError& Error() const { return error_; }
     void Close();
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return fd_ >= 0; }
 
     // Reads the next line into line (emptied first). False at the end of the
     // file or on a read error, with line empty.
@@ -64,7 +64,7 @@ public:
 private:
     bool Fill();
 
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
     uint64_t bufferStart_ = 0;  // file offset of buffer_[0]
     size_t bufferPos_ = 0;      // next byte in buffer_

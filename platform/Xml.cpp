@@ -1,14 +1,12 @@
 #include "platform/Xml.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 #include <utility>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/RegularFile.h"
@@ -233,15 +231,15 @@ private:
 
 bool ParserBuffer::Read(const std::filesystem::path& path)
 {
-    const int fd = OpenRegularFile(path, kDataFileLimit, nullptr);
+    std::uint64_t opened = 0;
+    const int fd = OpenRegularFileForReading(path, kDataFileLimit, nullptr, &opened);
     if (fd < 0)
         return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size <= 0 || static_cast<std::uint64_t>(st.st_size) > kDataFileLimit) {
+    if (opened == 0) {
         ::close(fd);
         return false;
     }
-    const auto size = static_cast<std::size_t>(st.st_size);
+    const auto size = static_cast<std::size_t>(opened);
     char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(size + 1));
     if (buffer == nullptr) {
         ::close(fd);
@@ -250,9 +248,7 @@ bool ParserBuffer::Read(const std::filesystem::path& path)
     std::size_t got = 0;
     bool whole = true;
     while (whole && got < size) {
-        const ssize_t n = ::read(fd, buffer + got, size - got);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = ReadOpenedFile(fd, buffer + got, size - got);
         if (n <= 0)
             whole = false;
         else
@@ -260,10 +256,7 @@ bool ParserBuffer::Read(const std::filesystem::path& path)
     }
     // The file must end where its size said.
     char past = 0;
-    ssize_t more = 0;
-    do
-        more = ::read(fd, &past, 1);
-    while (more < 0 && errno == EINTR);
+    const ssize_t more = whole ? ReadOpenedFile(fd, &past, 1) : 0;
     ::close(fd);
     buffer[size] = 0;
     const std::string declared = whole && more == 0 ? DeclaredEncoding(std::string_view(buffer, size)) : std::string();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -204,6 +205,28 @@ TEST_F(FilesTest, FindNoCase)
     const std::string text = "abc";
     EXPECT_EQ(krv::FindNoCase(text, "B"), 1u);
     EXPECT_EQ(krv::FindNoCase("abc", "C"), 2u);
+}
+
+// The type a look-up found answers whether the entry is a regular file just
+// as a look at the entry does, for every kind of entry, found by its exact
+// name or in another case.
+TEST_F(FilesTest, FoundEntriesTellRegularFilesAsIsRegularFileDoes)
+{
+    Touch("file");
+    fs::create_directory(dir_ / "folder");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir_ / "file", dir_ / "link-to-file");
+    fs::create_symlink(dir_ / "folder", dir_ / "link-to-folder");
+    fs::create_symlink(dir_ / "nowhere", dir_ / "dangling");
+    for (const char* name : {"file", "folder", "fifo", "link-to-file", "link-to-folder", "dangling"}) {
+        for (const std::string& asked : {std::string(name), krv::MakeUpper(name)}) {
+            const std::optional<krv::FoundEntry> found = krv::FindEntryNoCase(dir_, asked);
+            ASSERT_TRUE(found) << asked;
+            EXPECT_EQ(found->path, dir_ / name) << asked;
+            EXPECT_EQ(krv::IsRegularEntry(found->path, found->status), fs::is_regular_file(dir_ / name)) << asked;
+        }
+    }
+    EXPECT_FALSE(krv::FindEntryNoCase(dir_, "missing"));
 }
 
 // Folders from the settings: relative ones belong to the base folder and

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -129,6 +131,40 @@ TEST_F(RegularFileTest, OpeningAFifoDoesNotWaitAndAnyEntryCountsAsThere)
     EXPECT_TRUE(krv::PathEntryExists(fifo));
     fs::create_symlink(dir_ / "nowhere", dir_ / "dangling");
     EXPECT_TRUE(krv::PathEntryExists(dir_ / "dangling"));
+}
+
+// A descriptor handed out is blocking; a reader's own descriptor may stay
+// non-blocking, and a read that would block then waits for the bytes
+// instead of failing.
+TEST_F(RegularFileTest, DescriptorsReadWithoutFailingOnWouldBlock)
+{
+    const fs::path file = Write("file", "abc");
+    const int handed = krv::OpenRegularFile(file, 3);
+    ASSERT_GE(handed, 0);
+    EXPECT_EQ(::fcntl(handed, F_GETFL) & O_NONBLOCK, 0);
+    ::close(handed);
+    std::uint64_t size = 0;
+    const int own = krv::OpenRegularFileForReading(file, 3, nullptr, &size);
+    ASSERT_GE(own, 0);
+    EXPECT_EQ(size, 3u);
+    char bytes[4] = {};
+    EXPECT_EQ(krv::ReadOpenedFile(own, bytes, sizeof bytes), 3);
+    EXPECT_STREQ(bytes, "abc");
+    ::close(own);
+
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+    std::thread writer([&ends] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(::write(ends[1], "late", 4), 4);
+    });
+    char late[5] = {};
+    EXPECT_EQ(krv::ReadOpenedFile(ends[0], late, 4), 4);
+    EXPECT_STREQ(late, "late");
+    writer.join();
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 // Keyed text files read alike in Windows-1252 and in UTF-8 with or without

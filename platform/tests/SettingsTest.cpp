@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -139,6 +140,31 @@ TEST_F(SettingsTest, UnreadableFileIsNeverOverwritten)
     EXPECT_FALSE(s.SaveAs(dir_ / "adir", &error));
     EXPECT_EQ(s.GetPath(), file);
     EXPECT_EQ(krv::ReadFileBytes(file), before);
+}
+
+// Only a settings file that is not there gives the defaults (and is where a
+// save goes); one that is there but is no readable file is an error.
+TEST_F(SettingsTest, MissingFileGivesDefaultsAndAnyOtherEntryIsAnError)
+{
+    fs::create_directory(dir_ / "folder");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir_ / "nowhere", dir_ / "dangling");
+    fs::create_symlink(dir_ / "loop", dir_ / "loop");
+    ASSERT_TRUE(krv::AtomicFileWriter(dir_ / "file").Commit());
+    const struct {
+        fs::path path;
+        bool loads;
+    } cases[] = {
+        {dir_ / "missing", true}, {dir_ / "dangling", true}, {dir_ / "file" / "below", true},
+        {dir_ / "folder", false}, {dir_ / "fifo", false},    {dir_ / "loop", false},
+    };
+    for (const auto& c : cases) {
+        krv::Settings s;
+        std::string error;
+        EXPECT_EQ(s.Load(c.path, &error), c.loads) << c.path;
+        EXPECT_EQ(s.GetPath(), c.loads ? c.path : fs::path()) << c.path;
+        EXPECT_EQ(error.empty(), c.loads) << c.path << ": " << error;
+    }
 }
 
 TEST_F(SettingsTest, EnvironmentAndInstance)
