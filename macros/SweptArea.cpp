@@ -241,7 +241,7 @@ struct PolygonSpeicher {
     static void Schluessel(std::vector<double>& key, const CBasisEintrag& entry, const CToolData* tool,
                            const CVektor& v, int mode, double d, double e)
     {
-        std::size_t n = 24;
+        std::size_t n = 27;  // with room for the outline's additions
         for (const CGraphikElement& g : entry.m_GraphikElemente)
             n += 2 + g.m_Parameter.size();
         key.reserve(n);
@@ -376,20 +376,22 @@ struct SchnittNummern {
 // outline of the same elements and tool shape again and again, for an entry,
 // for its wall copies and for every part that repeats a machining, and the
 // outline reads no more of the section than its contours.
+// The outline is shared with the callers as it is kept (it is not changed
+// once made), so a hit copies no points.
 struct UmrissSpeicher {
     static constexpr std::size_t kMax = 512;
+    // The numbers the key adds to the polygons' key, at its end.
+    static constexpr std::size_t kZusatz = 3;
     struct Ergebnis {
         bool ok = false;
-        std::vector<CVektorArray> umriss;
+        std::shared_ptr<const std::vector<CVektorArray>> umriss;
     };
     std::unordered_map<std::vector<double>, Ergebnis, krv::NumberKeyHash, krv::NumberKeyEqual> ergebnisse;
     SchnittNummern schnitte;
 
-    static void Schluessel(std::vector<double>& key, const std::vector<double>& polygonSchluessel, double schnitt,
-                           int kind, double b)
+    // Makes the polygons' key in key the outline's key.
+    static void Schluessel(std::vector<double>& key, double schnitt, int kind, double b)
     {
-        key.reserve(polygonSchluessel.size() + 3);
-        key.assign(polygonSchluessel.begin(), polygonSchluessel.end());
         key.push_back(kind);
         key.push_back(b);
         key.push_back(schnitt);
@@ -416,8 +418,10 @@ bool OutlineTakesUndrawnEntry(const CBasisEintrag& entry)
 }
 
 bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const CBasisEintrag& entry,
-                           const CToolData* tool, std::vector<CVektorArray>& out, int kind, double a, double b)
+                           const CToolData* tool, std::shared_ptr<const std::vector<CVektorArray>>& out, int kind,
+                           double a, double b)
 {
+    out.reset();
     CToolData eigenes;
     if (tool == nullptr && entry.GetToolData().GetToolData(eigenes))
         tool = &eigenes;
@@ -473,33 +477,34 @@ bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const
     CVektor v;
     if (!KonturRichtung(*quelle, v))
         return false;
-    std::vector<double> polygonSchluessel;
-    PolygonSpeicher::Schluessel(polygonSchluessel, *quelle, tool, v, mode, d, e);
+    // The polygons' key, made the outline's key by its additions.
+    std::vector<double> key;
+    PolygonSpeicher::Schluessel(key, *quelle, tool, v, mode, d, e);
     static std::mutex speicherSperre;
     static UmrissSpeicher speicher;
-    std::vector<double> key;
     bool merken = false;
     {
         std::lock_guard<std::mutex> lock(speicherSperre);
-        UmrissSpeicher::Schluessel(key, polygonSchluessel, speicher.schnitte.Nummer(section), kind, b);
+        UmrissSpeicher::Schluessel(key, speicher.schnitte.Nummer(section), kind, b);
         // A key with a NaN is not kept, as the tessellated areas are not.
         merken = std::none_of(key.begin(), key.end(), [](double w) { return std::isnan(w); });
         auto it = merken ? speicher.ergebnisse.find(key) : speicher.ergebnisse.end();
         if (it != speicher.ergebnisse.end()) {
             if (!it->second.ok)
                 return false;
-            out.insert(out.end(), it->second.umriss.begin(), it->second.umriss.end());
+            out = it->second.umriss;
             return true;
         }
     }
     UmrissSpeicher::Ergebnis neu;
     std::vector<CVektorArray> polygone;
+    std::vector<CVektorArray> umriss;
+    std::vector<double> polygonSchluessel(key.begin(), key.end() - UmrissSpeicher::kZusatz);
     neu.ok = PolygoneZumSchluessel(*quelle, tool, polygone, mode, d, e, v, std::move(polygonSchluessel)) &&
-             SweptAreaAusPolygonen(section.get(), std::move(polygone), kind, b, neu.umriss);
+             SweptAreaAusPolygonen(section.get(), std::move(polygone), kind, b, umriss);
     if (neu.ok)
-        out.insert(out.end(), neu.umriss.begin(), neu.umriss.end());
-    else
-        neu.umriss.clear();
+        neu.umriss = std::make_shared<const std::vector<CVektorArray>>(std::move(umriss));
+    out = neu.umriss;
     if (!merken)
         return neu.ok;
     const bool ok = neu.ok;
@@ -508,4 +513,14 @@ bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const
         speicher.ergebnisse.clear();
     speicher.ergebnisse.emplace(std::move(key), std::move(neu));
     return ok;
+}
+
+bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const CBasisEintrag& entry,
+                           const CToolData* tool, std::vector<CVektorArray>& out, int kind, double a, double b)
+{
+    std::shared_ptr<const std::vector<CVektorArray>> umriss;
+    if (!BuildSweptAreaOutline(section, entry, tool, umriss, kind, a, b))
+        return false;
+    out.insert(out.end(), umriss->begin(), umriss->end());
+    return true;
 }
