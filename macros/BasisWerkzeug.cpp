@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,14 @@ double WeitereLaenge(const CToolData& t)
     return t.m_dHalterRadius;
 }
 
+// The rest of a line after its first colon (empty without one), where the
+// line keeps it.
+std::string_view RestOhneKopie(std::string_view line)
+{
+    const size_t c = line.find(':');
+    return c == std::string_view::npos ? std::string_view() : line.substr(c + 1);
+}
+
 // The tool of every enabled, unblocked place of the candidate map, read once
 // for all the type passes of a search (the tool records do not change during
 // one search): in the machine's stock snapshot where it has one, else copied
@@ -160,7 +169,7 @@ bool Leser::WerkzeugparameterLesen(std::string& line)
         return fehler(krv::kErrToolTypeLineOrBlockGroupMissing, 2);
     if (!HatDoppelpunkt(line))
         return fehler(krv::kErrToolTypeNoColonOrBlockCount, 2);
-    const std::string value = Rest(line);
+    const std::string_view value = RestOhneKopie(line);
     int typ = -1;
     for (const TypWort& w : kTypWorte)
         if (Beginnt(value, w.wort))
@@ -208,7 +217,7 @@ bool Leser::WerkzeugparameterLesen(std::string& line)
         const double v = Variablen()[0].m_dWert;
         if (!HatDoppelpunkt(*zeile))
             return ende(), fehler(krv::kErrToolParameterNoColonOrBlockLine, 2);
-        const std::string name = Rest(*zeile);
+        const std::string_view name = RestOhneKopie(*zeile);
         const ZielWort* z = nullptr;
         for (const ZielWort& w : kZiele)
             if (Beginnt(name, w.wort))
