@@ -136,6 +136,20 @@ bool CBasiselementToolData::GetToolData(CToolData& tool) const
     return ToolKnown(m_AssignedPlace, &tool);
 }
 
+const CToolData* CBasiselementToolData::FindToolData(std::shared_ptr<const CToolStockManager>& snapshot,
+                                                     CToolData& copy) const
+{
+    if (g_pGlobalMachineManager == nullptr)
+        return nullptr;
+    CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(m_AssignedPlace.m_nMaschine);
+    if (proxy == nullptr)
+        return nullptr;
+    snapshot = proxy->GetToolSnapshot();
+    if (snapshot != nullptr)
+        return snapshot->FindToolData(m_AssignedPlace);
+    return proxy->GetToolData(m_AssignedPlace, copy) ? &copy : nullptr;
+}
+
 bool CBasiselementToolData::GetToolDataOrDefault(CToolData& tool) const
 {
     for (const CToolPlace* p : {&m_AssignedPlace, &m_FoundPlace, &m_AlternativePlace})

@@ -12,12 +12,14 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "foundation/Polygon.h"
 #include "machine/ToolData.h"
+#include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BearbeitungsUmriss.h"
 #include "macros/NumberKey.h"
@@ -422,9 +424,12 @@ bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const
                            double a, double b)
 {
     out.reset();
-    CToolData eigenes;
-    if (tool == nullptr && entry.GetToolData().GetToolData(eigenes))
-        tool = &eigenes;
+    // Without a tool given, the record of the entry's assigned place is read
+    // where the machine keeps it.
+    std::shared_ptr<const CToolStockManager> bestand;
+    std::optional<CToolData> eigenes;
+    if (tool == nullptr)
+        tool = entry.GetToolData().FindToolData(bestand, eigenes.emplace());
 
     // Without graphic elements they are drawn first by a trial run of the
     // graphic pass on a copy (the entry itself is not changed).
