@@ -23,7 +23,7 @@ bool WandungenTreffen(CBasisEintrag& e, const std::shared_ptr<const CProfile>& s
     std::shared_ptr<const std::vector<CVektorArray>> umriss;
     if (!BuildSweptAreaOutline(schnitt, e, nullptr, umriss, kind, 0.0, 0.0))
         return false;
-    return e.WandungenAusSchnittflaechen(*umriss, a, b, c, &e.m_GraphikElemente.front(), walls);
+    return e.WandungenAusSchnittflaechen(umriss, a, b, c, &e.m_GraphikElemente.front(), walls);
 }
 
 // Room from depth on to the next wall along the axis; 500 when none follows.
@@ -181,7 +181,7 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
         }
         std::shared_ptr<const std::vector<CVektorArray>> umriss;
         w.ok = BuildSweptAreaOutline(p.schnitt, *quelle, &tool, umriss, 6, radius, 0.0) &&
-               quelle->WandungenAusSchnittflaechen(*umriss, a, b, c, &quelle->m_GraphikElemente.front(), w.walls);
+               quelle->WandungenAusSchnittflaechen(umriss, a, b, c, &quelle->m_GraphikElemente.front(), w.walls);
         p.waende.push_back(std::move(w));
         found = &p.waende.back();
     }
