@@ -234,46 +234,52 @@ struct PolygonSpeicher {
     };
     std::unordered_map<std::vector<double>, Ergebnis, krv::NumberKeyHash, krv::NumberKeyEqual> ergebnisse;
 
-    static void Vektor(std::vector<double>& key, const CVektor& p)
+    static double* Vektor(double* k, const CVektor& p)
     {
-        key.push_back(p.x);
-        key.push_back(p.y);
-        key.push_back(p.z);
+        *k++ = p.x;
+        *k++ = p.y;
+        *k++ = p.z;
+        return k;
     }
+    // The numbers are written in place, into room for the most there can be
+    // (and the outline's additions), then the key is cut to those written.
     static void Schluessel(std::vector<double>& key, const CBasisEintrag& entry, const CToolData* tool,
                            const CVektor& v, int mode, double d, double e)
     {
-        std::size_t n = 27;  // with room for the outline's additions
+        std::size_t n = 23;
         for (const CGraphikElement& g : entry.m_GraphikElemente)
             n += 2 + g.m_Parameter.size();
-        key.reserve(n);
-        key.push_back(mode);
-        key.push_back(d);
-        key.push_back(e);
-        key.push_back(tool != nullptr ? 1.0 : 0.0);
+        key.reserve(n + 3);
+        key.resize(n);
+        double* k = key.data();
+        *k++ = mode;
+        *k++ = d;
+        *k++ = e;
+        *k++ = tool != nullptr ? 1.0 : 0.0;
         if (tool != nullptr) {
-            key.push_back(tool->m_nWzTyp);
-            key.push_back(tool->m_dRadius1);
-            key.push_back(tool->m_dSchneidenbreite);
+            *k++ = tool->m_nWzTyp;
+            *k++ = tool->m_dRadius1;
+            *k++ = tool->m_dSchneidenbreite;
         }
-        Vektor(key, v);
-        Vektor(key, entry.GetRichtungsvektor());
-        Vektor(key, entry.GetReferenzvektor());
-        key.push_back(entry.GetBearbeitungsseite());
-        key.push_back(entry.IstGespiegelt() ? 1.0 : 0.0);
+        k = Vektor(k, v);
+        k = Vektor(k, entry.GetRichtungsvektor());
+        k = Vektor(k, entry.GetReferenzvektor());
+        *k++ = entry.GetBearbeitungsseite();
+        *k++ = entry.IstGespiegelt() ? 1.0 : 0.0;
         const CParameterArray& t7 = entry.m_T[7];
-        key.push_back(static_cast<double>(t7.size()));
+        *k++ = static_cast<double>(t7.size());
         if (t7.size() >= 13)
             for (std::size_t i = 10; i <= 12; ++i)
-                key.push_back(t7[i].m_dWert);
+                *k++ = t7[i].m_dWert;
         const CParameterArray& system = entry.GetSystemparameter();
-        key.push_back(system.size() > 19 && system[19].m_dWert != 0.0 ? 1.0 : 0.0);
+        *k++ = system.size() > 19 && system[19].m_dWert != 0.0 ? 1.0 : 0.0;
         for (const CGraphikElement& g : entry.m_GraphikElemente) {
-            key.push_back(g.m_nTyp);
-            key.push_back(static_cast<double>(g.m_Parameter.size()));
+            *k++ = g.m_nTyp;
+            *k++ = static_cast<double>(g.m_Parameter.size());
             for (const CParameterEintrag& p : g.m_Parameter)
-                key.push_back(p.m_dWert);
+                *k++ = p.m_dWert;
         }
+        key.resize(static_cast<std::size_t>(k - key.data()));
     }
 };
 
