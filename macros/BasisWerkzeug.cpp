@@ -68,6 +68,17 @@ constexpr ZielWort kZiele[] = {
     {"Name", kName, 2},
 };
 
+// No name starts with another: a line starts with one name at most.
+constexpr bool NamenEindeutig()
+{
+    for (const ZielWort& a : kZiele)
+        for (const ZielWort& b : kZiele)
+            if (&a != &b && b.wort.starts_with(a.wort))
+                return false;
+    return true;
+}
+static_assert(NamenEindeutig());
+
 void Setzen(CToolData& t, Ziel z, double v)
 {
     switch (z) {
@@ -218,10 +229,13 @@ bool Leser::WerkzeugparameterLesen(std::string& line)
         if (!HatDoppelpunkt(*zeile))
             return ende(), fehler(krv::kErrToolParameterNoColonOrBlockLine, 2);
         const std::string_view name = RestOhneKopie(*zeile);
+        // The first name the line starts with is the only one.
         const ZielWort* z = nullptr;
         for (const ZielWort& w : kZiele)
-            if (Beginnt(name, w.wort))
+            if (Beginnt(name, w.wort)) {
                 z = &w;
+                break;
+            }
         if (z == nullptr)
             return ende(), fehler(krv::kErrToolParameterUnknownOrBlockName, 42);
         if (z->record != 1)
