@@ -74,9 +74,14 @@ CToolData* CToolStock::FindByIdent(int ident)
     return nullptr;
 }
 
+// Reading changes nothing: the stamp stays (a shared stock is read on
+// several threads at once).
 const CToolData* CToolStock::FindByIdent(int ident) const
 {
-    return const_cast<CToolStock*>(this)->FindByIdent(ident);
+    for (const CToolData& tool : m_ToolDataArray)
+        if (tool.m_nIdentNr == ident)
+            return &tool;
+    return nullptr;
 }
 
 bool CToolStock::GetToolData(const CToolPlace& place, CToolData& tool) const

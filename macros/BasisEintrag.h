@@ -560,6 +560,11 @@ public:
     // spans to the last. False for sides 5, 6 or a missing parameter.
     bool WandungenAusSchnittflaechen(const std::vector<CVektorArray>& polygone, double a, double b, double c,
                                      const CGraphikElement* element, CWandungArray& walls);
+    // The same for an outline as the outline store shares it: the walls of
+    // an outline met before with the same origin and angles are taken as
+    // they were found. False for a null outline.
+    bool WandungenAusSchnittflaechen(const std::shared_ptr<const std::vector<CVektorArray>>& polygone, double a,
+                                     double b, double c, const CGraphikElement* element, CWandungArray& walls);
     // Merges walls closer than 3 mm for the tool of the place; false (walls
     // unchanged) without machine or tool data.
     bool WandungenZusammenfassen(CWandungArray& walls, const CToolPlace& place, double a, double b, double c);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,17 @@ constexpr ZielWort kZiele[] = {
     {"Name", kName, 2},
 };
 
+// No name starts with another: a line starts with one name at most.
+constexpr bool NamenEindeutig()
+{
+    for (const ZielWort& a : kZiele)
+        for (const ZielWort& b : kZiele)
+            if (&a != &b && b.wort.starts_with(a.wort))
+                return false;
+    return true;
+}
+static_assert(NamenEindeutig());
+
 void Setzen(CToolData& t, Ziel z, double v)
 {
     switch (z) {
@@ -102,6 +114,14 @@ double Zugabe(const CToolData& t)
 double WeitereLaenge(const CToolData& t)
 {
     return t.m_dHalterRadius;
+}
+
+// The rest of a line after its first colon (empty without one), where the
+// line keeps it.
+std::string_view RestOhneKopie(std::string_view line)
+{
+    const size_t c = line.find(':');
+    return c == std::string_view::npos ? std::string_view() : line.substr(c + 1);
 }
 
 // The tool of every enabled, unblocked place of the candidate map, read once
@@ -160,7 +180,7 @@ bool Leser::WerkzeugparameterLesen(std::string& line)
         return fehler(krv::kErrToolTypeLineOrBlockGroupMissing, 2);
     if (!HatDoppelpunkt(line))
         return fehler(krv::kErrToolTypeNoColonOrBlockCount, 2);
-    const std::string value = Rest(line);
+    const std::string_view value = RestOhneKopie(line);
     int typ = -1;
     for (const TypWort& w : kTypWorte)
         if (Beginnt(value, w.wort))
@@ -208,11 +228,14 @@ bool Leser::WerkzeugparameterLesen(std::string& line)
         const double v = Variablen()[0].m_dWert;
         if (!HatDoppelpunkt(*zeile))
             return ende(), fehler(krv::kErrToolParameterNoColonOrBlockLine, 2);
-        const std::string name = Rest(*zeile);
+        const std::string_view name = RestOhneKopie(*zeile);
+        // The first name the line starts with is the only one.
         const ZielWort* z = nullptr;
         for (const ZielWort& w : kZiele)
-            if (Beginnt(name, w.wort))
+            if (Beginnt(name, w.wort)) {
                 z = &w;
+                break;
+            }
         if (z == nullptr)
             return ende(), fehler(krv::kErrToolParameterUnknownOrBlockName, 42);
         if (z->record != 1)

@@ -1,6 +1,9 @@
 #include "macros/BasiselementToolData.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <mutex>
 
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
@@ -69,11 +72,60 @@ void CBasiselementToolData::SetCandidateMap(PlaceMap map)
     RecentMaps().Take(m_CandidateMap, std::move(map), SamePlaces);
 }
 
+namespace {
+
+// The maps that disabling a place made of a shared map: the searches of the
+// entries of one unit disable the same place in the same map again and
+// again. A map is found by the record it shares (kept here, so it is not
+// changed nor its address taken by another while it is known) and by the
+// place's machine, stock, place and ident, all that disabling compares.
+class DisabledMaps {
+public:
+    using Map = krv::SharedCopy<CBasiselementToolData::PlaceMap>;
+
+    bool Find(const Map& source, const CToolPlace& key, Map& result)
+    {
+        const std::lock_guard lock(mutex_);
+        for (const Entry& e : entries_)
+            if (source.SharesWith(e.source) && e.key == key) {
+                result = e.result;
+                return true;
+            }
+        return false;
+    }
+    void Keep(const Map& source, const CToolPlace& key, const Map& result)
+    {
+        const std::lock_guard lock(mutex_);
+        entries_[next_++ % entries_.size()] = Entry{source, key, result};
+    }
+
+private:
+    struct Entry {
+        Map source;
+        CToolPlace key;
+        Map result;
+    };
+    std::mutex mutex_;
+    std::array<Entry, 8> entries_;
+    std::size_t next_ = 0;
+};
+
+DisabledMaps& TheDisabledMaps()
+{
+    static DisabledMaps maps;
+    return maps;
+}
+
+}  // namespace
+
 void CBasiselementToolData::DisableCandidate(const CToolPlace& key)
 {
     const PlaceMap& current = m_CandidateMap.Read();
     if (current.empty())
         return;
+    if (TheDisabledMaps().Find(m_CandidateMap, key, m_CandidateMap))
+        return;
+    const krv::SharedCopy<PlaceMap> source = m_CandidateMap;
     // The map wanted is mostly a recent one: it is compared with the recent
     // maps as it would be and copied only when none is equal.
     auto enabledAfter = [&](const CToolPlace& place, bool enabled) { return enabled && !(place == key); };
@@ -92,6 +144,7 @@ void CBasiselementToolData::DisableCandidate(const CToolPlace& key)
         return map;
     };
     RecentMaps().TakeMatching(m_CandidateMap, matches, make);
+    TheDisabledMaps().Keep(source, key, m_CandidateMap);
 }
 
 void CBasiselementToolData::ResetRequirement()
@@ -134,6 +187,20 @@ bool CBasiselementToolData::ToolKnown(const CToolPlace& place, CToolData* tool)
 bool CBasiselementToolData::GetToolData(CToolData& tool) const
 {
     return ToolKnown(m_AssignedPlace, &tool);
+}
+
+const CToolData* CBasiselementToolData::FindToolData(std::shared_ptr<const CToolStockManager>& snapshot,
+                                                     CToolData& copy) const
+{
+    if (g_pGlobalMachineManager == nullptr)
+        return nullptr;
+    CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(m_AssignedPlace.m_nMaschine);
+    if (proxy == nullptr)
+        return nullptr;
+    snapshot = proxy->GetToolSnapshot();
+    if (snapshot != nullptr)
+        return snapshot->FindToolData(m_AssignedPlace);
+    return proxy->GetToolData(m_AssignedPlace, copy) ? &copy : nullptr;
 }
 
 bool CBasiselementToolData::GetToolDataOrDefault(CToolData& tool) const

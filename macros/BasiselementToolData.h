@@ -6,6 +6,7 @@
 // Embedded in every CBasisEintrag and copied with it.
 
 #include <map>
+#include <memory>
 
 #include "foundation/Curve.h"
 #include "foundation/SharedCopy.h"
@@ -14,6 +15,7 @@
 #include "platform/Object.h"
 
 class CBasisEintrag;
+class CToolStockManager;
 
 class CBasiselementToolData : public CObject {
 public:
@@ -41,6 +43,10 @@ public:
 
     // The tool of the assigned place from the machine of its machine key.
     bool GetToolData(CToolData& tool) const;
+    // The same record without a copy where the machine keeps a stock
+    // snapshot (held in snapshot while the record is read), else copied into
+    // copy; null when the place holds no tool.
+    const CToolData* FindToolData(std::shared_ptr<const CToolStockManager>& snapshot, CToolData& copy) const;
     // The tool of the assigned, else found, else alternative place; the
     // defaults of the required type when none answers.
     bool GetToolDataOrDefault(CToolData& tool) const;

@@ -12,12 +12,14 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "foundation/Polygon.h"
 #include "machine/ToolData.h"
+#include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BearbeitungsUmriss.h"
 #include "macros/NumberKey.h"
@@ -232,46 +234,52 @@ struct PolygonSpeicher {
     };
     std::unordered_map<std::vector<double>, Ergebnis, krv::NumberKeyHash, krv::NumberKeyEqual> ergebnisse;
 
-    static void Vektor(std::vector<double>& key, const CVektor& p)
+    static double* Vektor(double* k, const CVektor& p)
     {
-        key.push_back(p.x);
-        key.push_back(p.y);
-        key.push_back(p.z);
+        *k++ = p.x;
+        *k++ = p.y;
+        *k++ = p.z;
+        return k;
     }
+    // The numbers are written in place, into room for the most there can be
+    // (and the outline's additions), then the key is cut to those written.
     static void Schluessel(std::vector<double>& key, const CBasisEintrag& entry, const CToolData* tool,
                            const CVektor& v, int mode, double d, double e)
     {
-        std::size_t n = 24;
+        std::size_t n = 23;
         for (const CGraphikElement& g : entry.m_GraphikElemente)
             n += 2 + g.m_Parameter.size();
-        key.reserve(n);
-        key.push_back(mode);
-        key.push_back(d);
-        key.push_back(e);
-        key.push_back(tool != nullptr ? 1.0 : 0.0);
+        key.reserve(n + 3);
+        key.resize(n);
+        double* k = key.data();
+        *k++ = mode;
+        *k++ = d;
+        *k++ = e;
+        *k++ = tool != nullptr ? 1.0 : 0.0;
         if (tool != nullptr) {
-            key.push_back(tool->m_nWzTyp);
-            key.push_back(tool->m_dRadius1);
-            key.push_back(tool->m_dSchneidenbreite);
+            *k++ = tool->m_nWzTyp;
+            *k++ = tool->m_dRadius1;
+            *k++ = tool->m_dSchneidenbreite;
         }
-        Vektor(key, v);
-        Vektor(key, entry.GetRichtungsvektor());
-        Vektor(key, entry.GetReferenzvektor());
-        key.push_back(entry.GetBearbeitungsseite());
-        key.push_back(entry.IstGespiegelt() ? 1.0 : 0.0);
+        k = Vektor(k, v);
+        k = Vektor(k, entry.GetRichtungsvektor());
+        k = Vektor(k, entry.GetReferenzvektor());
+        *k++ = entry.GetBearbeitungsseite();
+        *k++ = entry.IstGespiegelt() ? 1.0 : 0.0;
         const CParameterArray& t7 = entry.m_T[7];
-        key.push_back(static_cast<double>(t7.size()));
+        *k++ = static_cast<double>(t7.size());
         if (t7.size() >= 13)
             for (std::size_t i = 10; i <= 12; ++i)
-                key.push_back(t7[i].m_dWert);
+                *k++ = t7[i].m_dWert;
         const CParameterArray& system = entry.GetSystemparameter();
-        key.push_back(system.size() > 19 && system[19].m_dWert != 0.0 ? 1.0 : 0.0);
+        *k++ = system.size() > 19 && system[19].m_dWert != 0.0 ? 1.0 : 0.0;
         for (const CGraphikElement& g : entry.m_GraphikElemente) {
-            key.push_back(g.m_nTyp);
-            key.push_back(static_cast<double>(g.m_Parameter.size()));
+            *k++ = g.m_nTyp;
+            *k++ = static_cast<double>(g.m_Parameter.size());
             for (const CParameterEintrag& p : g.m_Parameter)
-                key.push_back(p.m_dWert);
+                *k++ = p.m_dWert;
         }
+        key.resize(static_cast<std::size_t>(k - key.data()));
     }
 };
 
@@ -376,20 +384,22 @@ struct SchnittNummern {
 // outline of the same elements and tool shape again and again, for an entry,
 // for its wall copies and for every part that repeats a machining, and the
 // outline reads no more of the section than its contours.
+// The outline is shared with the callers as it is kept (it is not changed
+// once made), so a hit copies no points.
 struct UmrissSpeicher {
     static constexpr std::size_t kMax = 512;
+    // The numbers the key adds to the polygons' key, at its end.
+    static constexpr std::size_t kZusatz = 3;
     struct Ergebnis {
         bool ok = false;
-        std::vector<CVektorArray> umriss;
+        std::shared_ptr<const std::vector<CVektorArray>> umriss;
     };
     std::unordered_map<std::vector<double>, Ergebnis, krv::NumberKeyHash, krv::NumberKeyEqual> ergebnisse;
     SchnittNummern schnitte;
 
-    static void Schluessel(std::vector<double>& key, const std::vector<double>& polygonSchluessel, double schnitt,
-                           int kind, double b)
+    // Makes the polygons' key in key the outline's key.
+    static void Schluessel(std::vector<double>& key, double schnitt, int kind, double b)
     {
-        key.reserve(polygonSchluessel.size() + 3);
-        key.assign(polygonSchluessel.begin(), polygonSchluessel.end());
         key.push_back(kind);
         key.push_back(b);
         key.push_back(schnitt);
@@ -416,11 +426,16 @@ bool OutlineTakesUndrawnEntry(const CBasisEintrag& entry)
 }
 
 bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const CBasisEintrag& entry,
-                           const CToolData* tool, std::vector<CVektorArray>& out, int kind, double a, double b)
+                           const CToolData* tool, std::shared_ptr<const std::vector<CVektorArray>>& out, int kind,
+                           double a, double b)
 {
-    CToolData eigenes;
-    if (tool == nullptr && entry.GetToolData().GetToolData(eigenes))
-        tool = &eigenes;
+    out.reset();
+    // Without a tool given, the record of the entry's assigned place is read
+    // where the machine keeps it.
+    std::shared_ptr<const CToolStockManager> bestand;
+    std::optional<CToolData> eigenes;
+    if (tool == nullptr)
+        tool = entry.GetToolData().FindToolData(bestand, eigenes.emplace());
 
     // Without graphic elements they are drawn first by a trial run of the
     // graphic pass on a copy (the entry itself is not changed).
@@ -473,33 +488,34 @@ bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const
     CVektor v;
     if (!KonturRichtung(*quelle, v))
         return false;
-    std::vector<double> polygonSchluessel;
-    PolygonSpeicher::Schluessel(polygonSchluessel, *quelle, tool, v, mode, d, e);
+    // The polygons' key, made the outline's key by its additions.
+    std::vector<double> key;
+    PolygonSpeicher::Schluessel(key, *quelle, tool, v, mode, d, e);
     static std::mutex speicherSperre;
     static UmrissSpeicher speicher;
-    std::vector<double> key;
     bool merken = false;
     {
         std::lock_guard<std::mutex> lock(speicherSperre);
-        UmrissSpeicher::Schluessel(key, polygonSchluessel, speicher.schnitte.Nummer(section), kind, b);
+        UmrissSpeicher::Schluessel(key, speicher.schnitte.Nummer(section), kind, b);
         // A key with a NaN is not kept, as the tessellated areas are not.
         merken = std::none_of(key.begin(), key.end(), [](double w) { return std::isnan(w); });
         auto it = merken ? speicher.ergebnisse.find(key) : speicher.ergebnisse.end();
         if (it != speicher.ergebnisse.end()) {
             if (!it->second.ok)
                 return false;
-            out.insert(out.end(), it->second.umriss.begin(), it->second.umriss.end());
+            out = it->second.umriss;
             return true;
         }
     }
     UmrissSpeicher::Ergebnis neu;
     std::vector<CVektorArray> polygone;
+    std::vector<CVektorArray> umriss;
+    std::vector<double> polygonSchluessel(key.begin(), key.end() - UmrissSpeicher::kZusatz);
     neu.ok = PolygoneZumSchluessel(*quelle, tool, polygone, mode, d, e, v, std::move(polygonSchluessel)) &&
-             SweptAreaAusPolygonen(section.get(), std::move(polygone), kind, b, neu.umriss);
+             SweptAreaAusPolygonen(section.get(), std::move(polygone), kind, b, umriss);
     if (neu.ok)
-        out.insert(out.end(), neu.umriss.begin(), neu.umriss.end());
-    else
-        neu.umriss.clear();
+        neu.umriss = std::make_shared<const std::vector<CVektorArray>>(std::move(umriss));
+    out = neu.umriss;
     if (!merken)
         return neu.ok;
     const bool ok = neu.ok;
@@ -508,4 +524,14 @@ bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const
         speicher.ergebnisse.clear();
     speicher.ergebnisse.emplace(std::move(key), std::move(neu));
     return ok;
+}
+
+bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const CBasisEintrag& entry,
+                           const CToolData* tool, std::vector<CVektorArray>& out, int kind, double a, double b)
+{
+    std::shared_ptr<const std::vector<CVektorArray>> umriss;
+    if (!BuildSweptAreaOutline(section, entry, tool, umriss, kind, a, b))
+        return false;
+    out.insert(out.end(), umriss->begin(), umriss->end());
+    return true;
 }

@@ -28,6 +28,11 @@ class CToolData;
 // same outlines without building them again.
 bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const CBasisEintrag& entry,
                            const CToolData* tool, std::vector<CVektorArray>& out, int kind, double a, double b);
+// The same outline as it is kept, shared (out null when false): the callers
+// that only read it take no copy.
+bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const CBasisEintrag& entry,
+                           const CToolData* tool, std::shared_ptr<const std::vector<CVektorArray>>& out, int kind,
+                           double a, double b);
 
 // Whether BuildSweptAreaOutline takes an entry without graphic elements (it
 // then draws them by a trial graphic pass on a copy): its tool type is one

@@ -4,8 +4,13 @@
 #include "macros/Wandungen.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -87,10 +92,69 @@ void WandungenPaarweiseZusammenfassen(CWandungArray& walls, double grenze, doubl
     }
 }
 
-bool CBasisEintrag::WandungenAusSchnittflaechen(const std::vector<CVektorArray>& polygone, double a, double b, double c,
-                                                const CGraphikElement* element, CWandungArray& walls)
+namespace {
+
+// The walls of the outlines that the outline store shares, kept by the
+// outline's address (the store's outlines are not changed once made, and the
+// kept outline is held here, so no other takes its address) with the origin
+// and the angles by their bits: the walls are made of nothing else.
+struct WandSpeicher {
+    static constexpr std::size_t kMax = 256;
+    struct Schluessel {
+        const std::vector<CVektorArray>* polygone = nullptr;
+        std::array<std::uint64_t, 6> zahlen{};
+        bool operator==(const Schluessel&) const = default;
+    };
+    struct Hash {
+        std::size_t operator()(const Schluessel& k) const
+        {
+            std::size_t h = std::hash<const void*>{}(k.polygone);
+            for (std::uint64_t z : k.zahlen)
+                h = (h ^ static_cast<std::size_t>(z)) * 0x100000001b3ull + (h >> 29);
+            return h;
+        }
+    };
+    struct Ergebnis {
+        std::shared_ptr<const std::vector<CVektorArray>> polygone;
+        CWandungArray walls;
+    };
+    std::mutex sperre;
+    std::unordered_map<Schluessel, Ergebnis, Hash> ergebnisse;
+};
+
+// Into walls (empty): the walls of the shared outline, as BuildWallsFromSections
+// makes them.
+void GeteilteWaende(CWandungArray& walls, const std::shared_ptr<const std::vector<CVektorArray>>& polygone,
+                    const CVektor& origin, double a, double b, double c)
 {
-    const CParameterArray& p = m_T[7];
+    static WandSpeicher speicher;
+    WandSpeicher::Schluessel key;
+    key.polygone = polygone.get();
+    key.zahlen = {std::bit_cast<std::uint64_t>(origin.x), std::bit_cast<std::uint64_t>(origin.y),
+                  std::bit_cast<std::uint64_t>(origin.z), std::bit_cast<std::uint64_t>(a),
+                  std::bit_cast<std::uint64_t>(b),        std::bit_cast<std::uint64_t>(c)};
+    {
+        std::lock_guard<std::mutex> lock(speicher.sperre);
+        auto it = speicher.ergebnisse.find(key);
+        if (it != speicher.ergebnisse.end()) {
+            walls = it->second.walls;
+            return;
+        }
+    }
+    BuildWallsFromSections(walls, *polygone, origin, a, b, c);
+    std::lock_guard<std::mutex> lock(speicher.sperre);
+    if (speicher.ergebnisse.size() >= WandSpeicher::kMax)
+        speicher.ergebnisse.clear();
+    speicher.ergebnisse.emplace(key, WandSpeicher::Ergebnis{polygone, walls});
+}
+
+// The walls of the entry from the section polygons that bauen turns into
+// walls for an origin.
+template <class Bauen>
+bool WaendeAusSchnittflaechen(const CBasisEintrag& e, double a, double b, double c, const CGraphikElement* element,
+                              CWandungArray& walls, Bauen bauen)
+{
+    const CParameterArray& p = e.m_T[7];
     auto wert = [](const CParameterArray& arr, size_t i, double& out) {
         if (arr.size() <= i)
             return false;
@@ -101,7 +165,7 @@ bool CBasisEintrag::WandungenAusSchnittflaechen(const std::vector<CVektorArray>&
     if (element == nullptr || !wert(element->m_Parameter, 1, e1) || !wert(element->m_Parameter, 2, e2))
         return false;
     CVektor origin;
-    switch (m_nSeite) {
+    switch (e.m_nSeite) {
     case 1:
         if (!wert(p, 11, p11) || !wert(p, 12, p12))
             return false;
@@ -121,20 +185,20 @@ bool CBasisEintrag::WandungenAusSchnittflaechen(const std::vector<CVektorArray>&
     default: return false;
     }
     walls.clear();
-    BuildWallsFromSections(walls, polygone, origin, a, b, c);
+    bauen(walls, origin);
     if (walls.size() < 2)
         return true;
     // Machinings that make one cut through everything keep one wall from the
     // first to the last.
-    auto einfach = [](const CBasisEintrag& e) {
-        const int nr = e.GetBasiselementNummer();
-        const int typ = e.m_ToolData.GetToolType();
+    auto einfach = [](const CBasisEintrag& x) {
+        const int nr = x.GetBasiselementNummer();
+        const int typ = x.m_ToolData.GetToolType();
         return nr != 6 && nr != 14 && nr != 39 && nr != 76 && typ != 4 && typ != 5 && typ != 6 && typ != 7 &&
                typ != 8 && typ != 12;
     };
-    bool paarweise = einfach(*this);
+    bool paarweise = einfach(e);
     int schritte = 0;
-    for (const CBasisEintrag* n = m_pNachfolger; paarweise && n != nullptr && schritte < 100000;
+    for (const CBasisEintrag* n = e.m_pNachfolger; paarweise && n != nullptr && schritte < 100000;
          n = n->m_pNachfolger, ++schritte)
         paarweise = einfach(*n);
     if (paarweise) {
@@ -146,6 +210,27 @@ bool CBasisEintrag::WandungenAusSchnittflaechen(const std::vector<CVektorArray>&
         walls.resize(1);
     }
     return true;
+}
+
+}  // namespace
+
+bool CBasisEintrag::WandungenAusSchnittflaechen(const std::vector<CVektorArray>& polygone, double a, double b, double c,
+                                                const CGraphikElement* element, CWandungArray& walls)
+{
+    return WaendeAusSchnittflaechen(*this, a, b, c, element, walls, [&](CWandungArray& w, const CVektor& origin) {
+        BuildWallsFromSections(w, polygone, origin, a, b, c);
+    });
+}
+
+bool CBasisEintrag::WandungenAusSchnittflaechen(const std::shared_ptr<const std::vector<CVektorArray>>& polygone,
+                                                double a, double b, double c, const CGraphikElement* element,
+                                                CWandungArray& walls)
+{
+    if (polygone == nullptr)
+        return false;
+    return WaendeAusSchnittflaechen(*this, a, b, c, element, walls, [&](CWandungArray& w, const CVektor& origin) {
+        GeteilteWaende(w, polygone, origin, a, b, c);
+    });
 }
 
 bool CBasisEintrag::WandungenZusammenfassen(CWandungArray& walls, const CToolPlace& place, double a, double b, double c)

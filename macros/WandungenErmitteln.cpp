@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "frame/GlobalMachineManager.h"
 #include "macros/BasisEintrag.h"
@@ -19,7 +20,7 @@ namespace {
 bool WandungenTreffen(CBasisEintrag& e, const std::shared_ptr<const CProfile>& schnitt, int kind, double a, double b,
                       double c, CWandungArray& walls)
 {
-    std::vector<CVektorArray> umriss;
+    std::shared_ptr<const std::vector<CVektorArray>> umriss;
     if (!BuildSweptAreaOutline(schnitt, e, nullptr, umriss, kind, 0.0, 0.0))
         return false;
     return e.WandungenAusSchnittflaechen(umriss, a, b, c, &e.m_GraphikElemente.front(), walls);
@@ -178,7 +179,7 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
             p.schnitt = m_pProfil->GetProfilKontur();
             p.schnittProfil = m_pProfil;
         }
-        std::vector<CVektorArray> umriss;
+        std::shared_ptr<const std::vector<CVektorArray>> umriss;
         w.ok = BuildSweptAreaOutline(p.schnitt, *quelle, &tool, umriss, 6, radius, 0.0) &&
                quelle->WandungenAusSchnittflaechen(umriss, a, b, c, &quelle->m_GraphikElemente.front(), w.walls);
         p.waende.push_back(std::move(w));

@@ -46,6 +46,20 @@ void Spiegeln(CVektor& p, int typ, bool relativ, double e1, double e2)
         p.y = relativ ? -p.y : e2 - p.y;
 }
 
+// The turns of a side's frame about X and Y (side 1..6).
+void SeitenWinkel(int seite, double& winkelX, double& winkelY)
+{
+    winkelX = winkelY = 0.0;
+    switch (seite) {
+    case 2: winkelX = -90.0; break;
+    case 3: winkelX = 180.0; break;
+    case 4: winkelX = 90.0; break;
+    case 5: winkelY = 90.0; break;
+    case 6: winkelY = -90.0; break;
+    default: break;
+    }
+}
+
 // The lay-on drawings that could not be read, each told to the user once
 // (the overhang is asked for every point placed on the profile) until it
 // reads again.
@@ -122,7 +136,7 @@ bool CProfilDaten::GetSeitenDaten(int seite, CVektor& basis, double& e1, double&
     const double breite = p2.y - p0.y;
     const double hoehe = p2.z - p0.z;
     const double laenge = m_Kenndaten.m_dProfilLaenge;
-    winkelX = winkelY = 0.0;
+    SeitenWinkel(seite, winkelX, winkelY);
     switch (seite) {
     case 1:
         basis = CVektor(p0.x, p0.y, p2.z);
@@ -133,31 +147,26 @@ bool CProfilDaten::GetSeitenDaten(int seite, CVektor& basis, double& e1, double&
         basis = p0;
         e1 = laenge;
         e2 = hoehe;
-        winkelX = -90.0;
         break;
     case 3:
         basis = CVektor(p0.x, p2.y, p0.z);
         e1 = laenge;
         e2 = breite;
-        winkelX = 180.0;
         break;
     case 4:
         basis = CVektor(p0.x, p2.y, p2.z);
         e1 = laenge;
         e2 = hoehe;
-        winkelX = 90.0;
         break;
     case 5:
         basis = p0;
         e1 = hoehe;
         e2 = breite;
-        winkelY = 90.0;
         break;
     default:
         basis = CVektor(p2.x, p0.y, p2.z);
         e1 = hoehe;
         e2 = breite;
-        winkelY = -90.0;
         break;
     }
     return true;
@@ -167,8 +176,21 @@ bool CProfilDaten::GetKonturPunkt(int seite, int typ, bool tauschen, CVektor& pu
 {
     CVektor basis;
     double e1 = 0, e2 = 0, ax = 0, ay = 0;
-    if (typ < 0 || typ > 3 || !GetSeitenDaten(seite, basis, e1, e2, ax, ay))
+    if (typ < 0 || typ > 3)
         return false;
+    // A relative point is only turned: of the side data it takes the turns,
+    // and that the side has a frame.
+    auto hatRahmen = [&] {
+        if (seite < 1 || seite > 6)
+            return false;
+        CVektorArray k;
+        GetKollisionskurve(k);
+        return k.GetSize() >= 3;
+    };
+    if (relativ ? !hatRahmen() : !GetSeitenDaten(seite, basis, e1, e2, ax, ay))
+        return false;
+    if (relativ)
+        SeitenWinkel(seite, ax, ay);
     CVektor p = punkt;
     if (!relativ) {
         double y0 = 0, z0 = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "machine/ToolStock.h"
 #include "machine/tests/ToolTestSupport.h"
 
@@ -109,6 +111,20 @@ TEST(ToolStockTest, LookupsByPlaceIdentAndCarrier)
             EXPECT_EQ(found->m_ToolPlace.m_nPlatzNr, t.m_ToolPlace.m_nPlatzNr);
         }
     }
+    // Reads leave the change stamp as it is, lookups by ident and of mounted
+    // tools too (a shared stock is read on several threads at once); a
+    // change renews it.
+    const CToolStock& lesen = s;
+    const std::uint64_t stamp = s.GetChangeStamp();
+    EXPECT_NE(lesen.FindToolData(CToolPlace(7, 0, 8, ident2, 4)), nullptr);
+    EXPECT_EQ(lesen.FindToolData(CToolPlace(7, 0, 8, 999, 4)), nullptr);
+    EXPECT_TRUE(lesen.GetToolData(CToolPlace(7, 0, 8, ident1, 4), t));
+    EXPECT_TRUE(lesen.GetToolDataByIdent(ident2, t));
+    CToolPlace first;
+    lesen.GetFirstToolPlace(first);
+    EXPECT_EQ(s.GetChangeStamp(), stamp);
+    EXPECT_TRUE(s.UpdateTool(t));
+    EXPECT_NE(s.GetChangeStamp(), stamp);
 }
 
 TEST(ToolStockTest, FindToolOfTypeSkipsEmptyAndLockedPlaces)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "macros/BasisEintrag.h"
@@ -72,6 +74,50 @@ TEST(Wandungen, WallsFromSectionsTurnEachAngleAboutItsAxis)
             EXPECT_NEAR(walls[i].m_Position.z, f.waende[i].position.z, 1e-6);
         }
     }
+}
+
+// An outline as the outline store shares it gives the walls its polygons
+// give, for every entry, origin and angle that asks, asked first or again;
+// merging stays the entry's.
+TEST(Wandungen, WallsOfASharedOutlineAreThoseOfItsPolygons)
+{
+    const auto polys = std::make_shared<const std::vector<CVektorArray>>(
+        std::vector<CVektorArray>{Rechteck(0, 8, 4, 10), Rechteck(0, 3.5, 4, 6), Rechteck(0, -20, 4, -19)});
+    const struct Fall {
+        const char* name;
+        int basis;
+        double p1;
+        double winkel;
+        size_t waende;
+    } faelle[] = {
+        {"Bohrung", 19, 0.0, 0.0, 3},          {"B14 durch alles", 14, 0.0, 0.0, 1},
+        {"Bohrung versetzt", 19, 3.0, 0.0, 3}, {"Bohrung gedreht", 19, 0.0, 180.0, 3},
+        {"Bohrung wieder", 19, 0.0, 0.0, 3},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        CBasisEintrag e;
+        e.SetBasiselementName("B0000" + std::to_string(f.basis));
+        e.m_ToolData.m_ToolMax.Write().m_nWzTyp = 1;
+        e.m_T[7].resize(13);
+        CGraphikElement g;
+        g.m_Parameter.resize(3);
+        g.m_Parameter[1].m_dWert = f.p1;
+        CWandungArray erwartet;
+        ASSERT_TRUE(e.WandungenAusSchnittflaechen(*polys, f.winkel, 0, 0, &g, erwartet));
+        EXPECT_EQ(erwartet.size(), f.waende);
+        for (int mal = 0; mal < 2; ++mal) {
+            CWandungArray walls;
+            EXPECT_TRUE(e.WandungenAusSchnittflaechen(polys, f.winkel, 0, 0, &g, walls));
+            EXPECT_EQ(walls, erwartet);
+        }
+    }
+    CBasisEintrag e;
+    e.m_T[7].resize(13);
+    CGraphikElement g;
+    g.m_Parameter.resize(3);
+    CWandungArray walls;
+    EXPECT_FALSE(e.WandungenAusSchnittflaechen(std::shared_ptr<const std::vector<CVektorArray>>(), 0, 0, 0, &g, walls));
 }
 
 struct WandFall {

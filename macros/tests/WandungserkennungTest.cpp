@@ -259,6 +259,33 @@ TEST(Wandungserkennung, OutlinesAgainstSectionsOfOtherContours)
     EXPECT_EQ(umriss(hohl, 1), erwartet);
 }
 
+// The shared outline is the one the copying form appends to what its caller
+// holds; a refused request shares none and appends nothing.
+TEST(Wandungserkennung, SharedOutlineIsTheAppendedOne)
+{
+    Bohrung b(45.0);
+    const std::shared_ptr<const CProfile> schnitt = b.profil.GetProfilKontur();
+    const CVektorArray vorher{CVektor(1, 2, 3)};
+    for (int kind : {1, 5, 7, 0, 3}) {
+        SCOPED_TRACE(kind);
+        for (int mal = 0; mal < 2; ++mal) {  // built, then kept
+            std::shared_ptr<const std::vector<CVektorArray>> geteilt;
+            std::vector<CVektorArray> kopie{vorher};
+            const bool ok = BuildSweptAreaOutline(schnitt, b.e, nullptr, geteilt, kind, 0.0, 0.0);
+            EXPECT_EQ(BuildSweptAreaOutline(schnitt, b.e, nullptr, kopie, kind, 0.0, 0.0), ok);
+            EXPECT_EQ(ok, kind != 0 && kind != 3);
+            EXPECT_EQ(geteilt != nullptr, ok);
+            std::vector<CVektorArray> erwartet{vorher};
+            if (geteilt != nullptr)
+                erwartet.insert(erwartet.end(), geteilt->begin(), geteilt->end());
+            if (kind == 1 || kind == 7) {
+                EXPECT_GT(kopie.size(), 1u);
+            }
+            EXPECT_EQ(kopie, erwartet);
+        }
+    }
+}
+
 TEST(Wandungserkennung, TwoWallsOfAHollowProfileAndTheFreeDepth)
 {
     // Through both walls: the top one at the entry point, the bottom one 38 below.

@@ -14,6 +14,7 @@
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/SaveMachine.h"
+#include "machine/ToolStockManager.h"
 #include "macros/BasisFile.h"
 #include "macros/BasisSkriptLeser.h"
 #include "macros/BasisStoerbereich.h"
@@ -236,6 +237,16 @@ TEST_F(BasisBeispielTest, ExampleScriptsEvaluateToStateZeroWithTheirTools)
         CToolData tool;
         ASSERT_TRUE(e.GetToolData().GetToolData(tool));
         EXPECT_EQ(tool.m_nWzTyp, f.typ);
+        // The record read without a copy is the one copied, in the snapshot
+        // where the machine keeps one.
+        std::shared_ptr<const CToolStockManager> snapshot;
+        CToolData copy;
+        const CToolData* record = e.GetToolData().FindToolData(snapshot, copy);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record == &copy, snapshot == nullptr);
+        EXPECT_EQ(record->m_ToolPlace, tool.m_ToolPlace);
+        EXPECT_EQ(record->m_nIdentNr, tool.m_nIdentNr);
+        EXPECT_EQ(record->m_dRadius1, tool.m_dRadius1);
         EXPECT_EQ(e.GetNcParameter().size(), f.ncAnzahl);
         EXPECT_EQ(e.GetGraphikElemente().size(), f.graphik);
         EXPECT_EQ(e.GetEinheit(), 0);

@@ -382,9 +382,27 @@ TEST_F(ProfilGeometrieTest, SideMappingRoundTrips)
                     EXPECT_NEAR(v.y, start.y, 1e-9) << seite << typ << tauschen << relativ;
                     EXPECT_NEAR(v.z, start.z, 1e-9) << seite << typ << tauschen << relativ;
                 }
+    // A relative point is turned and mirrored as the difference of two
+    // placed points is.
+    const CVektor ende(200.0, 5.0, 12.0);
+    for (int seite = 1; seite <= 6; ++seite)
+        for (int typ = 0; typ <= 3; ++typ)
+            for (bool tauschen : {false, true}) {
+                CVektor a = start, b = ende, d = start - ende;
+                ASSERT_TRUE(p.GetKonturPunkt(seite, typ, tauschen, a, false));
+                ASSERT_TRUE(p.GetKonturPunkt(seite, typ, tauschen, b, false));
+                ASSERT_TRUE(p.GetKonturPunkt(seite, typ, tauschen, d, true));
+                const CVektor differenz = a - b;
+                EXPECT_NEAR(d.x, differenz.x, 1e-9) << seite << typ << tauschen;
+                EXPECT_NEAR(d.y, differenz.y, 1e-9) << seite << typ << tauschen;
+                EXPECT_NEAR(d.z, differenz.z, 1e-9) << seite << typ << tauschen;
+            }
     CVektor v = start;
-    EXPECT_FALSE(p.GetKonturPunkt(7, 0, false, v, false));
-    EXPECT_FALSE(p.GetKonturPunkt(1, 4, false, v, false));
+    for (bool relativ : {false, true}) {
+        EXPECT_FALSE(p.GetKonturPunkt(7, 0, false, v, relativ));
+        EXPECT_FALSE(p.GetKonturPunkt(0, 0, false, v, relativ));
+        EXPECT_FALSE(p.GetKonturPunkt(1, 4, false, v, relativ));
+    }
 }
 
 TEST_F(ProfilGeometrieTest, TopSideSeesThePointFromAbove)
