@@ -1443,7 +1443,7 @@ bool CXmlBarElement::CreateFullBgName(std::string& out) const
     const long n = krv::Atol(m_strOptimizationNumber);
     if (n > 99999)
         return false;
-    out = krv::Format("%s%05ld.%02d", m_nElementTyp == 1 ? "BGS" : "BGE", n, m_nDuplexNumber);
+    out = FormatBgName(m_nElementTyp, n, m_nDuplexNumber);
     return true;
 }
 
