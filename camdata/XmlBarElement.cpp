@@ -232,6 +232,30 @@ bool RealWithin(double v, const std::optional<krv::ValueRange>& range)
 template <class E>
 using Table = krv::FieldIndex<E>;
 
+// Finds a table's attributes as a file written in key order gives them: the
+// entry after the one found last is tried first, then the table's own look-up.
+template <class E>
+class TableCursor {
+public:
+    explicit TableCursor(const Table<E>& table)
+        : m_Table(table), m_Next(table.size() != 0 ? &*table.begin() : nullptr), m_End(m_Next + table.size())
+    {}
+    const E* Find(const char* name)
+    {
+        if (m_Next != m_End && m_Next->key[0] == name[0] && std::strcmp(m_Next->key, name) == 0)
+            return m_Next++;
+        const E* e = m_Table.Find(name);
+        if (e != nullptr)
+            m_Next = e + 1;
+        return e;
+    }
+
+private:
+    const Table<E>& m_Table;
+    const E* m_Next;
+    const E* m_End;
+};
+
 [[noreturn]] void BadValue(const char* node, const char* name, const char* value)
 {
     Fail(node, 0, krv::Format("%s=\"%s\" is not a valid value", name, value));
@@ -344,9 +368,10 @@ std::string Text(Kind kind, void* source)
 template <class E, class T, class Other>
 void ReadAttributes(pugi::xml_node node, const Table<E>& table, T& object, Other&& other)
 {
+    TableCursor<E> cursor(table);
     for (pugi::xml_attribute a = node.first_attribute(); krv::IsAttribute(a); a = a.next_attribute()) {
         const char* name = a.name();
-        const E* e = table.Find(name);
+        const E* e = cursor.Find(name);
         if (e == nullptr) {
             other(name, a);
         } else if (e->kind != Kind::WrittenInteger) {
@@ -933,8 +958,8 @@ public:
         XmlElement x{e.get()};
         bool hasEditing = false, hasStart = false;
         CBasicElementDataSet& ds = e->m_DataSet;
-        const Table<Attr<CNewBasicElement>>& elementTable = ElementTable();
-        const Table<Attr<DS>>& dataSetTable = DataSetBaseTable();
+        TableCursor<Attr<CNewBasicElement>> elementTable(ElementTable());
+        TableCursor<Attr<DS>> dataSetTable(DataSetBaseTable());
         for (pugi::xml_attribute a = n.first_attribute(); krv::IsAttribute(a); a = a.next_attribute()) {
             const char* name = a.name();
             if (const Attr<CNewBasicElement>* el = elementTable.Find(name)) {
