@@ -7,7 +7,7 @@ namespace {
 struct CoordinateNames {
     krv::SharedText x{"X"}, y{"Y"}, z{"Z"};
 };
-const CoordinateNames& Names()
+[[gnu::always_inline]] inline const CoordinateNames& Names()
 {
     static const CoordinateNames names;
     return names;
