@@ -79,6 +79,15 @@ void AssignFromFile(Out& out, const char* utf8)
         out = krv::Utf8ToCp1252(utf8);
 }
 
+// Whether the text is UTF-8: its leading ASCII, valid as it stands, needs
+// no decoding.
+bool IsUtf8Text(const char* text)
+{
+    while (*text != 0 && static_cast<unsigned char>(*text) < 0x80)
+        ++text;
+    return *text == 0 || krv::IsValidUtf8(text);
+}
+
 // The text holds the file's text already, and it is plain ASCII: assigning
 // it would keep the text as it is.
 bool HoldsAscii(const krv::SharedText& held, const char* utf8)
@@ -379,7 +388,7 @@ void ReadAttributes(pugi::xml_node node, const Table<E>& table, T& object, Other
             // A text that is not UTF-8 would come out as '?' marks: the file
             // is damaged, not a text to take.
             if ((e->kind == Kind::Text || e->kind == Kind::SharedText || e->kind == Kind::Formula) &&
-                !krv::IsValidUtf8(value))
+                !IsUtf8Text(value))
                 Fail(node.name(), 0, std::string(name) + ": not a valid UTF-8 text");
             Store(node, *e, object, value);
         }
