@@ -358,6 +358,23 @@ void Store(pugi::xml_node node, const E& e, T& object, const char* value)
     }
 }
 
+// A text that is not UTF-8 would come out as '?' marks: the file is
+// damaged, not a text to take.
+void CheckUtf8(pugi::xml_node node, const char* name, const char* value)
+{
+    if (!IsUtf8Text(value))
+        Fail(node.name(), 0, std::string(name) + ": not a valid UTF-8 text");
+}
+
+// Store, a text checked first.
+template <class E, class T>
+void CheckAndStore(pugi::xml_node node, const E& e, T& object, const char* value)
+{
+    if (e.kind == Kind::Text || e.kind == Kind::SharedText || e.kind == Kind::Formula)
+        CheckUtf8(node, e.key, value);
+    Store(node, e, object, value);
+}
+
 std::string Text(Kind kind, void* source)
 {
     switch (kind) {
@@ -384,13 +401,7 @@ void ReadAttributes(pugi::xml_node node, const Table<E>& table, T& object, Other
         if (e == nullptr) {
             other(name, a);
         } else if (e->kind != Kind::WrittenInteger) {
-            const char* value = a.value();
-            // A text that is not UTF-8 would come out as '?' marks: the file
-            // is damaged, not a text to take.
-            if ((e->kind == Kind::Text || e->kind == Kind::SharedText || e->kind == Kind::Formula) &&
-                !IsUtf8Text(value))
-                Fail(node.name(), 0, std::string(name) + ": not a valid UTF-8 text");
-            Store(node, *e, object, value);
+            CheckAndStore(node, *e, object, a.value());
         }
     }
 }
@@ -814,17 +825,21 @@ public:
             case 'F':
                 if (NameIs(name, "Formula")) {
                     // Most parameters have none.
-                    if (const char* value = a.value(); *value == 0)
+                    if (const char* value = a.value(); *value == 0) {
                         p.Formula.clear();
-                    else
+                    } else {
+                        CheckUtf8(n, name, value);
                         AssignFromFile(p.Formula, value);
+                    }
                 }
                 break;
             case 'N':
                 if (NameIs(name, "Name")) {
                     // A vector's coordinates come named as the file names them.
-                    if (const char* value = a.value(); !HoldsAscii(p.Name, value))
+                    if (const char* value = a.value(); !HoldsAscii(p.Name, value)) {
+                        CheckUtf8(n, name, value);
                         AssignFromFile(p.Name, value);
+                    }
                 }
                 break;
             case 'U':
@@ -972,13 +987,13 @@ public:
         for (pugi::xml_attribute a = n.first_attribute(); krv::IsAttribute(a); a = a.next_attribute()) {
             const char* name = a.name();
             if (const Attr<CNewBasicElement>* el = elementTable.Find(name)) {
-                Store(n, *el, *e, a.value());
+                CheckAndStore(n, *el, *e, a.value());
             } else if (const Attr<DS>* d = dataSetTable.Find(name)) {
-                Store(n, *d, ds, a.value());
+                CheckAndStore(n, *d, ds, a.value());
             } else if (WithKindTable(ds, type, [&](const auto& kind, auto data) {
                            const auto* k = kind.Find(name);
                            if (k != nullptr)
-                               Store(n, *k, data(), a.value());
+                               CheckAndStore(n, *k, data(), a.value());
                            return k != nullptr;
                        })) {
                 if (type == 3 && std::strcmp(name, "EditingAngle") == 0)

@@ -576,6 +576,17 @@ TEST(CamXml, ReaderFailures)
         {R"(<Arcslot Editingangle="abc"/>)", R"(Editingangle="abc")"},
         {R"(<Arcslot Beginningangle="1e999"/>)", R"(Beginningangle="1e999")"},
         {R"(<Circle Editingangle="abc" Beginningangle="-"/>)", nullptr},
+        // Texts of an element and of a parameter that are not UTF-8.
+        {"<Circle ToolIdentifier=\"Fr\xE4ser\"/>", "ToolIdentifier: not a valid UTF-8 text"},
+        {"<Circle Depth=\"5[t\xFC]\"/>", "Depth: not a valid UTF-8 text"},
+        {"<Macro><Parameter Name=\"Fl\xFCgel\" Value=\"1\"/></Macro>", "Name: not a valid UTF-8 text"},
+        {"<Macro><Parameter Formula=\"a\xFC\" Value=\"1\"/></Macro>", "Formula: not a valid UTF-8 text"},
+        {"<Circle><Origin_Coordinatesystem><ReferencePosition><X Name=\"\xD8\"/></ReferencePosition>"
+         "</Origin_Coordinatesystem></Circle>",
+         "Name: not a valid UTF-8 text"},
+        {"<Circle ToolIdentifier=\"Fr\xC3\xA4ser\"><Macro/></Circle>"
+         "<Macro><Parameter Name=\"L\xC3\xA4nge\" Formula=\"\xC3\xA4+1\"/></Macro>",
+         nullptr},
     };
     for (const auto& c : elementValues) {
         SCOPED_TRACE(c.element);
