@@ -1,5 +1,6 @@
 #include "camdata/BarElement.h"
 
+#include <charconv>
 #include <typeinfo>
 
 #include "frame/GlobalMachineManager.h"
@@ -75,12 +76,39 @@ void CBarElement::FreeChildren()
     m_BasicElements.DeleteAll();
 }
 
+namespace {
+// The number as printf's "%0<width>ld" writes it: zeros ahead to the width,
+// the sign counted in it and standing before them.
+void AppendZeroPadded(std::string& out, long value, int width)
+{
+    const bool negative = value < 0;
+    const unsigned long magnitude =
+        negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    char digits[24];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, magnitude);
+    const int length = static_cast<int>(r.ptr - digits) + (negative ? 1 : 0);
+    if (negative)
+        out += '-';
+    if (length < width)
+        out.append(static_cast<std::size_t>(width - length), '0');
+    out.append(digits, r.ptr);
+}
+}  // namespace
+
+std::string CBarElement::FormatBgName(int elementTyp, long number, int duplex)
+{
+    std::string name(elementTyp == 1 ? "BGS" : "BGE");
+    AppendZeroPadded(name, number, 5);
+    name += '.';
+    AppendZeroPadded(name, duplex, 2);
+    return name;
+}
+
 std::string CBarElement::GetBgName() const
 {
     if (m_nElementTyp != 1 && m_nElementTyp != 2)
         return {};
-    return krv::Format("%s%05ld.%02d", m_nElementTyp == 1 ? "BGS" : "BGE", krv::Atol(m_strOptimizationNumber),
-                       m_nDuplexNumber);
+    return FormatBgName(m_nElementTyp, krv::Atol(m_strOptimizationNumber), m_nDuplexNumber);
 }
 
 std::string GetJobFilePath(const std::string& name)

@@ -24,6 +24,8 @@ public:
     // "%s%05ld.%02d": "BGS" (type 1) or "BGE" (type 2), optimisation number,
     // duplex number; "" for other types.
     std::string GetBgName() const;
+    // "%s%05ld.%02d" with "BGS" for type 1, "BGE" for any other.
+    static std::string FormatBgName(int elementTyp, long number, int duplex);
     // Job directory / name ".xml"; the name must be a bare file name.
     static std::string GetFilePathFromBgName(const std::string& bgName);
     bool AddMacro(std::unique_ptr<CNewMacro> macro, bool unused = false);

@@ -7,19 +7,6 @@
 #include "foundation/VbScript.h"
 #include "platform/Text.h"
 
-CCamParameter& CCamParameter::operator=(const CCamParameter& p)
-{
-    if (this != &p) {
-        Name = p.Name;
-        Value = p.Value;
-        Formula = p.Formula;
-        m_bFormulaError = p.m_bFormulaError;
-        Axis = p.Axis;
-        Unit = p.Unit;
-    }
-    return *this;
-}
-
 void CCamParameter::CreateValueFormulaString(std::string& out) const
 {
     out = Formula.empty() ? krv::Format("%.3f", Value) : krv::Format("%.3f[%s]", Value, Formula.c_str());

@@ -33,8 +33,26 @@ public:
     int Unit = kUnitNone;
 
     CCamParameter() = default;
-    CCamParameter(const CCamParameter& p) { *this = p; }
-    CCamParameter& operator=(const CCamParameter& p);
+    // Named, on the axis and of the unit, with the value and no formula.
+    CCamParameter(const krv::SharedText& name, int axis, int unit, double value)
+        : Name(name), Value(value), Axis(axis), Unit(unit)
+    {}
+    CCamParameter(const CCamParameter& p)
+        : Name(p.Name), Value(p.Value), Formula(p.Formula), m_bFormulaError(p.m_bFormulaError), Axis(p.Axis),
+          Unit(p.Unit)
+    {}
+    CCamParameter& operator=(const CCamParameter& p)
+    {
+        if (this != &p) {
+            Name = p.Name;
+            Value = p.Value;
+            Formula = p.Formula;
+            m_bFormulaError = p.m_bFormulaError;
+            Axis = p.Axis;
+            Unit = p.Unit;
+        }
+        return *this;
+    }
     ~CCamParameter() = default;
 
     // "%.3f[%s]" with a formula, "%.3f" without.

@@ -4,22 +4,21 @@
 
 namespace {
 // Every vector's coordinates share the three names.
-void InitCoordinate(CCamParameter& p, const krv::SharedText& name, int axis, double value)
+struct CoordinateNames {
+    krv::SharedText x{"X"}, y{"Y"}, z{"Z"};
+};
+[[gnu::always_inline]] inline const CoordinateNames& Names()
 {
-    p.Name = name;
-    p.Axis = axis;
-    p.Unit = CCamParameter::kUnitLength;
-    p.Value = value;
+    static const CoordinateNames names;
+    return names;
 }
 }  // namespace
 
 CCamVector::CCamVector()
-{
-    static const krv::SharedText x("X"), y("Y"), z("Z");
-    InitCoordinate(X, x, CCamParameter::kAxisX, 0.0);
-    InitCoordinate(Y, y, CCamParameter::kAxisY, 0.0);
-    InitCoordinate(Z, z, CCamParameter::kAxisZ, 0.0);
-}
+    : X(Names().x, CCamParameter::kAxisX, CCamParameter::kUnitLength, 0.0),
+      Y(Names().y, CCamParameter::kAxisY, CCamParameter::kUnitLength, 0.0),
+      Z(Names().z, CCamParameter::kAxisZ, CCamParameter::kUnitLength, 0.0)
+{}
 
 CCamVector::CCamVector(const CVektor& v) : CCamVector()
 {

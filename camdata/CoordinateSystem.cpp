@@ -59,9 +59,30 @@ void RotationAngles(const CVektor& stored, const CVektor& r, double& aOut, doubl
 }
 }  // namespace
 
+namespace {
+// The default orientation has always the same angles: computed once.
+const std::array<double, 3>& DefaultAngles()
+{
+    static const std::array<double, 3> kDefaultAngles = [] {
+        std::array<double, 3> angles{};
+        RotationAngles(CVektor(0, 0, -1), CVektor(1, 0, 0), angles[0], angles[1], angles[2]);
+        return angles;
+    }();
+    return kDefaultAngles;
+}
+}  // namespace
+
 CCoordinateSystem::CCoordinateSystem()
 {
-    SetDefault();
+    // What SetDefault gives, on vectors just made: their values are 0, their
+    // axes set and their formulas empty; the direction is -Z, the reference +X.
+    m_Identifer.Type = CCoordinateSystemIdentifer::kLocal;
+    DirectionVector.Z.Value = -1.0;
+    ReferenceVector.X.Value = 1.0;
+    const std::array<double, 3>& angles = DefaultAngles();
+    m_dA = angles[0];
+    m_dB = angles[1];
+    m_dC = angles[2];
     m_bAnglesValid = false;
 }
 
@@ -111,15 +132,10 @@ void CCoordinateSystem::SetDefault()
     DirectionVector.SetVector(kMinusZ);
     ReferenceVector.SetVector(kPlusX);
     ExpansionVector.SetVector(CVektor(0, 0, 0));
-    // The default orientation has always the same angles: computed once.
-    static const std::array<double, 3> kDefaultAngles = [] {
-        std::array<double, 3> angles{};
-        RotationAngles(CVektor(0, 0, -1), CVektor(1, 0, 0), angles[0], angles[1], angles[2]);
-        return angles;
-    }();
-    m_dA = kDefaultAngles[0];
-    m_dB = kDefaultAngles[1];
-    m_dC = kDefaultAngles[2];
+    const std::array<double, 3>& angles = DefaultAngles();
+    m_dA = angles[0];
+    m_dB = angles[1];
+    m_dC = angles[2];
     m_bAnglesValid = true;
 }
 

@@ -1,6 +1,7 @@
 #include "camdata/ElementIdentifer.h"
 
 #include <charconv>
+#include <cstring>
 
 std::string CElementIdentifer::FormID(const std::string& name, long number)
 {
@@ -9,11 +10,10 @@ std::string CElementIdentifer::FormID(const std::string& name, long number)
     // "%s.%ld" without a trip through printf.
     char digits[24];
     const auto r = std::to_chars(digits, digits + sizeof digits, number);
-    std::string id;
-    id.reserve(name.size() + 1 + static_cast<std::size_t>(r.ptr - digits));
-    id += name;
-    id += '.';
-    id.append(digits, r.ptr);
+    const std::size_t n = static_cast<std::size_t>(r.ptr - digits);
+    std::string id(name.size() + 1 + n, '.');
+    std::memcpy(id.data(), name.data(), name.size());
+    std::memcpy(id.data() + name.size() + 1, digits, n);
     return id;
 }
 

@@ -79,6 +79,26 @@ void AssignFromFile(Out& out, const char* utf8)
         out = krv::Utf8ToCp1252(utf8);
 }
 
+// Whether the text is UTF-8: its leading ASCII, valid as it stands, needs
+// no decoding.
+bool IsUtf8Text(const char* text)
+{
+    while (*text != 0 && static_cast<unsigned char>(*text) < 0x80)
+        ++text;
+    return *text == 0 || krv::IsValidUtf8(text);
+}
+
+// The text holds the file's text already, and it is plain ASCII: assigning
+// it would keep the text as it is.
+bool HoldsAscii(const krv::SharedText& held, const char* utf8)
+{
+    const std::string& t = held.str();
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (t[i] != utf8[i] || utf8[i] == 0 || static_cast<unsigned char>(utf8[i]) >= 0x80)
+            return false;
+    return utf8[t.size()] == 0;
+}
+
 // The NUL-terminated name equals the literal; stops at the first byte that
 // differs, so it never reads past the name's end.
 template <std::size_t N>
@@ -221,6 +241,30 @@ bool RealWithin(double v, const std::optional<krv::ValueRange>& range)
 template <class E>
 using Table = krv::FieldIndex<E>;
 
+// Finds a table's attributes as a file written in key order gives them: the
+// entry after the one found last is tried first, then the table's own look-up.
+template <class E>
+class TableCursor {
+public:
+    explicit TableCursor(const Table<E>& table)
+        : m_Table(table), m_Next(table.size() != 0 ? &*table.begin() : nullptr), m_End(m_Next + table.size())
+    {}
+    const E* Find(const char* name)
+    {
+        if (m_Next != m_End && m_Next->key[0] == name[0] && std::strcmp(m_Next->key, name) == 0)
+            return m_Next++;
+        const E* e = m_Table.Find(name);
+        if (e != nullptr)
+            m_Next = e + 1;
+        return e;
+    }
+
+private:
+    const Table<E>& m_Table;
+    const E* m_Next;
+    const E* m_End;
+};
+
 [[noreturn]] void BadValue(const char* node, const char* name, const char* value)
 {
     Fail(node, 0, krv::Format("%s=\"%s\" is not a valid value", name, value));
@@ -242,11 +286,34 @@ int IntOf(const char* node, const char* name, const char* value)
     return v;
 }
 
+// A lone digit, the most frequent number of a file: true with its value, as
+// the full reading gives it.
+bool LoneDigit(const char* text, int& value)
+{
+    if (text[0] < '0' || text[0] > '9' || text[1] != 0)
+        return false;
+    value = text[0] - '0';
+    return true;
+}
+
+// The same for an attribute of the element n, whose name a fault names.
+int IntOf(pugi::xml_node n, const char* name, const char* value)
+{
+    int v = 0;
+    return LoneDigit(value, v) ? v : IntOf(n.name(), name, value);
+}
+
+double RealOf(pugi::xml_node n, const char* name, const char* value)
+{
+    int v = 0;
+    return LoneDigit(value, v) ? static_cast<double>(v) : RealOf(n.name(), name, value);
+}
+
 // Stores the attribute's text into its field; a number that is not a whole
 // finite number within the attribute's bounds fails the read, naming the
 // attribute and its text.
 template <class E, class T>
-void Store(const char* node, const E& e, T& object, const char* value)
+void Store(pugi::xml_node node, const E& e, T& object, const char* value)
 {
     void* target = Target(e, object);
     switch (e.kind) {
@@ -254,8 +321,13 @@ void Store(const char* node, const E& e, T& object, const char* value)
     case Kind::SharedText: AssignFromFile(*static_cast<krv::SharedText*>(target), value); return;
     case Kind::Real: {
         double v = 0.0;
-        if (!ParseReal(value, v) || !RealWithin(v, e.range))
-            BadValue(node, e.key, value);
+        int digit = 0;
+        if (LoneDigit(value, digit))
+            v = digit;
+        else if (!ParseReal(value, v))
+            BadValue(node.name(), e.key, value);
+        if (!RealWithin(v, e.range))
+            BadValue(node.name(), e.key, value);
         *static_cast<double*>(target) = v;
         return;
     }
@@ -263,8 +335,8 @@ void Store(const char* node, const E& e, T& object, const char* value)
     case Kind::Integer:
     case Kind::Bool: {
         int v = 0;
-        if (!ParseInt(value, v) || !krv::InFieldRange(e, v))
-            BadValue(node, e.key, value);
+        if ((!LoneDigit(value, v) && !ParseInt(value, v)) || !krv::InFieldRange(e, v))
+            BadValue(node.name(), e.key, value);
         if (e.kind == Kind::Bool)
             *static_cast<bool*>(target) = v != 0;
         else
@@ -279,11 +351,28 @@ void Store(const char* node, const E& e, T& object, const char* value)
                                  bracket != nullptr ? static_cast<std::size_t>(bracket - value) : std::strlen(value));
         double v = 0.0;
         if (!NumberText(number.c_str()).empty() && (!ParseReal(number.c_str(), v) || !RealWithin(v, e.range)))
-            BadValue(node, e.key, value);
+            BadValue(node.name(), e.key, value);
         static_cast<CCamParameter*>(target)->GetValueFormulaFromString(FromFile(value));
         return;
     }
     }
+}
+
+// A text that is not UTF-8 would come out as '?' marks: the file is
+// damaged, not a text to take.
+void CheckUtf8(pugi::xml_node node, const char* name, const char* value)
+{
+    if (!IsUtf8Text(value))
+        Fail(node.name(), 0, std::string(name) + ": not a valid UTF-8 text");
+}
+
+// Store, a text checked first.
+template <class E, class T>
+void CheckAndStore(pugi::xml_node node, const E& e, T& object, const char* value)
+{
+    if (e.kind == Kind::Text || e.kind == Kind::SharedText || e.kind == Kind::Formula)
+        CheckUtf8(node, e.key, value);
+    Store(node, e, object, value);
 }
 
 std::string Text(Kind kind, void* source)
@@ -300,18 +389,27 @@ std::string Text(Kind kind, void* source)
     return {};
 }
 
+// The attributes of the table into the object, in the file's order; other
+// calls other(name, attribute) for each attribute the table does not hold.
+template <class E, class T, class Other>
+void ReadAttributes(pugi::xml_node node, const Table<E>& table, T& object, Other&& other)
+{
+    TableCursor<E> cursor(table);
+    for (pugi::xml_attribute a = node.first_attribute(); krv::IsAttribute(a); a = a.next_attribute()) {
+        const char* name = a.name();
+        const E* e = cursor.Find(name);
+        if (e == nullptr) {
+            other(name, a);
+        } else if (e->kind != Kind::WrittenInteger) {
+            CheckAndStore(node, *e, object, a.value());
+        }
+    }
+}
+
 template <class E, class T>
 void ReadAttributes(pugi::xml_node node, const Table<E>& table, T& object)
 {
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        if (const E* e = table.Find(a.name()); e != nullptr && e->kind != Kind::WrittenInteger) {
-            // A text that is not UTF-8 would come out as '?' marks: the file
-            // is damaged, not a text to take.
-            if ((e->kind == Kind::Text || e->kind == Kind::SharedText || e->kind == Kind::Formula) &&
-                !krv::IsValidUtf8(a.value()))
-                Fail(node.name(), 0, std::string(a.name()) + ": not a valid UTF-8 text");
-            Store(node.name(), *e, object, a.value());
-        }
+    ReadAttributes(node, table, object, [](const char*, pugi::xml_attribute) {});
 }
 
 template <class E, class T>
@@ -717,29 +815,40 @@ public:
     // The most frequent element of the file, matched by hand.
     void ReadParameter(pugi::xml_node n, CCamParameter& p)
     {
-        const char* element = n.name();  // for a fault's message
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        for (pugi::xml_attribute a = n.first_attribute(); krv::IsAttribute(a); a = a.next_attribute()) {
             const char* name = a.name();
             switch (name[0]) {
             case 'A':
                 if (NameIs(name, "Axis"))
-                    p.Axis = IntOf(element, name, a.value());
+                    p.Axis = IntOf(n, name, a.value());
                 break;
             case 'F':
-                if (NameIs(name, "Formula"))
-                    AssignFromFile(p.Formula, a.value());
+                if (NameIs(name, "Formula")) {
+                    // Most parameters have none.
+                    if (const char* value = a.value(); *value == 0) {
+                        p.Formula.clear();
+                    } else {
+                        CheckUtf8(n, name, value);
+                        AssignFromFile(p.Formula, value);
+                    }
+                }
                 break;
             case 'N':
-                if (NameIs(name, "Name"))
-                    AssignFromFile(p.Name, a.value());
+                if (NameIs(name, "Name")) {
+                    // A vector's coordinates come named as the file names them.
+                    if (const char* value = a.value(); !HoldsAscii(p.Name, value)) {
+                        CheckUtf8(n, name, value);
+                        AssignFromFile(p.Name, value);
+                    }
+                }
                 break;
             case 'U':
                 if (NameIs(name, "Unit"))
-                    p.Unit = IntOf(element, name, a.value());
+                    p.Unit = IntOf(n, name, a.value());
                 break;
             case 'V':
                 if (NameIs(name, "Value"))
-                    p.Value = RealOf(element, name, a.value());
+                    p.Value = RealOf(n, name, a.value());
                 break;
             default: break;
             }
@@ -750,7 +859,7 @@ public:
 
     void ReadVector(pugi::xml_node n, CCamVector& v)
     {
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        for (pugi::xml_node c = n.first_child(); krv::IsNode(c); c = c.next_sibling()) {
             const char* name = c.name();
             if (name[0] == 0 || name[1] != 0)
                 continue;
@@ -767,32 +876,52 @@ public:
     // must name one of the bar's planes.
     void ReadSystem(pugi::xml_node n, CCoordinateSystem& s, const CCoordinateSystem* defaultReference)
     {
-        ReadAttributes(n, SystemTable(), s);
-        if (pugi::xml_attribute r = n.attribute("Righthand-System"))
-            s.SetRightHanded(krv::Atoi(r.value()) != 0);
+        // The first "Righthand-System" counts, taken once the table's
+        // attributes are in.
+        const char* rightHanded = nullptr;
+        ReadAttributes(n, SystemTable(), s, [&](const char* name, pugi::xml_attribute a) {
+            if (rightHanded == nullptr && std::strcmp(name, "Righthand-System") == 0)
+                rightHanded = a.value();
+        });
+        if (rightHanded != nullptr)
+            s.SetRightHanded(krv::Atoi(rightHanded) != 0);
         s.ExpansionVector.SetVector(CVektor(0, 0, 0));
         const CCoordinateSystem* reference = defaultReference;
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element)
-                continue;
-            const char first = c.name()[0];
-            if (first == 'R' && Is(c, "ReferencePosition")) {
-                ReadVector(c, s.ReferencePosition);
-            } else if (first == 'D' && Is(c, "DirectionVector")) {
-                ReadVector(c, s.DirectionVector);
-            } else if (first == 'R' && Is(c, "ReferenceVector")) {
-                ReadVector(c, s.ReferenceVector);
-            } else if (first == 'E' && Is(c, "ExpansionVector")) {
-                ReadVector(c, s.ExpansionVector);
-            } else if (Is(c, "Identifer_Data")) {
-                ReadAttributes(c, IdentiferTable(), s.Identifer());
-            } else if (Is(c, "Reference_Identifer_Data")) {
-                CCoordinateSystemIdentifer id;
-                ReadAttributes(c, IdentiferTable(), id);
-                reference = m_Bar.ProgrammingPlanes().GetCoordinateSystemFromIdentifer(id);
-                if (reference == nullptr)
-                    Fail("Coordinatesystem", 1);
+        const Table<Attr<CCoordinateSystemIdentifer>>& identifers = IdentiferTable();
+        for (pugi::xml_node c = n.first_child(); krv::IsNode(c); c = c.next_sibling()) {
+            // Each name once; only an element of the name counts.
+            const char* name = c.name();
+            CCamVector* vector = nullptr;
+            switch (name[0]) {
+            case 'R':
+                if (NameIs(name, "ReferencePosition"))
+                    vector = &s.ReferencePosition;
+                else if (NameIs(name, "ReferenceVector"))
+                    vector = &s.ReferenceVector;
+                else if (NameIs(name, "Reference_Identifer_Data") && c.type() == pugi::node_element) {
+                    CCoordinateSystemIdentifer id;
+                    ReadAttributes(c, identifers, id);
+                    reference = m_Bar.ProgrammingPlanes().GetCoordinateSystemFromIdentifer(id);
+                    if (reference == nullptr)
+                        Fail("Coordinatesystem", 1);
+                }
+                break;
+            case 'D':
+                if (NameIs(name, "DirectionVector"))
+                    vector = &s.DirectionVector;
+                break;
+            case 'E':
+                if (NameIs(name, "ExpansionVector"))
+                    vector = &s.ExpansionVector;
+                break;
+            case 'I':
+                if (NameIs(name, "Identifer_Data") && c.type() == pugi::node_element)
+                    ReadAttributes(c, identifers, s.Identifer());
+                break;
+            default: break;
             }
+            if (vector != nullptr && c.type() == pugi::node_element)
+                ReadVector(c, *vector);
         }
         // The caller computes the angles once the reference is final.
         s.SetReferenceSystem(reference);
@@ -853,16 +982,18 @@ public:
         XmlElement x{e.get()};
         bool hasEditing = false, hasStart = false;
         CBasicElementDataSet& ds = e->m_DataSet;
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        TableCursor<Attr<CNewBasicElement>> elementTable(ElementTable());
+        TableCursor<Attr<DS>> dataSetTable(DataSetBaseTable());
+        for (pugi::xml_attribute a = n.first_attribute(); krv::IsAttribute(a); a = a.next_attribute()) {
             const char* name = a.name();
-            if (const Attr<CNewBasicElement>* el = ElementTable().Find(name)) {
-                Store(n.name(), *el, *e, a.value());
-            } else if (const Attr<DS>* d = DataSetBaseTable().Find(name)) {
-                Store(n.name(), *d, ds, a.value());
+            if (const Attr<CNewBasicElement>* el = elementTable.Find(name)) {
+                CheckAndStore(n, *el, *e, a.value());
+            } else if (const Attr<DS>* d = dataSetTable.Find(name)) {
+                CheckAndStore(n, *d, ds, a.value());
             } else if (WithKindTable(ds, type, [&](const auto& kind, auto data) {
                            const auto* k = kind.Find(name);
                            if (k != nullptr)
-                               Store(n.name(), *k, data(), a.value());
+                               CheckAndStore(n, *k, data(), a.value());
                            return k != nullptr;
                        })) {
                 if (type == 3 && std::strcmp(name, "EditingAngle") == 0)
@@ -872,9 +1003,9 @@ public:
             } else if (std::strcmp(name, "ElementID") == 0) {
                 e->SetID(FromFile(a.value()), -1, nullptr);
             } else if (const Attr<XmlElement>* c = CounterSinkTable().Find(name)) {
-                Store(n.name(), *c, x, a.value());
+                Store(n, *c, x, a.value());
             } else if (const Attr<XmlElement>* o = type == 3 ? LegacyArcslotTable().Find(name) : nullptr) {
-                Store(n.name(), *o, x, a.value());
+                Store(n, *o, x, a.value());
             }
         }
         if (type == 3) {
@@ -1361,7 +1492,7 @@ bool CXmlBarElement::CreateFullBgName(std::string& out) const
     const long n = krv::Atol(m_strOptimizationNumber);
     if (n > 99999)
         return false;
-    out = krv::Format("%s%05ld.%02d", m_nElementTyp == 1 ? "BGS" : "BGE", n, m_nDuplexNumber);
+    out = FormatBgName(m_nElementTyp, n, m_nDuplexNumber);
     return true;
 }
 

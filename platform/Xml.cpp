@@ -64,26 +64,26 @@ int LineOfOffset(std::string_view bytes, std::ptrdiff_t offset)
 
 // The deepest nesting of elements in the tree, walked without recursion (parser and
 // walk both keep their place in the tree itself). Stops once past limit. Only
-// elements hold children, so the walk goes down into elements alone.
+// elements (and the document) hold children, so the walk goes down wherever
+// there is a child, and a node's type is asked only where it would be the
+// deepest yet.
 int NestingDepth(const pugi::xml_node& root, int limit)
 {
     int depth = 1, deepest = 0;
     pugi::xml_node node = root.first_child();
-    while (node) {
-        if (node.type() == pugi::node_element) {
-            if (depth > deepest) {
-                deepest = depth;
-                if (deepest > limit)
-                    break;
-            }
-            if (const pugi::xml_node child = node.first_child()) {
-                node = child;
-                ++depth;
-                continue;
-            }
+    while (IsNode(node)) {
+        if (depth > deepest && node.type() == pugi::node_element) {
+            deepest = depth;
+            if (deepest > limit)
+                break;
+        }
+        if (const pugi::xml_node child = node.first_child(); IsNode(child)) {
+            node = child;
+            ++depth;
+            continue;
         }
         for (;;) {
-            if (const pugi::xml_node next = node.next_sibling()) {
+            if (const pugi::xml_node next = node.next_sibling(); IsNode(next)) {
                 node = next;
                 break;
             }

@@ -12,11 +12,13 @@
 // through XPathVars, so that a quote in the value cannot change the query.
 // A malformed path selects nothing; it never throws.
 
+#include <bit>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,21 @@ namespace krv {
 
 // Variables for $name references in a path: name and value (Windows-1252).
 using XPathVars = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+
+// Whether a handle refers to a node (an attribute): the answer of the
+// handle's own `if (node)`, without a call into the library. A handle is one
+// pointer, null for none.
+inline bool IsNode(pugi::xml_node node) noexcept
+{
+    static_assert(sizeof(pugi::xml_node) == sizeof(const void*) && std::is_trivially_copyable_v<pugi::xml_node>);
+    return std::bit_cast<const void*>(node) != nullptr;
+}
+inline bool IsAttribute(pugi::xml_attribute attribute) noexcept
+{
+    static_assert(sizeof(pugi::xml_attribute) == sizeof(const void*) &&
+                  std::is_trivially_copyable_v<pugi::xml_attribute>);
+    return std::bit_cast<const void*>(attribute) != nullptr;
+}
 
 // Deepest element nesting that a loaded document may have. No file of the
 // module comes near it; a deeper one is refused, so that no reader that walks

@@ -422,6 +422,42 @@ TEST(CamXml, ReaderRules)
     EXPECT_EQ(empty.m_nEmptyBar, 1);
 }
 
+TEST(CamXml, PlaneAttributesAndCoordinateNamesReadAsGiven)
+{
+    // A coordinate's name as the file gives it (a vector's coordinates come
+    // named X, Y and Z); the first Righthand-System counts.
+    const struct {
+        const char* attributes;
+        const char* name;
+        const char* readName;
+        bool rightHanded;
+        int zeroPoint;
+    } cases[] = {
+        {R"(Righthand-System="1")", "X", "X", true, 0},
+        {R"(Righthand-System="0" Zero_Point_Index="2")", "", "", false, 2},
+        {R"(Righthand-System="1" Righthand-System="0")", "Xa", "Xa", true, 0},
+        {R"(Zero_Point_Index="3" Righthand-System="0" Righthand-System="1")", "X\xC3\xA4", "X\xE4", false, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        CConvertBarElement b = ReadText(std::string(kHead) + R"(<Article Name="101070"/>
+  <Programming_Planes><Coordinatesystem )" +
+                                        c.attributes +
+                                        R"(><Identifer_Data Identifer="7" Name="eigen" Type="8"/>
+    <ReferencePosition><X Name=")" + c.name +
+                                        R"(" Value="5"/><Y Value="12"/></ReferencePosition></Coordinatesystem>
+  </Programming_Planes></Bar>)");
+        ASSERT_EQ(b.ProgrammingPlanes().GetSize(), 8);
+        const CCoordinateSystem& plane = *b.ProgrammingPlanes()[7];
+        EXPECT_EQ(plane.ReferencePosition.X.Name, c.readName);
+        EXPECT_EQ(plane.ReferencePosition.X.Value, 5.0);
+        EXPECT_EQ(plane.ReferencePosition.Y.Name, "Y");
+        EXPECT_EQ(plane.ReferencePosition.Y.Value, 12.0);
+        EXPECT_EQ(plane.IsRightHanded(), c.rightHanded);
+        EXPECT_EQ(plane.GetZeroPointIndex(), c.zeroPoint);
+    }
+}
+
 TEST(CamXml, NumbersReadAsTheWholeText)
 {
     // A number is the whole text: it comes out as atof gives it, down to the
@@ -540,6 +576,17 @@ TEST(CamXml, ReaderFailures)
         {R"(<Arcslot Editingangle="abc"/>)", R"(Editingangle="abc")"},
         {R"(<Arcslot Beginningangle="1e999"/>)", R"(Beginningangle="1e999")"},
         {R"(<Circle Editingangle="abc" Beginningangle="-"/>)", nullptr},
+        // Texts of an element and of a parameter that are not UTF-8.
+        {"<Circle ToolIdentifier=\"Fr\xE4ser\"/>", "ToolIdentifier: not a valid UTF-8 text"},
+        {"<Circle Depth=\"5[t\xFC]\"/>", "Depth: not a valid UTF-8 text"},
+        {"<Macro><Parameter Name=\"Fl\xFCgel\" Value=\"1\"/></Macro>", "Name: not a valid UTF-8 text"},
+        {"<Macro><Parameter Formula=\"a\xFC\" Value=\"1\"/></Macro>", "Formula: not a valid UTF-8 text"},
+        {"<Circle><Origin_Coordinatesystem><ReferencePosition><X Name=\"\xD8\"/></ReferencePosition>"
+         "</Origin_Coordinatesystem></Circle>",
+         "Name: not a valid UTF-8 text"},
+        {"<Circle ToolIdentifier=\"Fr\xC3\xA4ser\"><Macro/></Circle>"
+         "<Macro><Parameter Name=\"L\xC3\xA4nge\" Formula=\"\xC3\xA4+1\"/></Macro>",
+         nullptr},
     };
     for (const auto& c : elementValues) {
         SCOPED_TRACE(c.element);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "camdata/TwinCoordinateSystem.h"
@@ -43,6 +45,34 @@ TEST(CoordinateSystem, DefaultSystem)
     EXPECT_EQ(turned.GetA(), computed.GetA());
     EXPECT_EQ(turned.GetB(), computed.GetB());
     EXPECT_EQ(turned.GetC(), computed.GetC());
+
+    // A system just made holds what SetDefault gives, its angles not valid.
+    turned.ReferencePosition.X.Formula = "a+1";
+    turned.DirectionVector.Y.Formula = "b";
+    turned.SetDefault();
+    EXPECT_FALSE(s.AnglesValid());
+    EXPECT_EQ(s.GetIdentifer().Type, turned.GetIdentifer().Type);
+    EXPECT_EQ(s.IsRightHanded(), turned.IsRightHanded());
+    EXPECT_EQ(s.GetReferenceSystem(), turned.GetReferenceSystem());
+    EXPECT_EQ(s.Zero_Point_Index, turned.Zero_Point_Index);
+    EXPECT_EQ(s.GetA(), turned.GetA());
+    EXPECT_EQ(s.GetB(), turned.GetB());
+    EXPECT_EQ(s.GetC(), turned.GetC());
+    const std::array<std::pair<const CCamVector*, const CCamVector*>, 4> vectors{{
+        {&s.ReferencePosition, &turned.ReferencePosition},
+        {&s.DirectionVector, &turned.DirectionVector},
+        {&s.ReferenceVector, &turned.ReferenceVector},
+        {&s.ExpansionVector, &turned.ExpansionVector},
+    }};
+    for (const auto& [made, reset] : vectors)
+        for (const auto& [m, r] : {std::pair{&made->X, &reset->X}, {&made->Y, &reset->Y}, {&made->Z, &reset->Z}}) {
+            EXPECT_EQ(m->Name, r->Name);
+            EXPECT_EQ(m->Value, r->Value);
+            EXPECT_EQ(std::signbit(m->Value), std::signbit(r->Value));
+            EXPECT_EQ(m->Formula, r->Formula);
+            EXPECT_EQ(m->Axis, r->Axis);
+            EXPECT_EQ(m->Unit, r->Unit);
+        }
 }
 
 // The standard planes of a bar 6000 long on a profile 50 wide and 80 high.
