@@ -554,8 +554,8 @@ namespace {
 // E, V) bound to a caller's table is written through: such a pass is not
 // kept. The own tables are kept as shares of the records read: a shared
 // record is never changed, so a table that still reads the same record is
-// equal without comparing its fields; any other is compared by its spread
-// value first, worked out when it is needed.
+// equal without comparing its fields; any other is compared field by field,
+// which stops at the first parameter that differs.
 struct GraphikLaufEingaben {
     static constexpr int kEigene = 9;  // T0..T7 and the system parameters
     static constexpr int kKeine = -1;  // an empty slot
@@ -574,11 +574,10 @@ struct GraphikLaufEingaben {
     int einheitenseite = 0;
     std::array<std::uint64_t, 6> bereich{};  // drawing range minimum and maximum, as bits
     std::array<int, ParameterTabellen::kSlotAnzahl> slots{};
-    std::array<bool, kEigene> gelesen{};                          // by the slots
-    std::array<CParameterTabelle, kEigene> eigene;                // the ones read
-    std::array<std::optional<CParameterArray>, 3> kopiert;        // slots W, G, P bound to a caller's table
-    std::uint64_t streuwert = 0;                                  // of all but the tables
-    std::array<std::uint64_t, kEigene + 3> tabellenStreuwerte{};  // of eigene, then of kopiert
+    std::array<bool, kEigene> gelesen{};                    // by the slots
+    std::array<CParameterTabelle, kEigene> eigene;          // the ones read
+    std::array<std::optional<CParameterArray>, 3> kopiert;  // slots W, G, P bound to a caller's table
+    std::uint64_t streuwert = 0;                            // of all but the tables
 };
 
 constexpr ParameterTabellen::Slot kKopierteSlots[3] = {ParameterTabellen::W, ParameterTabellen::G,
@@ -593,16 +592,6 @@ bool DirektGelesen(int slot)
 std::uint64_t Mischen(std::uint64_t h, std::uint64_t v)
 {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    return h;
-}
-
-std::uint64_t TabellenStreuwert(std::uint64_t h, const CParameterArray& t)
-{
-    h = Mischen(h, t.size());
-    for (const CParameterEintrag& p : t)
-        h = Mischen(h, std::bit_cast<std::uint64_t>(p.m_dWert) ^
-                           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.m_nEinheit)) << 48) ^
-                           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.m_nAchse)) << 32));
     return h;
 }
 
@@ -638,18 +627,11 @@ bool CBasisEintrag::GraphikNeuAuswerten()
         return k < 8 ? m_T[static_cast<size_t>(k)] : m_Systemparameter;
     };
     auto eigeneTabelle = [&](int k) -> const CParameterArray& { return eigene(k).Lesen(); };
-    // The table read by position i of the spread values, and that value,
-    // worked out once per call.
+    // The table read by position i of the kept tables: eigene, then kopiert.
     auto gelesenerTabelle = [&](size_t i) -> const CParameterArray& {
         return i < GraphikLaufEingaben::kEigene
                    ? eigeneTabelle(static_cast<int>(i))
                    : *m_Umgebung.m_pTabellen[kKopierteSlots[i - GraphikLaufEingaben::kEigene]].Lesen();
-    };
-    std::array<std::optional<std::uint64_t>, GraphikLaufEingaben::kEigene + 3> streuwerteJetzt;
-    auto streuwertJetzt = [&](size_t i) {
-        if (!streuwerteJetzt[i])
-            streuwerteJetzt[i] = TabellenStreuwert(0, gelesenerTabelle(i));
-        return *streuwerteJetzt[i];
     };
     // The inputs of this pass, without the tables and their spread values;
     // none when the pass is not one to keep.
@@ -733,9 +715,6 @@ bool CBasisEintrag::GraphikNeuAuswerten()
             vergleichen[t] = a.gelesen[t] && !a.eigene[t].TeiltMit(eigene(static_cast<int>(t)));
         for (size_t j = 0; j < 3; ++j)
             vergleichen[GraphikLaufEingaben::kEigene + j] = a.kopiert[j].has_value();
-        for (size_t i = 0; i < vergleichen.size(); ++i)
-            if (vergleichen[i] && a.tabellenStreuwerte[i] != streuwertJetzt(i))
-                return false;
         for (size_t i = 0; i < vergleichen.size(); ++i) {
             const CParameterArray& behalten =
                 i < GraphikLaufEingaben::kEigene ? a.eigene[i].Lesen() : *a.kopiert[i - GraphikLaufEingaben::kEigene];
@@ -776,16 +755,11 @@ bool CBasisEintrag::GraphikNeuAuswerten()
     if (behalten) {
         neu.emplace();
         for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
-            if (eingaben.gelesen[static_cast<size_t>(t)]) {
+            if (eingaben.gelesen[static_cast<size_t>(t)])
                 eingaben.eigene[static_cast<size_t>(t)] = eigene(t);
-                eingaben.tabellenStreuwerte[static_cast<size_t>(t)] = streuwertJetzt(static_cast<size_t>(t));
-            }
         for (size_t j = 0; j < 3; ++j)
-            if (eingaben.slots[kKopierteSlots[j]] == GraphikLaufEingaben::kFremd) {
+            if (eingaben.slots[kKopierteSlots[j]] == GraphikLaufEingaben::kFremd)
                 eingaben.kopiert[j] = *m_Umgebung.m_pTabellen[kKopierteSlots[j]].Lesen();
-                eingaben.tabellenStreuwerte[GraphikLaufEingaben::kEigene + j] =
-                    streuwertJetzt(GraphikLaufEingaben::kEigene + j);
-            }
     }
     const CFehlerDaten fehlerVorher = m_FehlerInfo.m_FehlerDaten;
     const int statusVorher = m_nStatus;
