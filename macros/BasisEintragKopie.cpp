@@ -21,7 +21,7 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::NeuAuswerten(std::unique_ptr<CBasi
     satz.m_pOffset = offset.get();
     satz.m_pBasis = basis.get();
     copy->m_nAusgeschlossen = -1;
-    const bool ok = copy->Auswerten(satz, nullptr, true, rebindUnit);
+    const bool ok = copy->AuswertenMit(satz, nullptr, true, rebindUnit, true);
     if (!ok && copy->m_nStatus < 3) {
         copy->m_nStatus = 3;
         copy->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrCopyInvalidOrGraphicMirrorNoColon;
