@@ -4,26 +4,6 @@
 
 namespace krv {
 
-SharedText& SharedText::operator=(const SharedText& other) noexcept
-{
-    if (m_pNode != other.m_pNode) {
-        other.Hold();
-        Release();
-        m_pNode = other.m_pNode;
-    }
-    return *this;
-}
-
-SharedText& SharedText::operator=(SharedText&& other) noexcept
-{
-    if (this != &other) {
-        Release();
-        m_pNode = other.m_pNode;
-        other.m_pNode = nullptr;
-    }
-    return *this;
-}
-
 SharedText& SharedText::assign(std::string_view text)
 {
     // The same text again keeps the node it may share (a file read into a

@@ -22,8 +22,26 @@ public:
     SharedText(const char* text) { Take(std::string_view(text)); }
     SharedText(const SharedText& other) noexcept : m_pNode(other.m_pNode) { Hold(); }
     SharedText(SharedText&& other) noexcept : m_pNode(other.m_pNode) { other.m_pNode = nullptr; }
-    SharedText& operator=(const SharedText& other) noexcept;
-    SharedText& operator=(SharedText&& other) noexcept;
+    // Inline: records of the CAM model take their names this way by the
+    // hundred thousand, most into a text that is still empty.
+    SharedText& operator=(const SharedText& other) noexcept
+    {
+        if (m_pNode != other.m_pNode) {
+            other.Hold();
+            Release();
+            m_pNode = other.m_pNode;
+        }
+        return *this;
+    }
+    SharedText& operator=(SharedText&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            m_pNode = other.m_pNode;
+            other.m_pNode = nullptr;
+        }
+        return *this;
+    }
     SharedText& operator=(std::string_view text) { return assign(text); }
     SharedText& operator=(const std::string& text) { return assign(text); }
     SharedText& operator=(const char* text) { return assign(std::string_view(text)); }
