@@ -11,7 +11,7 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::KopieNeuAuswerten(bool rebindUnit)
 std::unique_ptr<CBasisEintrag> CBasisEintrag::NeuAuswerten(std::unique_ptr<CBasisEintrag> copy, bool rebindUnit)
 {
     krv::GelieheneTabelle arbeit, offset, system, basis;
-    (*arbeit).assign(24, CParameterEintrag());
+    ParameterTabelleVorbelegen(*arbeit, 24);
     *offset = copy->m_T[7];
     *system = copy->GetSystemparameter();
     *basis = copy->m_T[5];

@@ -69,7 +69,7 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
         if (!HatDoppelpunkt(line))
             return Fehler(krv::kErrGraphicElementCountNoColon, 2, {}, {}, line), 1;
         n = static_cast<size_t>(std::clamp(Atoi(Wert(line)), 0, 3000));
-        Nc().assign(n, CParameterEintrag());
+        ParameterTabelleVorbelegen(Nc(), n);
     }
     size_t i = 0;
     double pendingX = 0.0;
@@ -173,7 +173,7 @@ int Leser::GraphikBereichLesen(std::string& line, bool& hatZeile)
     if (!Beginnt(line, kVerfahrbereich))
         return Fehler(krv::kErrDrawingRangeNoRangeLine, 2, {}, {}, line), 1;
     CParameterArray& nc = Nc();
-    nc.assign(6, CParameterEintrag());
+    ParameterTabelleVorbelegen(nc, 6);
     int i = 0;
     bool eof = false;
     const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
@@ -250,7 +250,7 @@ int Leser::GraphikBlockParser(std::string& line, bool& hatZeile)
         for (const GraphikTyp& t : kBlockTypen)
             if (blk.m_strName == t.wort)
                 typ = t.typ;
-        Nc().assign(static_cast<size_t>(std::max(blk.m_nM, 0)), CParameterEintrag());
+        ParameterTabelleVorbelegen(Nc(), static_cast<size_t>(std::max(blk.m_nM, 0)));
         // The element reads the block's own lines, then the group's rest.
         const size_t resume = cursor_.Position();
         cursor_.SetPosition(static_cast<size_t>(std::max(blk.m_nDateiPosition, 0)));
@@ -773,7 +773,7 @@ bool CBasisEintrag::GraphikNeuAuswerten()
     if (a != nullptr)
         *arbeit = *a;
     else
-        (*arbeit).assign(24, CParameterEintrag());
+        ParameterTabelleVorbelegen(*arbeit, 24);
     *system = s != nullptr ? *s : GetSystemparameter();
     *offset = o != nullptr ? *o : m_T[7].Lesen();
     *basis = m_T[5];
