@@ -2,7 +2,7 @@
 // and machining units: main pass, graphic pass, disc-cutter variant and unit
 // switch.
 
-#include <optional>
+#include <memory>
 
 #include "frame/GlobalMachineManager.h"
 #include "machine/MachineData_Krv.h"
@@ -21,8 +21,9 @@ bool CBasisEintrag::AuswertenMit(const BasisParameterSatz& satz, const char* des
                                  bool rebindUnit, bool tabellenVomEintrag)
 {
     // The entry as it stood with swivel angles before the disc-cutter variant
-    // (made only when that variant runs).
-    std::optional<CBasisEintrag> kept;
+    // (made only when that variant runs; on the heap, so that a run without
+    // it does not clear the room of a whole entry).
+    std::unique_ptr<CBasisEintrag> kept;
     CGlobalMachineManager* m = g_pGlobalMachineManager;
     if (m_nMaschinenTyp == 0 || m == nullptr)
         return false;
@@ -124,8 +125,12 @@ bool CBasisEintrag::AuswertenMit(const BasisParameterSatz& satz, const char* des
             if (!success && positions > 0 && toolType == 4 && allowDiscCutterVariant && !switched) {
                 switch19();
                 switched = true;
-                if ((!kept || kept->m_Schwenkwinkel.empty()) && !m_Schwenkwinkel.empty())
-                    kept = *this;
+                if ((!kept || kept->m_Schwenkwinkel.empty()) && !m_Schwenkwinkel.empty()) {
+                    if (kept)
+                        *kept = *this;
+                    else
+                        kept = std::make_unique<CBasisEintrag>(*this);
+                }
                 continue;
             }
             break;
