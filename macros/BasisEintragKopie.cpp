@@ -8,12 +8,22 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::KopieNeuAuswerten(bool rebindUnit)
     return NeuAuswerten(std::make_unique<CBasisEintrag>(*this), rebindUnit);
 }
 
+namespace {
+// The offset and system tables of a part's entries are mostly equal, and a
+// lent table holds the one of its last loan: an equal one is not copied.
+void Uebernehmen(CParameterArray& ziel, const CParameterArray& table)
+{
+    if (!GleicheParameterTabellen(ziel, table))
+        ziel = table;
+}
+}  // namespace
+
 std::unique_ptr<CBasisEintrag> CBasisEintrag::NeuAuswerten(std::unique_ptr<CBasisEintrag> copy, bool rebindUnit)
 {
     krv::GelieheneTabelle arbeit, offset, system, basis;
     ParameterTabelleVorbelegen(*arbeit, 24);
-    *offset = copy->m_T[7];
-    *system = copy->GetSystemparameter();
+    Uebernehmen(*offset, copy->m_T[7]);
+    Uebernehmen(*system, copy->GetSystemparameter());
     *basis = copy->m_T[5];
     BasisParameterSatz satz;
     satz.m_pArbeit = arbeit.get();
