@@ -652,11 +652,12 @@ bool CBasisEintrag::GraphikNeuAuswerten()
             int code = GraphikLaufEingaben::kKeine;
             if (!slot.Leer()) {
                 code = GraphikLaufEingaben::kFremd;
-                if (slot.Eigene() == &m_Systemparameter)
+                const CParameterTabelle* own = slot.Eigene();
+                const std::less<const CParameterTabelle*> before;
+                if (own == &m_Systemparameter)
                     code = 8;
-                for (int t = 0; t < 8; ++t)
-                    if (slot.Eigene() == &m_T[static_cast<size_t>(t)])
-                        code = t;
+                else if (own != nullptr && !before(own, m_T.data()) && before(own, m_T.data() + m_T.size()))
+                    code = static_cast<int>(own - m_T.data());
             }
             if (code == GraphikLaufEingaben::kFremd && DirektGelesen(i))
                 return false;
