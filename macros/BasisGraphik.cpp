@@ -514,7 +514,7 @@ int CBasisEintrag::GraphikAuswerten(const BasisParameterSatz& satz, int level)
     krv::basis::Leser leser(*this, satz);
     // The pass collects its coordinates in a buffer of its own, so the NC
     // parameters of the main pass stay as they were.
-    krv::GelieheneTabelle puffer;
+    krv::GelieheneTabelle puffer(krv::GelieheneTabelle::Zweck::Puffer);
     (*puffer).clear();
     CParameterArray* const r8 = m_Umgebung.Tabelle(ParameterTabellen::U);
     m_Umgebung.Tabelle(ParameterTabellen::U) = puffer.get();
