@@ -22,6 +22,8 @@ public:
     SharedText(const char* text) { Take(std::string_view(text)); }
     SharedText(const SharedText& other) noexcept : m_pNode(other.m_pNode) { Hold(); }
     SharedText(SharedText&& other) noexcept : m_pNode(other.m_pNode) { other.m_pNode = nullptr; }
+    // Inline: records of the CAM model take their names this way by the
+    // hundred thousand, most into a text that is still empty.
     SharedText& operator=(const SharedText& other) noexcept
     {
         if (m_pNode != other.m_pNode) {

@@ -2,7 +2,7 @@
 // and machining units: main pass, graphic pass, disc-cutter variant and unit
 // switch.
 
-#include <optional>
+#include <memory>
 
 #include "frame/GlobalMachineManager.h"
 #include "machine/MachineData_Krv.h"
@@ -14,9 +14,16 @@
 bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* describing, bool allowDiscCutterVariant,
                               bool rebindUnit)
 {
+    return AuswertenMit(satz, describing, allowDiscCutterVariant, rebindUnit, false);
+}
+
+bool CBasisEintrag::AuswertenMit(const BasisParameterSatz& satz, const char* describing, bool allowDiscCutterVariant,
+                                 bool rebindUnit, bool tabellenVomEintrag)
+{
     // The entry as it stood with swivel angles before the disc-cutter variant
-    // (made only when that variant runs).
-    std::optional<CBasisEintrag> kept;
+    // (made only when that variant runs; on the heap, so that a run without
+    // it does not clear the room of a whole entry).
+    std::unique_ptr<CBasisEintrag> kept;
     CGlobalMachineManager* m = g_pGlobalMachineManager;
     if (m_nMaschinenTyp == 0 || m == nullptr)
         return false;
@@ -45,8 +52,14 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
         if (retry)
             m_nEinheit = -1;
     }
-    SetOffsetparameter(*satz.m_pOffset);
-    SetSystemparameter(system);
+    // A table equal to the entry's own leaves it as it is (an empty one is
+    // taken all the same).
+    if (!tabellenVomEintrag || m_T[7].empty())
+        SetOffsetparameter(*satz.m_pOffset);
+    if (!tabellenVomEintrag || m_Systemparameter.empty())
+        SetSystemparameter(system);
+    // Until the first run the base table is the entry's T5 still.
+    bool basisWieT5 = tabellenVomEintrag;
     m_ToolData.ResetFoundToolPlace();
     m_ToolData.ResetAlternativeToolPlace();
     const bool krv = m->GetRealMachineID().IsKRV();
@@ -61,7 +74,9 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
                 m_ToolData.ResetToolPlace(this);
                 m_ToolData.ResetCheckedToolPlace();
                 m_ToolData.SetSelectedPlacePointer(nullptr);
-                m_T[5] = basis;
+                if (!basisWieT5 || m_T[5].empty())
+                    m_T[5] = basis;
+                basisWieT5 = false;
                 if (m_nEinheit != -1 && !WerkzeugplaetzeSammeln(0)) {
                     system[19].m_dWert = 0.0;
                     return false;
@@ -110,8 +125,12 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
             if (!success && positions > 0 && toolType == 4 && allowDiscCutterVariant && !switched) {
                 switch19();
                 switched = true;
-                if ((!kept || kept->m_Schwenkwinkel.empty()) && !m_Schwenkwinkel.empty())
-                    kept = *this;
+                if ((!kept || kept->m_Schwenkwinkel.empty()) && !m_Schwenkwinkel.empty()) {
+                    if (kept)
+                        *kept = *this;
+                    else
+                        kept = std::make_unique<CBasisEintrag>(*this);
+                }
                 continue;
             }
             break;

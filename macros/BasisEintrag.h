@@ -696,6 +696,11 @@ private:
     struct OhneGraphik {};
     CBasisEintrag(const CBasisEintrag& other, OhneGraphik);
     void Kopieren(const CBasisEintrag& other, bool mitMaschinenanpassung, bool mitGraphik = true);
+    // Auswerten; with tabellenVomEintrag the offset, system and base tables of
+    // satz hold what the entry's own T7, system parameters and T5 hold, so the
+    // entry does not take them again before the first run.
+    bool AuswertenMit(const BasisParameterSatz& satz, const char* describing, bool allowDiscCutterVariant,
+                      bool rebindUnit, bool tabellenVomEintrag);
     // ziel takes the table, sharing the record of an equal one taken lately.
     void TabelleUebernehmen(CParameterTabelle& ziel, const CParameterArray& table,
                             krv::RecentShares<CParameterArray, 4>& zuletzt);

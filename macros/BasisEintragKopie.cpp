@@ -8,12 +8,22 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::KopieNeuAuswerten(bool rebindUnit)
     return NeuAuswerten(std::make_unique<CBasisEintrag>(*this), rebindUnit);
 }
 
+namespace {
+// The offset and system tables of a part's entries are mostly equal, and a
+// lent table holds the one of its last loan: an equal one is not copied.
+void Uebernehmen(CParameterArray& ziel, const CParameterArray& table)
+{
+    if (!GleicheParameterTabellen(ziel, table))
+        ziel = table;
+}
+}  // namespace
+
 std::unique_ptr<CBasisEintrag> CBasisEintrag::NeuAuswerten(std::unique_ptr<CBasisEintrag> copy, bool rebindUnit)
 {
     krv::GelieheneTabelle arbeit, offset, system, basis;
-    (*arbeit).assign(24, CParameterEintrag());
-    *offset = copy->m_T[7];
-    *system = copy->GetSystemparameter();
+    ParameterTabelleVorbelegen(*arbeit, 24);
+    Uebernehmen(*offset, copy->m_T[7]);
+    Uebernehmen(*system, copy->GetSystemparameter());
     *basis = copy->m_T[5];
     BasisParameterSatz satz;
     satz.m_pArbeit = arbeit.get();
@@ -21,7 +31,7 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::NeuAuswerten(std::unique_ptr<CBasi
     satz.m_pOffset = offset.get();
     satz.m_pBasis = basis.get();
     copy->m_nAusgeschlossen = -1;
-    const bool ok = copy->Auswerten(satz, nullptr, true, rebindUnit);
+    const bool ok = copy->AuswertenMit(satz, nullptr, true, rebindUnit, true);
     if (!ok && copy->m_nStatus < 3) {
         copy->m_nStatus = 3;
         copy->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrCopyInvalidOrGraphicMirrorNoColon;

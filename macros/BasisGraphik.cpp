@@ -69,7 +69,7 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
         if (!HatDoppelpunkt(line))
             return Fehler(krv::kErrGraphicElementCountNoColon, 2, {}, {}, line), 1;
         n = static_cast<size_t>(std::clamp(Atoi(Wert(line)), 0, 3000));
-        Nc().assign(n, CParameterEintrag());
+        ParameterTabelleVorbelegen(Nc(), n);
     }
     size_t i = 0;
     double pendingX = 0.0;
@@ -173,7 +173,7 @@ int Leser::GraphikBereichLesen(std::string& line, bool& hatZeile)
     if (!Beginnt(line, kVerfahrbereich))
         return Fehler(krv::kErrDrawingRangeNoRangeLine, 2, {}, {}, line), 1;
     CParameterArray& nc = Nc();
-    nc.assign(6, CParameterEintrag());
+    ParameterTabelleVorbelegen(nc, 6);
     int i = 0;
     bool eof = false;
     const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
@@ -250,7 +250,7 @@ int Leser::GraphikBlockParser(std::string& line, bool& hatZeile)
         for (const GraphikTyp& t : kBlockTypen)
             if (blk.m_strName == t.wort)
                 typ = t.typ;
-        Nc().assign(static_cast<size_t>(std::max(blk.m_nM, 0)), CParameterEintrag());
+        ParameterTabelleVorbelegen(Nc(), static_cast<size_t>(std::max(blk.m_nM, 0)));
         // The element reads the block's own lines, then the group's rest.
         const size_t resume = cursor_.Position();
         cursor_.SetPosition(static_cast<size_t>(std::max(blk.m_nDateiPosition, 0)));
@@ -514,7 +514,7 @@ int CBasisEintrag::GraphikAuswerten(const BasisParameterSatz& satz, int level)
     krv::basis::Leser leser(*this, satz);
     // The pass collects its coordinates in a buffer of its own, so the NC
     // parameters of the main pass stay as they were.
-    krv::GelieheneTabelle puffer;
+    krv::GelieheneTabelle puffer(krv::GelieheneTabelle::Zweck::Puffer);
     (*puffer).clear();
     CParameterArray* const r8 = m_Umgebung.Tabelle(ParameterTabellen::U);
     m_Umgebung.Tabelle(ParameterTabellen::U) = puffer.get();
@@ -554,8 +554,8 @@ namespace {
 // E, V) bound to a caller's table is written through: such a pass is not
 // kept. The own tables are kept as shares of the records read: a shared
 // record is never changed, so a table that still reads the same record is
-// equal without comparing its fields; any other is compared by its spread
-// value first, worked out when it is needed.
+// equal without comparing its fields; any other is compared field by field,
+// which stops at the first parameter that differs.
 struct GraphikLaufEingaben {
     static constexpr int kEigene = 9;  // T0..T7 and the system parameters
     static constexpr int kKeine = -1;  // an empty slot
@@ -574,11 +574,10 @@ struct GraphikLaufEingaben {
     int einheitenseite = 0;
     std::array<std::uint64_t, 6> bereich{};  // drawing range minimum and maximum, as bits
     std::array<int, ParameterTabellen::kSlotAnzahl> slots{};
-    std::array<bool, kEigene> gelesen{};                          // by the slots
-    std::array<CParameterTabelle, kEigene> eigene;                // the ones read
-    std::array<std::optional<CParameterArray>, 3> kopiert;        // slots W, G, P bound to a caller's table
-    std::uint64_t streuwert = 0;                                  // of all but the tables
-    std::array<std::uint64_t, kEigene + 3> tabellenStreuwerte{};  // of eigene, then of kopiert
+    std::array<bool, kEigene> gelesen{};                    // by the slots
+    std::array<CParameterTabelle, kEigene> eigene;          // the ones read
+    std::array<std::optional<CParameterArray>, 3> kopiert;  // slots W, G, P bound to a caller's table
+    std::uint64_t streuwert = 0;                            // of all but the tables
 };
 
 constexpr ParameterTabellen::Slot kKopierteSlots[3] = {ParameterTabellen::W, ParameterTabellen::G,
@@ -593,16 +592,6 @@ bool DirektGelesen(int slot)
 std::uint64_t Mischen(std::uint64_t h, std::uint64_t v)
 {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    return h;
-}
-
-std::uint64_t TabellenStreuwert(std::uint64_t h, const CParameterArray& t)
-{
-    h = Mischen(h, t.size());
-    for (const CParameterEintrag& p : t)
-        h = Mischen(h, std::bit_cast<std::uint64_t>(p.m_dWert) ^
-                           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.m_nEinheit)) << 48) ^
-                           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.m_nAchse)) << 32));
     return h;
 }
 
@@ -638,18 +627,11 @@ bool CBasisEintrag::GraphikNeuAuswerten()
         return k < 8 ? m_T[static_cast<size_t>(k)] : m_Systemparameter;
     };
     auto eigeneTabelle = [&](int k) -> const CParameterArray& { return eigene(k).Lesen(); };
-    // The table read by position i of the spread values, and that value,
-    // worked out once per call.
+    // The table read by position i of the kept tables: eigene, then kopiert.
     auto gelesenerTabelle = [&](size_t i) -> const CParameterArray& {
         return i < GraphikLaufEingaben::kEigene
                    ? eigeneTabelle(static_cast<int>(i))
                    : *m_Umgebung.m_pTabellen[kKopierteSlots[i - GraphikLaufEingaben::kEigene]].Lesen();
-    };
-    std::array<std::optional<std::uint64_t>, GraphikLaufEingaben::kEigene + 3> streuwerteJetzt;
-    auto streuwertJetzt = [&](size_t i) {
-        if (!streuwerteJetzt[i])
-            streuwerteJetzt[i] = TabellenStreuwert(0, gelesenerTabelle(i));
-        return *streuwerteJetzt[i];
     };
     // The inputs of this pass, without the tables and their spread values;
     // none when the pass is not one to keep.
@@ -670,11 +652,12 @@ bool CBasisEintrag::GraphikNeuAuswerten()
             int code = GraphikLaufEingaben::kKeine;
             if (!slot.Leer()) {
                 code = GraphikLaufEingaben::kFremd;
-                if (slot.Eigene() == &m_Systemparameter)
+                const CParameterTabelle* own = slot.Eigene();
+                const std::less<const CParameterTabelle*> before;
+                if (own == &m_Systemparameter)
                     code = 8;
-                for (int t = 0; t < 8; ++t)
-                    if (slot.Eigene() == &m_T[static_cast<size_t>(t)])
-                        code = t;
+                else if (own != nullptr && !before(own, m_T.data()) && before(own, m_T.data() + m_T.size()))
+                    code = static_cast<int>(own - m_T.data());
             }
             if (code == GraphikLaufEingaben::kFremd && DirektGelesen(i))
                 return false;
@@ -733,9 +716,6 @@ bool CBasisEintrag::GraphikNeuAuswerten()
             vergleichen[t] = a.gelesen[t] && !a.eigene[t].TeiltMit(eigene(static_cast<int>(t)));
         for (size_t j = 0; j < 3; ++j)
             vergleichen[GraphikLaufEingaben::kEigene + j] = a.kopiert[j].has_value();
-        for (size_t i = 0; i < vergleichen.size(); ++i)
-            if (vergleichen[i] && a.tabellenStreuwerte[i] != streuwertJetzt(i))
-                return false;
         for (size_t i = 0; i < vergleichen.size(); ++i) {
             const CParameterArray& behalten =
                 i < GraphikLaufEingaben::kEigene ? a.eigene[i].Lesen() : *a.kopiert[i - GraphikLaufEingaben::kEigene];
@@ -776,16 +756,11 @@ bool CBasisEintrag::GraphikNeuAuswerten()
     if (behalten) {
         neu.emplace();
         for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
-            if (eingaben.gelesen[static_cast<size_t>(t)]) {
+            if (eingaben.gelesen[static_cast<size_t>(t)])
                 eingaben.eigene[static_cast<size_t>(t)] = eigene(t);
-                eingaben.tabellenStreuwerte[static_cast<size_t>(t)] = streuwertJetzt(static_cast<size_t>(t));
-            }
         for (size_t j = 0; j < 3; ++j)
-            if (eingaben.slots[kKopierteSlots[j]] == GraphikLaufEingaben::kFremd) {
+            if (eingaben.slots[kKopierteSlots[j]] == GraphikLaufEingaben::kFremd)
                 eingaben.kopiert[j] = *m_Umgebung.m_pTabellen[kKopierteSlots[j]].Lesen();
-                eingaben.tabellenStreuwerte[GraphikLaufEingaben::kEigene + j] =
-                    streuwertJetzt(GraphikLaufEingaben::kEigene + j);
-            }
     }
     const CFehlerDaten fehlerVorher = m_FehlerInfo.m_FehlerDaten;
     const int statusVorher = m_nStatus;
@@ -799,7 +774,7 @@ bool CBasisEintrag::GraphikNeuAuswerten()
     if (a != nullptr)
         *arbeit = *a;
     else
-        (*arbeit).assign(24, CParameterEintrag());
+        ParameterTabelleVorbelegen(*arbeit, 24);
     *system = s != nullptr ? *s : GetSystemparameter();
     *offset = o != nullptr ? *o : m_T[7].Lesen();
     *basis = m_T[5];

@@ -550,7 +550,7 @@ Leser::Ende Leser::NcParameter(std::string& line)
     // are assigned and ends at the number assigned.
     const int n = frage ? 3000 : std::max(0, std::min(Atoi(value), 3000));
     ncGrenze_ = n;
-    Nc().assign(frage ? 0 : static_cast<size_t>(n), CParameterEintrag());
+    ParameterTabelleVorbelegen(Nc(), frage ? 0 : static_cast<size_t>(n));
     int j = 0;
     bool eof = false;
     // The lines are read where the script keeps them; only the block parser,
@@ -661,7 +661,7 @@ int Leser::NcBlockParser(std::string& line, int& j)
 bool Leser::Koordinaten(std::string& line, size_t n, const KoordinatenFehler& nr, bool incremental, bool& eof)
 {
     CParameterArray& nc = Nc();
-    nc.assign(n, CParameterEintrag());
+    ParameterTabelleVorbelegen(nc, n);
     size_t i = 0;
     const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
         if (!Beginnt(zeile, kZuweisung))
@@ -698,7 +698,7 @@ Leser::Ende Leser::Polygon(std::string& line)
         return Ende::Stopp;
     }
     CParameterArray& nc = Nc();
-    nc.assign(3, CParameterEintrag());
+    ParameterTabelleVorbelegen(nc, 3);
     CVektor punkt;
     int k = 0;
     bool eof = false;

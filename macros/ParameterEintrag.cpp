@@ -42,7 +42,7 @@ constexpr AchsSchluessel kAchsSchluessel[] = {
 
 bool GleicheParameterTabellen(const CParameterArray& a, const CParameterArray& b)
 {
-    static_assert(sizeof(CParameterEintrag) == 80, "compare every field of CParameterEintrag");
+    static_assert(sizeof(CParameterEintrag) == 80, "compare (and reset) every field of CParameterEintrag");
     auto gleich = [](const CParameterEintrag& x, const CParameterEintrag& y) {
         return std::bit_cast<uint64_t>(x.m_dWert) == std::bit_cast<uint64_t>(y.m_dWert) &&
                x.m_nEinheit == y.m_nEinheit && x.m_nAchse == y.m_nAchse && x.m_nQuellIndex == y.m_nQuellIndex &&

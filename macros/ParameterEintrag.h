@@ -124,6 +124,19 @@ public:
     // The axis code of the axis keyword the field starts with, -1 when none.
     static int AchsCodeVonText(std::string_view feld);
 
+    // Back to a default parameter in place (the name keeps its room).
+    void Zuruecksetzen()
+    {
+        m_dWert = 0.0;
+        m_nEinheit = kEinheitZahl;
+        m_nAchse = kKeineAchse;
+        m_nQuellIndex = 0;
+        m_strName.clear();
+        m_nNummerA = 0;
+        m_nNummerB = 0;
+        m_pTexte.reset();
+    }
+
     double m_dWert = 0.0;
     short m_nEinheit = kEinheitZahl;
     short m_nAchse = kKeineAchse;
@@ -165,6 +178,17 @@ private:
 
 // Equal in every field of every parameter, the values to the bit.
 bool GleicheParameterTabellen(const CParameterArray& a, const CParameterArray& b);
+
+// t becomes n default parameters, as t.assign(n, CParameterEintrag()) makes
+// them, resetting the parameters it holds in place.
+inline void ParameterTabelleVorbelegen(CParameterArray& t, std::size_t n)
+{
+    if (t.size() > n)
+        t.resize(n);
+    for (CParameterEintrag& p : t)
+        p.Zuruecksetzen();
+    t.resize(n);
+}
 
 // A parameter table that copies of its holder share until one of them
 // changes its own: const access reads the shared table, non-const access

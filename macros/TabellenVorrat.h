@@ -14,11 +14,17 @@ namespace krv {
 
 class GelieheneTabelle {
 public:
+    // What a table is lent for. The coordinate buffers of the graphic pass,
+    // which start empty, have a store of their own: a buffer then comes back
+    // holding the few coordinates of the last one, not a whole table that
+    // the pass would empty first.
+    enum class Zweck { Tabelle, Puffer };
+
     // A table of the store (or a new one); its content is left from an
     // earlier loan: assign before use.
-    GelieheneTabelle()
+    explicit GelieheneTabelle(Zweck zweck = Zweck::Tabelle) : m_pVorrat(&DerVorrat(zweck))
     {
-        Vorrat& v = DerVorrat();
+        Vorrat& v = *m_pVorrat;
         std::lock_guard lock(v.mutex);
         if (!v.tabellen.empty()) {
             m_pTabelle = std::move(v.tabellen.back());
@@ -29,7 +35,7 @@ public:
     }
     ~GelieheneTabelle()
     {
-        Vorrat& v = DerVorrat();
+        Vorrat& v = *m_pVorrat;
         std::lock_guard lock(v.mutex);
         if (v.tabellen.size() < kBehalten)
             v.tabellen.push_back(std::move(m_pTabelle));
@@ -44,18 +50,20 @@ private:
     // Nested evaluations on a few threads take a few tables each; more are
     // not kept.
     static constexpr size_t kBehalten = 32;
-    // One store for the module, not one per thread: thread-local objects
-    // with destructors would keep the module from being unloaded.
+    // One store for each use in the module, not one per thread:
+    // thread-local objects with destructors would keep the module from being
+    // unloaded.
     struct Vorrat {
         std::mutex mutex;
         std::vector<std::unique_ptr<CParameterArray>> tabellen;
         Vorrat() { tabellen.reserve(kBehalten); }
     };
-    static Vorrat& DerVorrat()
+    static Vorrat& DerVorrat(Zweck zweck)
     {
-        static Vorrat vorrat;
-        return vorrat;
+        static Vorrat tabellen, puffer;
+        return zweck == Zweck::Puffer ? puffer : tabellen;
     }
+    Vorrat* m_pVorrat;
     std::unique_ptr<CParameterArray> m_pTabelle;
 };
 

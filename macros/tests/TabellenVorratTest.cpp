@@ -42,4 +42,28 @@ TEST(TabellenVorratTest, TablesLentAtTheSameTimeAreDistinct)
         EXPECT_EQ(b, 1);
 }
 
+// A table left from an earlier loan, reset in place, holds default
+// parameters only, whatever its earlier parameters carried.
+TEST(TabellenVorratTest, TableResetInPlaceHoldsDefaultsOnly)
+{
+    for (size_t n : {0u, 2u, 4u, 9u}) {
+        SCOPED_TRACE(n);
+        CParameterArray t(4);
+        for (CParameterEintrag& p : t) {
+            p.m_dWert = -0.0;
+            p.m_nEinheit = 2;
+            p.m_nAchse = 4;
+            p.m_nQuellIndex = 1000;
+            p.m_strName = "a name longer than the short string room";
+            p.m_nNummerA = 7;
+            p.m_nNummerB = 8;
+            p.SetText2("text 2");
+            p.SetFormel("V0 + 1");
+            p.SetSchluessel("key");
+        }
+        ParameterTabelleVorbelegen(t, n);
+        EXPECT_TRUE(GleicheParameterTabellen(t, CParameterArray(n)));
+    }
+}
+
 }  // namespace

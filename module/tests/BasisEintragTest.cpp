@@ -253,6 +253,15 @@ TEST_F(BasisBeispielTest, ExampleScriptsEvaluateToStateZeroWithTheirTools)
         // The traverse range lies around the element position.
         EXPECT_LE(e.GetBereichMin().x, f.params[0].first);
         EXPECT_GE(e.GetBereichMax().x, f.params[0].first);
+        // A copy evaluated again from the entry's own tables comes to the same.
+        const std::unique_ptr<CBasisEintrag> kopie = e.KopieNeuAuswerten(false);
+        EXPECT_EQ(kopie->GetStatus(), 0);
+        EXPECT_EQ(kopie->GetWerkzeugplatz().m_nPlatzNr, f.platz);
+        EXPECT_TRUE(GleicheParameterTabellen(kopie->m_T[5], e.m_T[5]));
+        EXPECT_TRUE(GleicheParameterTabellen(kopie->m_T[7], e.m_T[7]));
+        EXPECT_TRUE(GleicheParameterTabellen(kopie->GetSystemparameter(), e.GetSystemparameter()));
+        EXPECT_TRUE(GleicheParameterTabellen(kopie->GetNcParameter(), e.GetNcParameter()));
+        EXPECT_EQ(kopie->GetGraphikElemente().size(), f.graphik);
     }
 }
 
