@@ -243,7 +243,9 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
     case '=':
         ziel.m_dWert = ergebnis.wert;
         if (&ziel != this) {
-            ziel.m_strName = m_strName;
+            // Mostly the target holds this name from the run before.
+            if (ziel.m_strName != m_strName)
+                ziel.m_strName = m_strName;
             ziel.FormelUebernehmen(*this);
         }
         break;
