@@ -4,7 +4,9 @@
 // same exactly when every number has the same bits, so a hit stands for the
 // very same input.
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -23,10 +25,19 @@ struct NumberKeyEqual {
     }
 };
 
+// The numbers' bits mixed a word at a time: the keys are a few dozen numbers
+// and are hashed at every look-up, where a byte-wise hash costs more than
+// the rest of the look-up.
 struct NumberKeyHash {
-    std::size_t operator()(const std::vector<double>& key) const
+    std::size_t operator()(const std::vector<double>& key) const noexcept
     {
-        return std::hash<std::string_view>{}(NumberKeyBytes(key));
+        std::uint64_t h = 0x9e3779b97f4a7c15ull ^ key.size();
+        for (const double v : key) {
+            h ^= std::bit_cast<std::uint64_t>(v);
+            h *= 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        return static_cast<std::size_t>(h);
     }
 };
 
