@@ -12,9 +12,16 @@ namespace {
 constexpr double kGradZuRad = 0.017453292519943295;
 constexpr double kRadZuGrad = 57.29577951308232;
 
+// fmod(winkel, 360), which is exact: an angle below 360 in size is its own
+// remainder, and the library call is left out for it.
+double Rest360(double winkel)
+{
+    return std::fabs(winkel) < 360.0 ? winkel : std::fmod(winkel, 360.0);
+}
+
 double ZuRad(double winkel)
 {
-    return std::fmod(winkel, 360.0) * kGradZuRad;
+    return Rest360(winkel) * kGradZuRad;
 }
 
 }  // namespace
@@ -147,7 +154,7 @@ double CVektor::Winkel(const CVektor& v) const
         q = -1.0;
     else if (q > 1.0)
         q = 1.0;
-    return std::fmod(std::acos(q) * kRadZuGrad, 360.0);
+    return Rest360(std::acos(q) * kRadZuGrad);
 }
 
 double CVektor::WinkelXY() const
