@@ -95,33 +95,11 @@ void CVektor::KoordinatenBegrenzen()
     begrenzen(z);
 }
 
-CDrehwinkel::CDrehwinkel(double winkel)
+void CDrehwinkel::Berechnen(double winkel)
 {
-    // Most turns are by no angle: cos(0) is exactly 1 and sin(+-0) is the
-    // zero itself, so this gives what the general path gives, without it.
-    if (winkel == 0.0) {
-        c = 1.0;
-        s = winkel;
-        return;
-    }
     const double r = ZuRad(winkel);
     c = std::cos(r);
     s = std::sin(r);
-}
-
-void CVektor::Drehung_A(double winkel)
-{
-    Drehung_A(CDrehwinkel(winkel));
-}
-
-void CVektor::Drehung_B(double winkel)
-{
-    Drehung_B(CDrehwinkel(winkel));
-}
-
-void CVektor::Drehung_C(double winkel)
-{
-    Drehung_C(CDrehwinkel(winkel));
 }
 
 void CVektor::Drehung_ABC(double a, double b, double c)
