@@ -12,9 +12,16 @@ namespace {
 constexpr double kGradZuRad = 0.017453292519943295;
 constexpr double kRadZuGrad = 57.29577951308232;
 
+// fmod(winkel, 360), which is exact: an angle below 360 in size is its own
+// remainder, and the library call is left out for it.
+double Rest360(double winkel)
+{
+    return std::fabs(winkel) < 360.0 ? winkel : std::fmod(winkel, 360.0);
+}
+
 double ZuRad(double winkel)
 {
-    return std::fmod(winkel, 360.0) * kGradZuRad;
+    return Rest360(winkel) * kGradZuRad;
 }
 
 }  // namespace
@@ -88,33 +95,11 @@ void CVektor::KoordinatenBegrenzen()
     begrenzen(z);
 }
 
-CDrehwinkel::CDrehwinkel(double winkel)
+void CDrehwinkel::Berechnen(double winkel)
 {
-    // Most turns are by no angle: cos(0) is exactly 1 and sin(+-0) is the
-    // zero itself, so this gives what the general path gives, without it.
-    if (winkel == 0.0) {
-        c = 1.0;
-        s = winkel;
-        return;
-    }
     const double r = ZuRad(winkel);
     c = std::cos(r);
     s = std::sin(r);
-}
-
-void CVektor::Drehung_A(double winkel)
-{
-    Drehung_A(CDrehwinkel(winkel));
-}
-
-void CVektor::Drehung_B(double winkel)
-{
-    Drehung_B(CDrehwinkel(winkel));
-}
-
-void CVektor::Drehung_C(double winkel)
-{
-    Drehung_C(CDrehwinkel(winkel));
 }
 
 void CVektor::Drehung_ABC(double a, double b, double c)
@@ -147,7 +132,7 @@ double CVektor::Winkel(const CVektor& v) const
         q = -1.0;
     else if (q > 1.0)
         q = 1.0;
-    return std::fmod(std::acos(q) * kRadZuGrad, 360.0);
+    return Rest360(std::acos(q) * kRadZuGrad);
 }
 
 double CVektor::WinkelXY() const

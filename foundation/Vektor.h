@@ -19,9 +19,22 @@ struct VektorTriple {
 // The cosine and sine of a rotation angle in degrees (reduced with
 // fmod(angle, 360)), computed once for turning many vectors by it.
 struct CDrehwinkel {
-    explicit CDrehwinkel(double winkel);
+    explicit CDrehwinkel(double winkel)
+    {
+        // Most turns are by no angle: cos(0) is exactly 1 and sin(+-0) is the
+        // zero itself, so this gives what the general path gives, without it.
+        if (winkel == 0.0) {
+            c = 1.0;
+            s = winkel;
+        } else {
+            Berechnen(winkel);
+        }
+    }
     double c;
     double s;
+
+private:
+    void Berechnen(double winkel);
 };
 
 // Serialisable as "CVektor", schema 1 (versionable); its archive form is x, y, z
@@ -204,9 +217,9 @@ public:
     void AchsenTauschenYZ() { Setzen(-y, z, 0.0); }
 
     // Rotations in degrees, right-handed; the angle is reduced with fmod(angle, 360).
-    void Drehung_A(double winkel);
-    void Drehung_B(double winkel);
-    void Drehung_C(double winkel);
+    void Drehung_A(double winkel) { Drehung_A(CDrehwinkel(winkel)); }
+    void Drehung_B(double winkel) { Drehung_B(CDrehwinkel(winkel)); }
+    void Drehung_C(double winkel) { Drehung_C(CDrehwinkel(winkel)); }
     // The same rotations by an angle whose cosine and sine are given.
     void Drehung_A(const CDrehwinkel& w)
     {

@@ -8,9 +8,12 @@
 // head (8) and the B head on a skewed axis with C (14). Types 6, 12 and 13
 // give no candidate.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "foundation/Vektor.h"
 #include "frame/GlobalMachineManager.h"
@@ -106,11 +109,12 @@ CVektor DownTurned(double a, double b, double c)
 }
 
 // The candidates of a head with two swivel axes (spindle types 1 to 3) for
-// the tool direction t, from the tool's base angles; cValue is the C the
+// the tool direction t, from the tool's base angles and r0, (0, 0, -1)
+// turned by them as DownTurned(a0, b0, c0) turns it; cValue is the C the
 // entry keeps when t lies along Z, preferredA the machine's hook for the A
 // to start from (type 1). False when no pair reaches t.
 bool TwoAxisCandidates(int spindleType, const CToolData& tool, const CVektor& t, const CAxisBoundaries& limits,
-                       double a0, double b0, double c0, double cValue,
+                       double a0, double b0, double c0, const CVektor& r0, double cValue,
                        const std::function<bool(CSchwenkwinkel&)>& preferredA, std::vector<CSchwenkwinkel>& candidates)
 {
     // The axis solved first (B for type 1, C for 2 and 3) and the one solved
@@ -122,7 +126,7 @@ bool TwoAxisCandidates(int spindleType, const CToolData& tool, const CVektor& t,
     if (spindleType != 2 && mounted && t != CVektor(0.0, 0.0, 1.0))
         return false;
 
-    CVektor r = DownTurned(a0, b0, c0);
+    CVektor r = r0;
     double o = 0.0;
     double first = 0.0;
     CVektor u = Projected(r, f), v = Projected(t, f);
@@ -282,11 +286,11 @@ bool SkewedAxisCandidates(double k, const CVektor& r, const CVektor& t, std::vec
 }
 
 // The angle that turns r about one axis onto t (u and v: r and t without
-// their part along that axis); false when it lies outside lo..hi or the
-// turned r misses t.
+// their part along that axis), and miss, the angle between the turned r and
+// t; false when the angle lies outside lo..hi or the turned r misses t.
 template <class Turn>
 bool OneAxisAngle(const CVektor& u, const CVektor& v, const CVektor& r, const CVektor& t, double lo, double hi,
-                  Turn turn, double& angle)
+                  Turn turn, double& angle, double& miss)
 {
     angle = 0.0;
     if (u.Betrag() * v.Betrag() > kSame) {
@@ -296,7 +300,13 @@ bool OneAxisAngle(const CVektor& u, const CVektor& v, const CVektor& r, const CV
     }
     CVektor check = r;
     turn(check, angle);
-    return !(check.Winkel(t) > kSame);
+    miss = check.Winkel(t);
+    return !(miss > kSame);
+}
+
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 }  // namespace
@@ -323,14 +333,14 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
     const int unit = place.m_nStockNr;
     const int spindleType = machine ? machine->GetSpindleType(unit) : proxy->GetSpindleType(unit);
     // The proxy's tool record is read in its stock snapshot where it has one.
-    CToolData copy;
+    std::optional<CToolData> copy;
     const std::shared_ptr<const CToolStockManager> stocks = machine ? nullptr : proxy->GetToolSnapshot();
     const CToolData* record = nullptr;
     if (spindleType != 0) {
         if (stocks != nullptr)
             record = stocks->FindToolData(place);
-        else if (machine ? machine->GetToolData(place, copy) : proxy->GetToolData(place, copy))
-            record = &copy;
+        else if (copy.emplace(); machine ? machine->GetToolData(place, *copy) : proxy->GetToolData(place, *copy))
+            record = &*copy;
     }
     if (record == nullptr)
         return false;
@@ -346,6 +356,10 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
     r.Drehung_A(a0);
     r.Drehung_B(b0);
     r.Drehung_C(c0);
+    // A one-axis head turns r by its angle and measures the miss of t once:
+    // the same turn of the chosen angle need not be measured again.
+    double checkedA = kUnset, checkedB = kUnset, checkedMiss = 0.0;
+    bool checked = false;
 
     switch (spindleType) {
     case 1:
@@ -354,7 +368,7 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
         const CSchwenkwinkel fixed = entry->GetSchwenkwinkelVorgabe();
         const double cValue = fixed.C != kUnset ? fixed.C : 0.0;
         auto hook = [this, unit](CSchwenkwinkel& out) { return GetPreferredSwivelAngles(3 + unit, out); };
-        if (!TwoAxisCandidates(spindleType, tool, t, limits, a0, b0, c0, cValue, hook, candidates))
+        if (!TwoAxisCandidates(spindleType, tool, t, limits, a0, b0, c0, r, cValue, hook, candidates))
             return false;
         break;
     }
@@ -366,18 +380,22 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
         double a = 0.0;
         if (!OneAxisAngle(
                 CVektor(0.0, r.y, r.z), CVektor(0.0, t.y, t.z), r, t, limits.m_A_Min_Pos, limits.m_A_Max_Pos,
-                [](CVektor& x, double w) { x.Drehung_A(w); }, a))
+                [](CVektor& x, double w) { x.Drehung_A(w); }, a, checkedMiss))
             return false;
         candidates.emplace_back(a, kUnset, kUnset);
+        checkedA = a;
+        checked = a != kUnset;
         break;
     }
     case 5: {  // B only
         double b = 0.0;
         if (!OneAxisAngle(
                 CVektor(r.x, 0.0, r.z), CVektor(t.x, 0.0, t.z), r, t, limits.m_B_Min_Pos, limits.m_B_Max_Pos,
-                [](CVektor& x, double w) { x.Drehung_B(w); }, b))
+                [](CVektor& x, double w) { x.Drehung_B(w); }, b, checkedMiss))
             return false;
         candidates.emplace_back(kUnset, b, kUnset);
+        checkedB = b;
+        checked = b != kUnset;
         break;
     }
     case 7:
@@ -425,6 +443,8 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
     entry->SetSchwenkwinkel(chosen.A, chosen.B, chosen.C);
     if (spindleType == 12 || spindleType == 13)
         return false;
+    if (checked && SameBits(chosen.A, checkedA) && SameBits(chosen.B, checkedB) && SameBits(chosen.C, kUnset))
+        return checkedMiss <= kSame;
     CVektor u = r;
     if (chosen.A != kUnset)
         u.Drehung_A(chosen.A);

@@ -225,3 +225,42 @@ TEST_F(SwivelAngles, SkewedBHeadSolvesBAndC)
         }
     }
 }
+
+TEST_F(SwivelAngles, OneAxisHeadsReachTheSidesTheirAxisTurnsTo)
+{
+    struct Case {
+        int type;  // 4: A about X, 5: B about Y
+        int side;
+        double requested;  // the angle the entry asks for; -1: none
+        bool reached;
+        double angle;  // the chosen angle when reached
+    };
+    const Case cases[] = {
+        {5, 1, -1.0, true, 0.0},   {5, 3, -1.0, true, 180.0},  {5, 5, -1.0, true, 270.0}, {5, 6, -1.0, true, 90.0},
+        {5, 2, -1.0, false, 0.0},  {5, 5, 270.0, true, 270.0}, {5, 5, 90.0, false, 0.0},  {4, 2, 90.0, true, 90.0},
+        {4, 2, 270.0, false, 0.0}, {4, 4, -1.0, true, 270.0},
+    };
+    CAxisBoundaries& limits = machineData_.m_AxisBoundariesArray[0];
+    limits.m_A_Min_Pos = limits.m_B_Min_Pos = 0.0;
+    limits.m_A_Max_Pos = limits.m_B_Max_Pos = 359.999;
+    const double u = CSchwenkwinkel::kUnset;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " side " << c.side << " asked " << c.requested);
+        BoxFile(c.type);
+        entry_ = CBasisEintrag(8);
+        entry_.SetBearbeitungsseite(c.side);
+        if (c.requested >= 0.0) {
+            const CSchwenkwinkel asked =
+                c.type == 4 ? CSchwenkwinkel(c.requested, u, u) : CSchwenkwinkel(u, c.requested, u);
+            ASSERT_TRUE(entry_.SchwenkwinkelVorgabeSetzen(asked, 1));
+        }
+        ASSERT_EQ(program_.ComputeSwivelAngles(&entry_, place_, nullptr), c.reached);
+        if (!c.reached)
+            continue;
+        CSchwenkwinkel w;
+        entry_.GetSchwenkwinkel(w);
+        EXPECT_NEAR(c.type == 4 ? w.A : w.B, c.angle, 1e-9);
+        EXPECT_TRUE(Unset(c.type == 4 ? w.B : w.A) && Unset(w.C));
+        EXPECT_LT(TurnedDown(w).Winkel(kSideDirection[c.side]), 1e-5);
+    }
+}
