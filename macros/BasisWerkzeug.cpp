@@ -116,14 +116,6 @@ double WeitereLaenge(const CToolData& t)
     return t.m_dHalterRadius;
 }
 
-// The rest of a line after its first colon (empty without one), where the
-// line keeps it.
-std::string_view RestOhneKopie(std::string_view line)
-{
-    const size_t c = line.find(':');
-    return c == std::string_view::npos ? std::string_view() : line.substr(c + 1);
-}
-
 // The tool of every enabled, unblocked place of the candidate map, read once
 // for all the type passes of a search (the tool records do not change during
 // one search): in the machine's stock snapshot where it has one, else copied

@@ -31,11 +31,18 @@ inline bool HatDoppelpunkt(std::string_view line)
     return line.find(':') != std::string_view::npos;
 }
 
-// The whole rest after the first colon; empty without one.
-inline std::string Rest(std::string_view line)
+// The whole rest after the first colon, where the line keeps it; empty
+// without one.
+inline std::string_view RestOhneKopie(std::string_view line)
 {
     const size_t c = line.find(':');
-    return c == std::string_view::npos ? std::string() : std::string(line.substr(c + 1));
+    return c == std::string_view::npos ? std::string_view() : line.substr(c + 1);
+}
+
+// The same rest as a text of its own.
+inline std::string Rest(std::string_view line)
+{
+    return std::string(RestOhneKopie(line));
 }
 
 // The text up to its first colon (all of it without one).
