@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include <unistd.h>
+
+#include "platform/RegularFile.h"
 #include "platform/Xml.h"
 
 namespace krv {
@@ -332,31 +335,35 @@ const char* SkipElement(const char* p, const char* end, int outside)
     }
 }
 
-// Walks a text that ends in a NUL and holds no other.
-std::optional<std::string> Cut(const char* begin, const char* end, std::initializer_list<std::string_view> names)
+// Walks a text that ends in a NUL and holds no other, handing what is kept
+// to keep(from, to) in order; false when the text is not of plain form.
+// keep is given each part once the text before its end has been walked, and
+// a part ends before the text still to be walked: a keep that moves the
+// parts down within the text itself spoils no byte the walk still reads.
+template <class Keep>
+bool Cut(const char* begin, const char* end, std::initializer_list<std::string_view> names, Keep&& keep)
 {
     if (std::memchr(begin, '\0', static_cast<std::size_t>(end - begin)) != nullptr)
-        return std::nullopt;
+        return false;
     const char* p = begin;
     if (StartsWith(p, end, "<?xml")) {
         if (!IsSpace(p[5]))
-            return std::nullopt;
+            return false;
         const std::string_view rest(p, static_cast<std::size_t>(end - p));
         const std::size_t close = rest.find("?>");
         if (close == std::string_view::npos)
-            return std::nullopt;
+            return false;
         p += close + 2;
     }
     p = SkipSpaceAndComments(p, end);
     if (p == nullptr || *p != '<' || p[1] == '!' || p[1] == '/')
-        return std::nullopt;
+        return false;
     std::string_view root;
     bool selfClosing = false;
     p = StartTag(p, end, Roomy(p, end), root, selfClosing);
     if (p == nullptr)
-        return std::nullopt;
-    std::string out;
-    const char* copied = begin;  // [copied, p) is not yet in out
+        return false;
+    const char* copied = begin;  // [copied, p) is not yet kept
     while (!selfClosing) {
         // Text of the document element beside a cut child would be joined
         // into one text: only whitespace (which the parser drops) is taken
@@ -364,34 +371,42 @@ std::optional<std::string> Cut(const char* begin, const char* end, std::initiali
         while (IsSpace(*p))
             ++p;
         if (*p != '<')
-            return std::nullopt;
+            return false;
         if (p[1] == '!') {
             if (!StartsWith(p, end, "<!--"))
-                return std::nullopt;
+                return false;
             p = SkipComment(p, end);
             if (p == nullptr)
-                return std::nullopt;
+                return false;
         } else if (p[1] == '/') {
             p = EndTag(p + 2, end, root);
             if (p == nullptr)
-                return std::nullopt;
+                return false;
             break;
         } else {
             const char* start = p;
             p = SkipElement(p, end, 1);
             if (p == nullptr)
-                return std::nullopt;
+                return false;
             const std::string_view name(start + 1, static_cast<std::size_t>(NameEnd(start + 2, end) - start - 1));
             if (std::find(names.begin(), names.end(), name) != names.end()) {
-                out.append(copied, start);
+                keep(copied, start);
                 copied = p;
             }
         }
     }
     p = SkipSpaceAndComments(p, end);
     if (p != end)
+        return false;
+    keep(copied, end);
+    return true;
+}
+
+std::optional<std::string> CutCopy(const char* begin, const char* end, std::initializer_list<std::string_view> names)
+{
+    std::string out;
+    if (!Cut(begin, end, names, [&](const char* from, const char* to) { out.append(from, to); }))
         return std::nullopt;
-    out.append(copied, end);
     return out;
 }
 
@@ -400,13 +415,61 @@ std::optional<std::string> Cut(const char* begin, const char* end, std::initiali
 std::optional<std::string> WithoutTopLevelElements(const std::string& text,
                                                    std::initializer_list<std::string_view> names)
 {
-    return Cut(text.data(), text.data() + text.size(), names);
+    return CutCopy(text.data(), text.data() + text.size(), names);
 }
 
 std::optional<std::string> WithoutTopLevelElements(const char* begin, const char* end,
                                                    std::initializer_list<std::string_view> names)
 {
-    return Cut(begin, end, names);
+    return CutCopy(begin, end, names);
+}
+
+bool LoadPlainXmlFileWithout(pugi::xml_document& doc, const std::filesystem::path& path,
+                             std::initializer_list<std::string_view> names, std::string& storage)
+{
+    doc.reset();
+    std::uint64_t opened = 0;
+    const int fd = OpenRegularFileForReading(path, kDataFileLimit, nullptr, &opened);
+    if (fd < 0)
+        return false;
+    const auto size = static_cast<std::size_t>(opened);
+    if (storage.size() <= size)
+        storage.resize(size + 1);
+    char* const data = storage.data();
+    std::size_t got = 0;
+    bool whole = size != 0;
+    while (whole && got < size) {
+        const ssize_t n = ReadOpenedFile(fd, data + got, size - got);
+        if (n <= 0)
+            whole = false;
+        else
+            got += static_cast<std::size_t>(n);
+    }
+    // The file must end where its size said.
+    char past = 0;
+    const ssize_t more = whole ? ReadOpenedFile(fd, &past, 1) : 0;
+    ::close(fd);
+    if (!whole || more != 0)
+        return false;
+    data[size] = 0;
+    // A declaration that may name windows-1252 (each of its names holds
+    // "1252") is left to the whole load, which converts such a file first.
+    const std::string_view text(data, size);
+    if (text.starts_with("<?xml") && text.substr(0, text.find("?>")).find("1252") != std::string_view::npos)
+        return false;
+    char* kept = data;  // the kept parts move down to the start of the text
+    auto keep = [&](const char* from, const char* to) {
+        const auto n = static_cast<std::size_t>(to - from);
+        std::memmove(kept, from, n);
+        kept += n;
+    };
+    if (!Cut(data, data + size, names, keep))
+        return false;
+    if (doc.load_buffer_inplace(data, static_cast<std::size_t>(kept - data), pugi::parse_default | pugi::parse_comments,
+                                pugi::encoding_auto))
+        return true;
+    doc.reset();
+    return false;
 }
 
 }  // namespace krv

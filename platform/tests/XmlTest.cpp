@@ -448,6 +448,18 @@ bool LoadsAlike(const fs::path& file, const std::string& bytes)
     const bool partOk = krv::LoadXmlFileWithout(part, file, kSkipped, &partError);
     EXPECT_EQ(partOk, wholeOk) << bytes;
     EXPECT_EQ(partError, wholeError) << bytes;
+    // The load in place, into storage kept from the files before (longer
+    // ones among them), gives the same tree whenever it takes a file.
+    static std::string storage;
+    pugi::xml_document plain;
+    if (krv::LoadPlainXmlFileWithout(plain, file, kSkipped, storage)) {
+        EXPECT_TRUE(partOk) << bytes;
+        if (partOk) {
+            EXPECT_EQ(Seen(plain), Seen(part)) << bytes;
+        }
+    } else {
+        EXPECT_FALSE(plain.first_child()) << bytes;
+    }
     if (!wholeOk || !partOk)
         return wholeOk;
     pugi::xml_node root = whole.document_element();
@@ -586,6 +598,12 @@ TEST_F(XmlTest, LoadingWithoutElementsTakesTrickyDocuments)
         SCOPED_TRACE(c.what);
         LoadsAlike(file, c.doc);
         EXPECT_EQ(krv::WithoutTopLevelElements(c.doc, kSkipped).has_value(), c.quick);
+        // The load in place takes what the quick check takes, but a file
+        // declared windows-1252, which is converted first.
+        pugi::xml_document plain;
+        std::string storage;
+        EXPECT_EQ(krv::LoadPlainXmlFileWithout(plain, file, kSkipped, storage),
+                  c.quick && c.doc.find("windows-1252") == std::string::npos);
     }
 }
 
