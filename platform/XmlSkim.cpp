@@ -280,21 +280,93 @@ const char* Roomy(const char* p, const char* end)
     return *p == '>' ? p + 1 : nullptr;
 }
 
+// Whether the n bytes at a and at b are the same; n is 16 or more.
+bool SameBytes(const char* a, const char* b, std::size_t n)
+{
+    for (std::size_t i = 0; i + 16 < n; i += 16)
+        if (((Word(a + i) ^ Word(b + i)) | (Word(a + i + 8) ^ Word(b + i + 8))) != 0)
+            return false;
+    return ((Word(a + n - 16) ^ Word(b + n - 16)) | (Word(a + n - 8) ^ Word(b + n - 8))) == 0;
+}
+
+// An element or a start tag that the walk has taken at an earlier place of
+// the text, size bytes from text. What the walk answers there depends on
+// those bytes alone (each look past them leaves the answer as it is), so
+// the same bytes at a later place are taken alike without a second look:
+// an element where its elements, levels deep (itself one), have room; a
+// start tag with its name of nameSize bytes.
+struct Taken {
+    const char* text;
+    std::size_t size;
+    std::size_t nameSize;
+    int levels;
+    bool selfClosing;
+};
+
+// Elements and tags shorter than this are looked at again: as quick as
+// telling them from one taken before.
+constexpr std::size_t kLeastTaken = 16;
+
+// Taken ones are kept by the sixteen bytes after their '<', one of a kind.
+constexpr int kSlotBits = 6;
+
+// The slot of what starts at p, where sixteen bytes or more follow p.
+std::size_t Slot(const char* p)
+{
+    const std::uint64_t key = Word(p + 1) ^ (Word(p + 9) >> 3);
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
+}
+
+// Taken ones in slots, each slot filled or not.
+struct TakenSlots {
+    Taken in[std::size_t{1} << kSlotBits];  // left uninitialised: only filled ones are read
+    std::uint64_t filled = 0;
+    static_assert(kSlotBits <= 6, "one bit of filled for each slot");
+
+    // The one in the slot, when the bytes at p are its bytes.
+    const Taken* Again(std::size_t slot, const char* p, const char* end) const
+    {
+        if ((filled >> slot & 1) == 0)
+            return nullptr;
+        const Taken& taken = in[slot];
+        if (static_cast<std::size_t>(end - p) < taken.size || !SameBytes(p, taken.text, taken.size))
+            return nullptr;
+        return &taken;
+    }
+    void Fill(std::size_t slot, const Taken& taken)
+    {
+        in[slot] = taken;
+        filled |= std::uint64_t{1} << slot;
+    }
+};
+
 // Past the element whose start tag is at p, with all it holds, when the
 // elements open around it (outside) and in it nest no deeper than
 // kMaxXmlDepth; null when it is not of plain form. Text in it is any.
 const char* SkipElement(const char* p, const char* end, int outside)
 {
     // The names of the open elements, where they start and how long they
-    // are (left uninitialised: the stack is large and filled as it grows).
+    // are, with the levels of elements seen in each so far (itself one),
+    // and the slot of each (-1 for none) (left uninitialised: the stack is
+    // large and filled as it grows).
     struct OpenName {
         const char* data;
         std::size_t size;
+        int levels;
+        int slot;
     };
     OpenName open[kMaxXmlDepth];
     const int most = kMaxXmlDepth - outside;  // elements that may be open in it
     const char* const roomy = Roomy(p, end);
+    // Most part files repeat lines and groups of lines many times over.
+    TakenSlots elements;
+    TakenSlots tags;
     int depth = 0;
+    // An element of these levels ends in the innermost open one.
+    auto within = [&](int levels) {
+        if (depth > 0)
+            open[depth - 1].levels = std::max(open[depth - 1].levels, levels + 1);
+    };
     for (;;) {
         if (p[1] == '!') {
             if (!StartsWith(p, end, "<!--"))
@@ -305,21 +377,56 @@ const char* SkipElement(const char* p, const char* end, int outside)
         } else if (p[1] == '/') {
             if (depth == 0)
                 return nullptr;
-            p = EndTag(p + 2, end, std::string_view(open[depth - 1].data, open[depth - 1].size));
+            const OpenName closed = open[depth - 1];
+            p = EndTag(p + 2, end, std::string_view(closed.data, closed.size));
             if (p == nullptr)
                 return nullptr;
+            const char* const start = closed.data - 1;
+            if (closed.slot >= 0 && static_cast<std::size_t>(p - start) >= kLeastTaken)
+                elements.Fill(static_cast<std::size_t>(closed.slot),
+                              {start, static_cast<std::size_t>(p - start), 0, closed.levels, false});
             if (--depth == 0)
                 return p;
+            within(closed.levels);
         } else {
+            int slot = -1;
             std::string_view name;
             bool selfClosing = false;
-            p = StartTag(p, end, roomy, name, selfClosing);
-            if (p == nullptr || depth >= most)
-                return nullptr;
-            if (!selfClosing)
-                open[depth++] = {name.data(), name.size()};
-            else if (depth == 0)
-                return p;
+            int againLevels = 0;  // the levels of the element when all of it is one taken before
+            const char* const start = p;
+            if (p < roomy) {
+                const std::size_t at = Slot(p);
+                slot = static_cast<int>(at);
+                const Taken* again = elements.Again(at, p, end);
+                if (again != nullptr && depth + again->levels <= most) {
+                    p += again->size;
+                    againLevels = again->levels;
+                } else if (again = tags.Again(at, p, end); again != nullptr) {
+                    name = std::string_view(p + 1, again->nameSize);
+                    selfClosing = again->selfClosing;
+                    p += again->size;
+                } else {
+                    p = StartTag(p, end, roomy, name, selfClosing);
+                    if (p != nullptr && static_cast<std::size_t>(p - start) >= kLeastTaken)
+                        tags.Fill(at, {start, static_cast<std::size_t>(p - start), name.size(), 0, selfClosing});
+                }
+            } else {
+                p = StartTag(p, end, roomy, name, selfClosing);
+            }
+            if (againLevels != 0) {
+                if (depth == 0)
+                    return p;
+                within(againLevels);
+            } else {
+                if (p == nullptr || depth >= most)
+                    return nullptr;
+                if (!selfClosing)
+                    open[depth++] = {name.data(), name.size(), 1, slot};
+                else if (depth == 0)
+                    return p;
+                else
+                    within(1);
+            }
         }
         // Most texts here are a line break and a few tabs: one word.
         if (p < roomy) {

@@ -653,6 +653,52 @@ TEST_F(XmlTest, QuickCheckTakesEveryLengthAlike)
     }
 }
 
+// Elements and tags that come again are taken as the first of them was, but
+// only where the same bytes would be taken: not one level deeper than room
+// allows, not when they differ in a byte, not when the text ends in them.
+TEST_F(XmlTest, QuickCheckTakesRepeatsAsTheirFirst)
+{
+    const fs::path file = dir_ / "BGE00001.01.xml";
+    const std::string element = "<E N=\"abcdefghijklmnop\"><F N=\"1\"/><!--c--></E>";  // two levels
+    const std::string tag = "<T N=\"abcdefghijklmnop\" M='\"'>";
+    const std::string empty = "<G N=\"abcdefghijklmnop\"/>";
+    auto nested = [](int levels, const std::string& inner) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += "<D>";
+            close += "</D>";
+        }
+        return open + inner + close;
+    };
+    auto part = [](const std::string& machinings) {
+        return "<Bar><ProcessingList>\n\t" + machinings + "\n</ProcessingList><A/></Bar>";
+    };
+    std::string changed = element;
+    changed[changed.size() - 2] = 'F';
+    struct Case {
+        const char* what;
+        std::string doc;
+        bool quick;
+    };
+    const Case cases[] = {
+        {"again and again",
+         part(element + "\n\t" + element + tag + "</T>" + element + tag + empty + empty + element + "</T>"), true},
+        {"again where it just has room", part(element + nested(krv::kMaxXmlDepth - 4, element)), true},
+        {"again one level too deep", part(element + nested(krv::kMaxXmlDepth - 3, element)), false},
+        {"a tag again one level too deep", part(tag + "</T>" + nested(krv::kMaxXmlDepth - 2, tag + "</T>")), false},
+        {"again but for a byte", part(element + changed), false},
+        {"a tag again in a broken element", part(tag + "</T>" + tag + "</U>"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(krv::WithoutTopLevelElements(c.doc, kSkipped).has_value(), c.quick);
+        LoadsAlike(file, c.doc);
+    }
+    const std::string doc = cases[0].doc;
+    for (std::size_t cut = 0; cut < doc.size(); ++cut)
+        ASSERT_FALSE(krv::WithoutTopLevelElements(doc.substr(0, cut), kSkipped).has_value()) << cut;
+}
+
 // A file is parsed in the buffer it was read into, which the parse rewrites
 // (line ends, references, a conversion from UTF-16): the tree must be the one
 // its text gives from memory, and a file that fails must fail as before.
