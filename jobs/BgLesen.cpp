@@ -1,5 +1,6 @@
 #include "jobs/BgLesen.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>

@@ -1,7 +1,8 @@
 #pragma once
 // A quick look through an XML text that builds no tree: it checks that the
 // text is a plain, well-formed document and cuts elements out of it, so that
-// a reader that needs only part of a large file parses only that part.
+// a reader that needs only part of a large file parses only that part; and
+// the load of a file of that form that parses only that part, in place.
 
 #include <filesystem>
 #include <initializer_list>
