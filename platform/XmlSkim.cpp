@@ -280,15 +280,6 @@ const char* Roomy(const char* p, const char* end)
     return *p == '>' ? p + 1 : nullptr;
 }
 
-// Whether the n bytes at a and at b are the same; n is 16 or more.
-bool SameBytes(const char* a, const char* b, std::size_t n)
-{
-    for (std::size_t i = 0; i + 16 < n; i += 16)
-        if (((Word(a + i) ^ Word(b + i)) | (Word(a + i + 8) ^ Word(b + i + 8))) != 0)
-            return false;
-    return ((Word(a + n - 16) ^ Word(b + n - 16)) | (Word(a + n - 8) ^ Word(b + n - 8))) == 0;
-}
-
 // An element or a start tag that the walk has taken at an earlier place of
 // the text, size bytes from text. What the walk answers there depends on
 // those bytes alone (each look past them leaves the answer as it is), so
@@ -329,7 +320,8 @@ struct TakenSlots {
         if ((filled >> slot & 1) == 0)
             return nullptr;
         const Taken& taken = in[slot];
-        if (static_cast<std::size_t>(end - p) < taken.size || !SameBytes(p, taken.text, taken.size))
+        // The library's compare takes long runs many bytes at a time.
+        if (static_cast<std::size_t>(end - p) < taken.size || std::memcmp(p, taken.text, taken.size) != 0)
             return nullptr;
         return &taken;
     }
