@@ -1,6 +1,10 @@
 #include "jobs/BgLesen.h"
 
+#include <cstddef>
+#include <initializer_list>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "camdata/XmlBarElement.h"
 #include "frame/FehlerDaten.h"
@@ -11,19 +15,40 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
+#include "platform/XmlSkim.h"
+
+namespace {
+
+// Bytes of storage the header reader keeps between files: far above a part
+// file's size.
+constexpr std::size_t kKeptStorage = 1 << 20;
+
+}  // namespace
 
 krv::Outcome krv::BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar)
 {
     // The header reader skips the machinings, the planes and the presettings:
     // they are not parsed into the tree (the whole file is still checked).
-    pugi::xml_document doc;
-    std::string message;
-    if (!krv::LoadXmlFileWithout(doc, path, {"ProcessingList", "Programming_Planes", "Presettings"}, &message)) {
-        krv::Outcome failed = krv::Outcome::Fail(krv::kErrCamXmlNotRead, message);
-        failed.error().m_strMeldung = path.string();
-        return failed;
+    // A file of plain form is read into storage kept for the next file; any
+    // other is loaded the usual way, which gives its error.
+    const std::initializer_list<std::string_view> skipped = {"ProcessingList", "Programming_Planes", "Presettings"};
+    thread_local std::string storage;
+    krv::Outcome read;
+    {
+        pugi::xml_document doc;
+        std::string message;
+        if (!krv::LoadPlainXmlFileWithout(doc, path, skipped, storage) &&
+            !krv::LoadXmlFileWithout(doc, path, skipped, &message)) {
+            read = krv::Outcome::Fail(krv::kErrCamXmlNotRead, message);
+            read.error().m_strMeldung = path.string();
+        } else {
+            read = bar.Read_Xml(doc.child("Bar"), true);
+        }
     }
-    return bar.Read_Xml(doc.child("Bar"), true);
+    // The storage of an unusually large file is not kept.
+    if (storage.capacity() > kKeptStorage)
+        std::string().swap(storage);
+    return read;
 }
 
 void krv::KopfdatenAusBarElement(CBarElement& bar, CBgKopfdaten& header)

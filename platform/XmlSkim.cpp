@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include <unistd.h>
+
+#include "platform/RegularFile.h"
 #include "platform/Xml.h"
 
 namespace krv {
@@ -277,21 +280,85 @@ const char* Roomy(const char* p, const char* end)
     return *p == '>' ? p + 1 : nullptr;
 }
 
+// An element or a start tag that the walk has taken at an earlier place of
+// the text, size bytes from text. What the walk answers there depends on
+// those bytes alone (each look past them leaves the answer as it is), so
+// the same bytes at a later place are taken alike without a second look:
+// an element where its elements, levels deep (itself one), have room; a
+// start tag with its name of nameSize bytes.
+struct Taken {
+    const char* text;
+    std::size_t size;
+    std::size_t nameSize;
+    int levels;
+    bool selfClosing;
+};
+
+// Elements and tags shorter than this are looked at again: as quick as
+// telling them from one taken before.
+constexpr std::size_t kLeastTaken = 16;
+
+// Taken ones are kept by the sixteen bytes after their '<', one of a kind.
+constexpr int kSlotBits = 6;
+
+// The slot of what starts at p, where sixteen bytes or more follow p.
+std::size_t Slot(const char* p)
+{
+    const std::uint64_t key = Word(p + 1) ^ (Word(p + 9) >> 3);
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
+}
+
+// Taken ones in slots, each slot filled or not.
+struct TakenSlots {
+    Taken in[std::size_t{1} << kSlotBits];  // left uninitialised: only filled ones are read
+    std::uint64_t filled = 0;
+    static_assert(kSlotBits <= 6, "one bit of filled for each slot");
+
+    // The one in the slot, when the bytes at p are its bytes.
+    const Taken* Again(std::size_t slot, const char* p, const char* end) const
+    {
+        if ((filled >> slot & 1) == 0)
+            return nullptr;
+        const Taken& taken = in[slot];
+        // The library's compare takes long runs many bytes at a time.
+        if (static_cast<std::size_t>(end - p) < taken.size || std::memcmp(p, taken.text, taken.size) != 0)
+            return nullptr;
+        return &taken;
+    }
+    void Fill(std::size_t slot, const Taken& taken)
+    {
+        in[slot] = taken;
+        filled |= std::uint64_t{1} << slot;
+    }
+};
+
 // Past the element whose start tag is at p, with all it holds, when the
 // elements open around it (outside) and in it nest no deeper than
 // kMaxXmlDepth; null when it is not of plain form. Text in it is any.
 const char* SkipElement(const char* p, const char* end, int outside)
 {
     // The names of the open elements, where they start and how long they
-    // are (left uninitialised: the stack is large and filled as it grows).
+    // are, with the levels of elements seen in each so far (itself one),
+    // and the slot of each (-1 for none) (left uninitialised: the stack is
+    // large and filled as it grows).
     struct OpenName {
         const char* data;
         std::size_t size;
+        int levels;
+        int slot;
     };
     OpenName open[kMaxXmlDepth];
     const int most = kMaxXmlDepth - outside;  // elements that may be open in it
     const char* const roomy = Roomy(p, end);
+    // Most part files repeat lines and groups of lines many times over.
+    TakenSlots elements;
+    TakenSlots tags;
     int depth = 0;
+    // An element of these levels ends in the innermost open one.
+    auto within = [&](int levels) {
+        if (depth > 0)
+            open[depth - 1].levels = std::max(open[depth - 1].levels, levels + 1);
+    };
     for (;;) {
         if (p[1] == '!') {
             if (!StartsWith(p, end, "<!--"))
@@ -302,21 +369,56 @@ const char* SkipElement(const char* p, const char* end, int outside)
         } else if (p[1] == '/') {
             if (depth == 0)
                 return nullptr;
-            p = EndTag(p + 2, end, std::string_view(open[depth - 1].data, open[depth - 1].size));
+            const OpenName closed = open[depth - 1];
+            p = EndTag(p + 2, end, std::string_view(closed.data, closed.size));
             if (p == nullptr)
                 return nullptr;
+            const char* const start = closed.data - 1;
+            if (closed.slot >= 0 && static_cast<std::size_t>(p - start) >= kLeastTaken)
+                elements.Fill(static_cast<std::size_t>(closed.slot),
+                              {start, static_cast<std::size_t>(p - start), 0, closed.levels, false});
             if (--depth == 0)
                 return p;
+            within(closed.levels);
         } else {
+            int slot = -1;
             std::string_view name;
             bool selfClosing = false;
-            p = StartTag(p, end, roomy, name, selfClosing);
-            if (p == nullptr || depth >= most)
-                return nullptr;
-            if (!selfClosing)
-                open[depth++] = {name.data(), name.size()};
-            else if (depth == 0)
-                return p;
+            int againLevels = 0;  // the levels of the element when all of it is one taken before
+            const char* const start = p;
+            if (p < roomy) {
+                const std::size_t at = Slot(p);
+                slot = static_cast<int>(at);
+                const Taken* again = elements.Again(at, p, end);
+                if (again != nullptr && depth + again->levels <= most) {
+                    p += again->size;
+                    againLevels = again->levels;
+                } else if (again = tags.Again(at, p, end); again != nullptr) {
+                    name = std::string_view(p + 1, again->nameSize);
+                    selfClosing = again->selfClosing;
+                    p += again->size;
+                } else {
+                    p = StartTag(p, end, roomy, name, selfClosing);
+                    if (p != nullptr && static_cast<std::size_t>(p - start) >= kLeastTaken)
+                        tags.Fill(at, {start, static_cast<std::size_t>(p - start), name.size(), 0, selfClosing});
+                }
+            } else {
+                p = StartTag(p, end, roomy, name, selfClosing);
+            }
+            if (againLevels != 0) {
+                if (depth == 0)
+                    return p;
+                within(againLevels);
+            } else {
+                if (p == nullptr || depth >= most)
+                    return nullptr;
+                if (!selfClosing)
+                    open[depth++] = {name.data(), name.size(), 1, slot};
+                else if (depth == 0)
+                    return p;
+                else
+                    within(1);
+            }
         }
         // Most texts here are a line break and a few tabs: one word.
         if (p < roomy) {
@@ -332,31 +434,35 @@ const char* SkipElement(const char* p, const char* end, int outside)
     }
 }
 
-// Walks a text that ends in a NUL and holds no other.
-std::optional<std::string> Cut(const char* begin, const char* end, std::initializer_list<std::string_view> names)
+// Walks a text that ends in a NUL and holds no other, handing what is kept
+// to keep(from, to) in order; false when the text is not of plain form.
+// keep is given each part once the text before its end has been walked, and
+// a part ends before the text still to be walked: a keep that moves the
+// parts down within the text itself spoils no byte the walk still reads.
+template <class Keep>
+bool Cut(const char* begin, const char* end, std::initializer_list<std::string_view> names, Keep&& keep)
 {
     if (std::memchr(begin, '\0', static_cast<std::size_t>(end - begin)) != nullptr)
-        return std::nullopt;
+        return false;
     const char* p = begin;
     if (StartsWith(p, end, "<?xml")) {
         if (!IsSpace(p[5]))
-            return std::nullopt;
+            return false;
         const std::string_view rest(p, static_cast<std::size_t>(end - p));
         const std::size_t close = rest.find("?>");
         if (close == std::string_view::npos)
-            return std::nullopt;
+            return false;
         p += close + 2;
     }
     p = SkipSpaceAndComments(p, end);
     if (p == nullptr || *p != '<' || p[1] == '!' || p[1] == '/')
-        return std::nullopt;
+        return false;
     std::string_view root;
     bool selfClosing = false;
     p = StartTag(p, end, Roomy(p, end), root, selfClosing);
     if (p == nullptr)
-        return std::nullopt;
-    std::string out;
-    const char* copied = begin;  // [copied, p) is not yet in out
+        return false;
+    const char* copied = begin;  // [copied, p) is not yet kept
     while (!selfClosing) {
         // Text of the document element beside a cut child would be joined
         // into one text: only whitespace (which the parser drops) is taken
@@ -364,34 +470,42 @@ std::optional<std::string> Cut(const char* begin, const char* end, std::initiali
         while (IsSpace(*p))
             ++p;
         if (*p != '<')
-            return std::nullopt;
+            return false;
         if (p[1] == '!') {
             if (!StartsWith(p, end, "<!--"))
-                return std::nullopt;
+                return false;
             p = SkipComment(p, end);
             if (p == nullptr)
-                return std::nullopt;
+                return false;
         } else if (p[1] == '/') {
             p = EndTag(p + 2, end, root);
             if (p == nullptr)
-                return std::nullopt;
+                return false;
             break;
         } else {
             const char* start = p;
             p = SkipElement(p, end, 1);
             if (p == nullptr)
-                return std::nullopt;
+                return false;
             const std::string_view name(start + 1, static_cast<std::size_t>(NameEnd(start + 2, end) - start - 1));
             if (std::find(names.begin(), names.end(), name) != names.end()) {
-                out.append(copied, start);
+                keep(copied, start);
                 copied = p;
             }
         }
     }
     p = SkipSpaceAndComments(p, end);
     if (p != end)
+        return false;
+    keep(copied, end);
+    return true;
+}
+
+std::optional<std::string> CutCopy(const char* begin, const char* end, std::initializer_list<std::string_view> names)
+{
+    std::string out;
+    if (!Cut(begin, end, names, [&](const char* from, const char* to) { out.append(from, to); }))
         return std::nullopt;
-    out.append(copied, end);
     return out;
 }
 
@@ -400,13 +514,61 @@ std::optional<std::string> Cut(const char* begin, const char* end, std::initiali
 std::optional<std::string> WithoutTopLevelElements(const std::string& text,
                                                    std::initializer_list<std::string_view> names)
 {
-    return Cut(text.data(), text.data() + text.size(), names);
+    return CutCopy(text.data(), text.data() + text.size(), names);
 }
 
 std::optional<std::string> WithoutTopLevelElements(const char* begin, const char* end,
                                                    std::initializer_list<std::string_view> names)
 {
-    return Cut(begin, end, names);
+    return CutCopy(begin, end, names);
+}
+
+bool LoadPlainXmlFileWithout(pugi::xml_document& doc, const std::filesystem::path& path,
+                             std::initializer_list<std::string_view> names, std::string& storage)
+{
+    doc.reset();
+    std::uint64_t opened = 0;
+    const int fd = OpenRegularFileForReading(path, kDataFileLimit, nullptr, &opened);
+    if (fd < 0)
+        return false;
+    const auto size = static_cast<std::size_t>(opened);
+    if (storage.size() <= size)
+        storage.resize(size + 1);
+    char* const data = storage.data();
+    std::size_t got = 0;
+    bool whole = size != 0;
+    while (whole && got < size) {
+        const ssize_t n = ReadOpenedFile(fd, data + got, size - got);
+        if (n <= 0)
+            whole = false;
+        else
+            got += static_cast<std::size_t>(n);
+    }
+    // The file must end where its size said.
+    char past = 0;
+    const ssize_t more = whole ? ReadOpenedFile(fd, &past, 1) : 0;
+    ::close(fd);
+    if (!whole || more != 0)
+        return false;
+    data[size] = 0;
+    // A declaration that may name windows-1252 (each of its names holds
+    // "1252") is left to the whole load, which converts such a file first.
+    const std::string_view text(data, size);
+    if (text.starts_with("<?xml") && text.substr(0, text.find("?>")).find("1252") != std::string_view::npos)
+        return false;
+    char* kept = data;  // the kept parts move down to the start of the text
+    auto keep = [&](const char* from, const char* to) {
+        const auto n = static_cast<std::size_t>(to - from);
+        std::memmove(kept, from, n);
+        kept += n;
+    };
+    if (!Cut(data, data + size, names, keep))
+        return false;
+    if (doc.load_buffer_inplace(data, static_cast<std::size_t>(kept - data), pugi::parse_default | pugi::parse_comments,
+                                pugi::encoding_auto))
+        return true;
+    doc.reset();
+    return false;
 }
 
 }  // namespace krv

@@ -1,12 +1,16 @@
 #pragma once
 // A quick look through an XML text that builds no tree: it checks that the
 // text is a plain, well-formed document and cuts elements out of it, so that
-// a reader that needs only part of a large file parses only that part.
+// a reader that needs only part of a large file parses only that part; and
+// the load of a file of that form that parses only that part, in place.
 
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <pugixml.hpp>
 
 namespace krv {
 
@@ -27,5 +31,15 @@ std::optional<std::string> WithoutTopLevelElements(const std::string& text,
 // The same for the bytes from begin to end, which a NUL must follow.
 std::optional<std::string> WithoutTopLevelElements(const char* begin, const char* end,
                                                    std::initializer_list<std::string_view> names);
+
+// Loads the file at path as LoadXmlFileWithout loads it, when the file is one
+// that that load would read in one piece (not declared windows-1252) and its
+// text is of the plain form above: the bytes are read into storage, cut there
+// and parsed in place. The document refers to storage, which must outlive it
+// unchanged; storage is meant to be kept from one load to the next. False,
+// with an empty document, for any other file: the caller then loads it with
+// LoadXmlFileWithout, which gives its answer and error.
+[[nodiscard]] bool LoadPlainXmlFileWithout(pugi::xml_document& doc, const std::filesystem::path& path,
+                                           std::initializer_list<std::string_view> names, std::string& storage);
 
 }  // namespace krv

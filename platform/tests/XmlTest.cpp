@@ -448,6 +448,18 @@ bool LoadsAlike(const fs::path& file, const std::string& bytes)
     const bool partOk = krv::LoadXmlFileWithout(part, file, kSkipped, &partError);
     EXPECT_EQ(partOk, wholeOk) << bytes;
     EXPECT_EQ(partError, wholeError) << bytes;
+    // The load in place, into storage kept from the files before (longer
+    // ones among them), gives the same tree whenever it takes a file.
+    static std::string storage;
+    pugi::xml_document plain;
+    if (krv::LoadPlainXmlFileWithout(plain, file, kSkipped, storage)) {
+        EXPECT_TRUE(partOk) << bytes;
+        if (partOk) {
+            EXPECT_EQ(Seen(plain), Seen(part)) << bytes;
+        }
+    } else {
+        EXPECT_FALSE(plain.first_child()) << bytes;
+    }
     if (!wholeOk || !partOk)
         return wholeOk;
     pugi::xml_node root = whole.document_element();
@@ -586,6 +598,12 @@ TEST_F(XmlTest, LoadingWithoutElementsTakesTrickyDocuments)
         SCOPED_TRACE(c.what);
         LoadsAlike(file, c.doc);
         EXPECT_EQ(krv::WithoutTopLevelElements(c.doc, kSkipped).has_value(), c.quick);
+        // The load in place takes what the quick check takes, but a file
+        // declared windows-1252, which is converted first.
+        pugi::xml_document plain;
+        std::string storage;
+        EXPECT_EQ(krv::LoadPlainXmlFileWithout(plain, file, kSkipped, storage),
+                  c.quick && c.doc.find("windows-1252") == std::string::npos);
     }
 }
 
@@ -633,6 +651,52 @@ TEST_F(XmlTest, QuickCheckTakesEveryLengthAlike)
                     ASSERT_FALSE(krv::WithoutTopLevelElements(doc.substr(0, cut), kSkipped).has_value()) << cut;
             }
     }
+}
+
+// Elements and tags that come again are taken as the first of them was, but
+// only where the same bytes would be taken: not one level deeper than room
+// allows, not when they differ in a byte, not when the text ends in them.
+TEST_F(XmlTest, QuickCheckTakesRepeatsAsTheirFirst)
+{
+    const fs::path file = dir_ / "BGE00001.01.xml";
+    const std::string element = "<E N=\"abcdefghijklmnop\"><F N=\"1\"/><!--c--></E>";  // two levels
+    const std::string tag = "<T N=\"abcdefghijklmnop\" M='\"'>";
+    const std::string empty = "<G N=\"abcdefghijklmnop\"/>";
+    auto nested = [](int levels, const std::string& inner) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += "<D>";
+            close += "</D>";
+        }
+        return open + inner + close;
+    };
+    auto part = [](const std::string& machinings) {
+        return "<Bar><ProcessingList>\n\t" + machinings + "\n</ProcessingList><A/></Bar>";
+    };
+    std::string changed = element;
+    changed[changed.size() - 2] = 'F';
+    struct Case {
+        const char* what;
+        std::string doc;
+        bool quick;
+    };
+    const Case cases[] = {
+        {"again and again",
+         part(element + "\n\t" + element + tag + "</T>" + element + tag + empty + empty + element + "</T>"), true},
+        {"again where it just has room", part(element + nested(krv::kMaxXmlDepth - 4, element)), true},
+        {"again one level too deep", part(element + nested(krv::kMaxXmlDepth - 3, element)), false},
+        {"a tag again one level too deep", part(tag + "</T>" + nested(krv::kMaxXmlDepth - 2, tag + "</T>")), false},
+        {"again but for a byte", part(element + changed), false},
+        {"a tag again in a broken element", part(tag + "</T>" + tag + "</U>"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(krv::WithoutTopLevelElements(c.doc, kSkipped).has_value(), c.quick);
+        LoadsAlike(file, c.doc);
+    }
+    const std::string doc = cases[0].doc;
+    for (std::size_t cut = 0; cut < doc.size(); ++cut)
+        ASSERT_FALSE(krv::WithoutTopLevelElements(doc.substr(0, cut), kSkipped).has_value()) << cut;
 }
 
 // A file is parsed in the buffer it was read into, which the parse rewrites
