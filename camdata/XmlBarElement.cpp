@@ -845,7 +845,8 @@ public:
                 if (NameIs(name, "Formula")) {
                     // Most parameters have none.
                     if (const char* value = a.value(); *value == 0) {
-                        p.Formula.clear();
+                        if (!p.Formula.empty())
+                            p.Formula.clear();
                     } else {
                         CheckUtf8(n, name, value);
                         AssignFromFile(p.Formula, value);
