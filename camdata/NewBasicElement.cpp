@@ -159,7 +159,7 @@ void CNewBasicElement::InitNewBasicElement()
     m_bModified = false;
 }
 
-int CNewBasicElement::GetBasicTypeFromNodeName(const std::string& name)
+int CNewBasicElement::GetBasicTypeFromNodeName(std::string_view name)
 {
     for (const NodeName& n : kNodeNames)
         if (name == n.name)

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "camdata/BasicElementDataSet.h"
@@ -40,7 +41,7 @@ public:
     void InitNewBasicElement();
 
     // "Drilling"/"Circle" 1 ... "Notch"/"Polygon" 12 (exact); 0 for any other name.
-    static int GetBasicTypeFromNodeName(const std::string& name);
+    static int GetBasicTypeFromNodeName(std::string_view name);
     // The type name a typed constructor stores for a code ("" for others).
     static std::string GetTypeName(int type);
     // "Start" 1, "StartZ" 3, "StartYZ" 4, "StartY" 5, "End" 6, "EndZ" 8,

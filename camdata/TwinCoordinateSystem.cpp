@@ -149,22 +149,34 @@ int GetWorkSideIndex(const std::string& name)
     return -1;
 }
 
-CCoordinateSystem MakeWorkSidePlane(int side, const CVektor& o, const CVektor& e, const CCoordinateSystem* reference)
+namespace {
+
+// make(name, position, direction, reference, expansion) for the work side's
+// plane, so that each caller builds the system where it is to live.
+template <class Make>
+auto WorkSidePlane(int side, const CVektor& o, const CVektor& e, Make&& make)
 {
     const double l = e.x, w = e.y, h = e.z;
-    const int t = CCoordinateSystemIdentifer::kSidePlane;
     switch (side) {
-    case 1:
-        return CCoordinateSystem(t, "oben", true, o + CVektor(0, 0, h), {0, 0, -1}, {1, 0, 0}, {l, w, h}, reference);
-    case 2: return CCoordinateSystem(t, "rechts", true, o, {0, 1, 0}, {1, 0, 0}, {l, h, w}, reference);
-    case 3:
-        return CCoordinateSystem(t, "unten", true, o + CVektor(0, w, 0), {0, 0, 1}, {1, 0, 0}, {l, w, h}, reference);
-    case 4:
-        return CCoordinateSystem(t, "links", true, o + CVektor(0, w, h), {0, -1, 0}, {1, 0, 0}, {l, h, w}, reference);
-    case 5: return CCoordinateSystem(t, "anfang", true, o, {1, 0, 0}, {0, 0, 1}, {h, w, l}, reference);
-    default:
-        return CCoordinateSystem(t, "ende", true, o + CVektor(l, 0, h), {-1, 0, 0}, {0, 0, -1}, {h, w, l}, reference);
+    case 1: return make("oben", o + CVektor(0, 0, h), {0, 0, -1}, {1, 0, 0}, {l, w, h});
+    case 2: return make("rechts", o, {0, 1, 0}, {1, 0, 0}, {l, h, w});
+    case 3: return make("unten", o + CVektor(0, w, 0), {0, 0, 1}, {1, 0, 0}, {l, w, h});
+    case 4: return make("links", o + CVektor(0, w, h), {0, -1, 0}, {1, 0, 0}, {l, h, w});
+    case 5: return make("anfang", o, {1, 0, 0}, {0, 0, 1}, {h, w, l});
+    default: return make("ende", o + CVektor(l, 0, h), {-1, 0, 0}, {0, 0, -1}, {h, w, l});
     }
+}
+
+}  // namespace
+
+CCoordinateSystem MakeWorkSidePlane(int side, const CVektor& o, const CVektor& e, const CCoordinateSystem* reference)
+{
+    return WorkSidePlane(side, o, e,
+                         [&](const char* name, const CVektor& position, const CVektor& direction,
+                             const CVektor& referenceVector, const CVektor& expansion) {
+                             return CCoordinateSystem(CCoordinateSystemIdentifer::kSidePlane, name, true, position,
+                                                      direction, referenceVector, expansion, reference);
+                         });
 }
 
 bool CCoordinateSystem_pArray::InitCoordinateSystem_pArray(const CVektor& offset, const CVektor& extents,
@@ -177,7 +189,13 @@ bool CCoordinateSystem_pArray::InitCoordinateSystem_pArray(const CVektor& offset
     const CCoordinateSystem* b = base.get();
     Add(std::move(base));
     for (int side = 1; side <= 6; ++side)
-        Add(std::make_unique<CCoordinateSystem>(MakeWorkSidePlane(side, offset, extents, b)));
+        Add(WorkSidePlane(side, offset, extents,
+                          [&](const char* name, const CVektor& position, const CVektor& direction,
+                              const CVektor& reference, const CVektor& expansion) {
+                              return std::make_unique<CCoordinateSystem>(CCoordinateSystemIdentifer::kSidePlane, name,
+                                                                         true, position, direction, reference,
+                                                                         expansion, b);
+                          }));
     if (keep != nullptr) {
         for (auto& k : *keep)
             if (k)

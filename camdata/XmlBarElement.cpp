@@ -278,14 +278,6 @@ double RealOf(const char* node, const char* name, const char* value)
     return v;
 }
 
-int IntOf(const char* node, const char* name, const char* value)
-{
-    int v = 0;
-    if (!ParseInt(value, v))
-        BadValue(node, name, value);
-    return v;
-}
-
 // A lone digit, the most frequent number of a file: true with its value, as
 // the full reading gives it.
 bool LoneDigit(const char* text, int& value)
@@ -296,17 +288,34 @@ bool LoneDigit(const char* text, int& value)
     return true;
 }
 
-// The same for an attribute of the element n, whose name a fault names.
-int IntOf(pugi::xml_node n, const char* name, const char* value)
+// The same for an attribute of the element n, whose name a fault names (and
+// only a fault asks for). The lone digit is read in line, the rest aside.
+[[gnu::noinline]] int FullIntOf(pugi::xml_node n, const char* name, const char* value)
 {
     int v = 0;
-    return LoneDigit(value, v) ? v : IntOf(n.name(), name, value);
+    if (!ParseInt(value, v))
+        BadValue(n.name(), name, value);
+    return v;
 }
 
-double RealOf(pugi::xml_node n, const char* name, const char* value)
+[[gnu::noinline]] double FullRealOf(pugi::xml_node n, const char* name, const char* value)
+{
+    double v = 0.0;
+    if (!ParseReal(value, v) || !RealWithin(v, std::nullopt))
+        BadValue(n.name(), name, value);
+    return v;
+}
+
+[[gnu::always_inline]] inline int IntOf(pugi::xml_node n, const char* name, const char* value)
 {
     int v = 0;
-    return LoneDigit(value, v) ? static_cast<double>(v) : RealOf(n.name(), name, value);
+    return LoneDigit(value, v) ? v : FullIntOf(n, name, value);
+}
+
+[[gnu::always_inline]] inline double RealOf(pugi::xml_node n, const char* name, const char* value)
+{
+    int v = 0;
+    return LoneDigit(value, v) ? static_cast<double>(v) : FullRealOf(n, name, value);
 }
 
 // Stores the attribute's text into its field; a number that is not a whole
@@ -346,13 +355,22 @@ void Store(pugi::xml_node node, const E& e, T& object, const char* value)
     case Kind::Formula: {
         // "value[formula]": the value before the bracket is a number, or
         // empty when nothing or only a formula is given.
+        // Without a bracket the whole text is the number, read where it is.
         const char* bracket = std::strchr(value, '[');
-        const std::string number(value,
-                                 bracket != nullptr ? static_cast<std::size_t>(bracket - value) : std::strlen(value));
+        const std::string before = bracket != nullptr ? std::string(value, bracket) : std::string();
+        const char* number = bracket != nullptr ? before.c_str() : value;
         double v = 0.0;
-        if (!NumberText(number.c_str()).empty() && (!ParseReal(number.c_str(), v) || !RealWithin(v, e.range)))
+        if (!NumberText(number).empty() && (!ParseReal(number, v) || !RealWithin(v, e.range)))
             BadValue(node.name(), e.key, value);
-        static_cast<CCamParameter*>(target)->GetValueFormulaFromString(FromFile(value));
+        // Plain ASCII is taken as it stands, without a copy.
+        CCamParameter& p = *static_cast<CCamParameter*>(target);
+        const char* end = value;
+        while (*end != 0 && static_cast<unsigned char>(*end) < 0x80)
+            ++end;
+        if (*end == 0)
+            p.GetValueFormulaFromString(std::string_view(value, static_cast<std::size_t>(end - value)));
+        else
+            p.GetValueFormulaFromString(krv::Utf8ToCp1252(value));
         return;
     }
     }
@@ -602,6 +620,7 @@ const Table<Attr<CCoordinateSystem>>& SystemTable()
     return t;
 }
 
+// Written from the table; Reader::ReadIdentifer reads the same three by hand.
 const Table<Attr<CCoordinateSystemIdentifer>>& IdentiferTable()
 {
     using I = CCoordinateSystemIdentifer;
@@ -826,7 +845,8 @@ public:
                 if (NameIs(name, "Formula")) {
                     // Most parameters have none.
                     if (const char* value = a.value(); *value == 0) {
-                        p.Formula.clear();
+                        if (!p.Formula.empty())
+                            p.Formula.clear();
                     } else {
                         CheckUtf8(n, name, value);
                         AssignFromFile(p.Formula, value);
@@ -872,6 +892,32 @@ public:
         }
     }
 
+    // The attributes of IdentiferTable, matched by hand: each system has two.
+    static void ReadIdentifer(pugi::xml_node n, CCoordinateSystemIdentifer& id)
+    {
+        for (pugi::xml_attribute a = n.first_attribute(); krv::IsAttribute(a); a = a.next_attribute()) {
+            const char* name = a.name();
+            switch (name[0]) {
+            case 'I':
+                if (NameIs(name, "Identifer"))
+                    id.Identifer = IntOf(n, name, a.value());
+                break;
+            case 'N':
+                if (NameIs(name, "Name")) {
+                    const char* value = a.value();
+                    CheckUtf8(n, name, value);
+                    AssignFromFile(id.Name, value);
+                }
+                break;
+            case 'T':
+                if (NameIs(name, "Type"))
+                    id.Type = IntOf(n, name, a.value());
+                break;
+            default: break;
+            }
+        }
+    }
+
     // A coordinate system with a default reference; Reference_Identifer_Data
     // must name one of the bar's planes.
     void ReadSystem(pugi::xml_node n, CCoordinateSystem& s, const CCoordinateSystem* defaultReference)
@@ -883,11 +929,10 @@ public:
             if (rightHanded == nullptr && std::strcmp(name, "Righthand-System") == 0)
                 rightHanded = a.value();
         });
-        if (rightHanded != nullptr)
-            s.SetRightHanded(krv::Atoi(rightHanded) != 0);
+        if (int digit = 0; rightHanded != nullptr)
+            s.SetRightHanded((LoneDigit(rightHanded, digit) ? digit : krv::Atoi(rightHanded)) != 0);
         s.ExpansionVector.SetVector(CVektor(0, 0, 0));
         const CCoordinateSystem* reference = defaultReference;
-        const Table<Attr<CCoordinateSystemIdentifer>>& identifers = IdentiferTable();
         for (pugi::xml_node c = n.first_child(); krv::IsNode(c); c = c.next_sibling()) {
             // Each name once; only an element of the name counts.
             const char* name = c.name();
@@ -900,7 +945,7 @@ public:
                     vector = &s.ReferenceVector;
                 else if (NameIs(name, "Reference_Identifer_Data") && c.type() == pugi::node_element) {
                     CCoordinateSystemIdentifer id;
-                    ReadAttributes(c, identifers, id);
+                    ReadIdentifer(c, id);
                     reference = m_Bar.ProgrammingPlanes().GetCoordinateSystemFromIdentifer(id);
                     if (reference == nullptr)
                         Fail("Coordinatesystem", 1);
@@ -916,7 +961,7 @@ public:
                 break;
             case 'I':
                 if (NameIs(name, "Identifer_Data") && c.type() == pugi::node_element)
-                    ReadAttributes(c, identifers, s.Identifer());
+                    ReadIdentifer(c, s.Identifer());
                 break;
             default: break;
             }

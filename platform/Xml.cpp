@@ -62,37 +62,28 @@ int LineOfOffset(std::string_view bytes, std::ptrdiff_t offset)
     return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + end, '\n'));
 }
 
-// The deepest nesting of elements in the tree, walked without recursion (parser and
-// walk both keep their place in the tree itself). Stops once past limit. Only
-// elements (and the document) hold children, so the walk goes down wherever
-// there is a child, and a node's type is asked only where it would be the
-// deepest yet.
-int NestingDepth(const pugi::xml_node& root, int limit)
+// The deepest nesting of elements in the tree. The library's own walk goes
+// without recursion and steps from node to node inside the library; a node's
+// type is asked only where it would be the deepest yet. Stops once past limit.
+int NestingDepth(pugi::xml_node root, int limit)
 {
-    int depth = 1, deepest = 0;
-    pugi::xml_node node = root.first_child();
-    while (IsNode(node)) {
-        if (depth > deepest && node.type() == pugi::node_element) {
-            deepest = depth;
-            if (deepest > limit)
-                break;
-        }
-        if (const pugi::xml_node child = node.first_child(); IsNode(child)) {
-            node = child;
-            ++depth;
-            continue;
-        }
-        for (;;) {
-            if (const pugi::xml_node next = node.next_sibling(); IsNode(next)) {
-                node = next;
-                break;
+    struct Walker : pugi::xml_tree_walker {
+        int limit = 0;
+        int deepest = 0;
+        bool for_each(pugi::xml_node& node) override
+        {
+            // depth() is 0 for the children of the root.
+            const int d = depth() + 1;
+            if (d > deepest && node.type() == pugi::node_element) {
+                deepest = d;
+                return deepest <= limit;
             }
-            node = node.parent();
-            if (--depth == 0)
-                return deepest;
+            return true;
         }
-    }
-    return deepest;
+    } walker;
+    walker.limit = limit;
+    root.traverse(walker);
+    return walker.deepest;
 }
 
 bool LoadBuffer(pugi::xml_document& doc, std::string_view bytes, pugi::xml_encoding encoding, const std::string& source,

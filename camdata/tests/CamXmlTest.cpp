@@ -381,6 +381,9 @@ TEST(CamXml, ReaderRules)
     <Drilling Broach="2" CounterSink="1"/>
     <Circle CounterSink="-1"/>
     <Unknown/>
+)"
+                                                         "<Circle Depth=\"2.5[b\xC3\xA4+1]\" Diameter=\" 8 \"/>"
+                                                         R"(
     <Macro><Unknown/><Parameter Formula=" -3. " Value="4"/><Parameter Formula="1e3" Value="1000"/></Macro>
   </ProcessingList>
 </Bar>)");
@@ -391,13 +394,19 @@ TEST(CamXml, ReaderRules)
     EXPECT_EQ(b.m_Surfaces.count("Top"), 0u);
     ASSERT_EQ(b.ProgrammingPlanes().GetSize(), 8);
     EXPECT_EQ(b.ProgrammingPlanes()[7]->GetReferenceSystem(), b.ProgrammingPlanes()[0]);
-    ASSERT_EQ(b.BasicElements().GetSize(), 5);
+    ASSERT_EQ(b.BasicElements().GetSize(), 6);
     EXPECT_EQ(b.BasicElements()[0]->m_DataSet.Arcslot->EditingAngle.Value, 30.0);
     EXPECT_EQ(b.BasicElements()[1]->m_DataSet.Arcslot->EditingAngle.Value, 0.0);
     EXPECT_EQ(b.BasicElements()[2]->m_nCounterSink, 2);
     EXPECT_EQ(b.BasicElements()[3]->m_nCounterSink, 0);
     EXPECT_EQ(b.BasicElements()[4]->GetType(), 0);
     EXPECT_EQ(b.BasicElements()[4]->m_strTypeName, "Unknown");
+    // A value with its formula (UTF-8 in the file), and a bare value.
+    const CBasicElementCircleDataSet& circle = *b.BasicElements()[5]->m_DataSet.Circle;
+    EXPECT_EQ(circle.Depth.Value, 2.5);
+    EXPECT_EQ(circle.Depth.Formula, "b\xE4+1");
+    EXPECT_EQ(circle.Diameter.Value, 8.0);
+    EXPECT_TRUE(circle.Diameter.Formula.empty());
     ASSERT_EQ(b.Macros().GetSize(), 1);
     EXPECT_EQ(b.Macros()[0]->GetBasicElementCount(), 0);
     EXPECT_EQ(b.Macros()[0]->m_Parameters[0].Formula, "");
@@ -581,6 +590,14 @@ TEST(CamXml, ReaderFailures)
         {"<Circle Depth=\"5[t\xFC]\"/>", "Depth: not a valid UTF-8 text"},
         {"<Macro><Parameter Name=\"Fl\xFCgel\" Value=\"1\"/></Macro>", "Name: not a valid UTF-8 text"},
         {"<Macro><Parameter Formula=\"a\xFC\" Value=\"1\"/></Macro>", "Formula: not a valid UTF-8 text"},
+        // A plane's identifier: numbers and a name.
+        {R"(<Circle><Origin_Coordinatesystem><Identifer_Data Type="vier"/></Origin_Coordinatesystem></Circle>)",
+         R"(Type="vier")"},
+        {R"(<Circle><Zero_Point_Coordinatesystem><Identifer_Data Name="a" Identifer="1.5"/>)"
+         R"(</Zero_Point_Coordinatesystem></Circle>)",
+         R"(Identifer="1.5")"},
+        {"<Circle><Origin_Coordinatesystem><Identifer_Data Name=\"\xD8\"/></Origin_Coordinatesystem></Circle>",
+         "Name: not a valid UTF-8 text"},
         {"<Circle><Origin_Coordinatesystem><ReferencePosition><X Name=\"\xD8\"/></ReferencePosition>"
          "</Origin_Coordinatesystem></Circle>",
          "Name: not a valid UTF-8 text"},
