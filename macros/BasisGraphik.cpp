@@ -609,6 +609,9 @@ struct GraphikLaufSpeicher {
     static constexpr std::size_t kMax = 64;
     std::mutex sperre;
     std::vector<GraphikLaufErgebnis> ergebnisse;
+    // The spread value of each kept result, in their order: the search runs
+    // over these and compares a result only where its value is the same.
+    std::vector<std::uint64_t> streuwerte;
 };
 
 GraphikLaufSpeicher& TheGraphikLaufSpeicher()
@@ -730,7 +733,10 @@ bool CBasisEintrag::GraphikNeuAuswerten()
     GraphikLaufSpeicher& speicher = TheGraphikLaufSpeicher();
     if (behalten) {
         std::lock_guard<std::mutex> l(speicher.sperre);
-        for (const GraphikLaufErgebnis& r : speicher.ergebnisse) {
+        for (size_t i = 0; i < speicher.streuwerte.size(); ++i) {
+            if (speicher.streuwerte[i] != eingaben.streuwert)
+                continue;
+            const GraphikLaufErgebnis& r = speicher.ergebnisse[i];
             if (!gleich(r.eingaben, eingaben))
                 continue;
             m_GraphikElemente = r.elemente;
@@ -813,8 +819,11 @@ bool CBasisEintrag::GraphikNeuAuswerten()
             r.geschrieben[static_cast<size_t>(t)] = eigeneTabelle(t);
     r.eingaben = std::move(eingaben);
     std::lock_guard<std::mutex> l(speicher.sperre);
-    if (speicher.ergebnisse.size() >= GraphikLaufSpeicher::kMax)
+    if (speicher.ergebnisse.size() >= GraphikLaufSpeicher::kMax) {
         speicher.ergebnisse.clear();
+        speicher.streuwerte.clear();
+    }
+    speicher.streuwerte.push_back(r.eingaben.streuwert);
     speicher.ergebnisse.push_back(std::move(r));
     return true;
 }
