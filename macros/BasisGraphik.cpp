@@ -622,10 +622,49 @@ GraphikLaufSpeicher& TheGraphikLaufSpeicher()
 
 }  // namespace
 
+void CBasisEintrag::GraphikStand::Tauschen()
+{
+    CBasisEintrag& e = *eintrag;
+    std::swap(e.m_GraphikElemente, elemente);
+    std::swap(e.m_BereichC, bereich);
+    std::swap(e.m_nAktuelleZeile, aktuelleZeile);
+    std::swap(e.m_nTestausgabe, testausgabe);
+    std::swap(e.m_nEinheitenseite, einheitenseite);
+    std::swap(e.m_nSeiteGelesen, seiteGelesen);
+    e.m_FehlerInfo.m_FehlerDaten.m_strMeldung.swap(meldung);
+    for (size_t t = 0; t < tabellen.size(); ++t)
+        if (mitTabelle[t])
+            std::swap(t < 8 ? e.m_T[t] : e.m_Systemparameter, tabellen[t]);
+    angewendet = !angewendet;
+}
+
+bool CBasisEintrag::GraphikUebernehmen(GraphikStand& stand)
+{
+    return m_GraphikElemente.empty() && stand.eintrag == nullptr && GraphikNeuAuswerten(&stand);
+}
+
 bool CBasisEintrag::GraphikNeuAuswerten()
+{
+    return GraphikNeuAuswerten(nullptr);
+}
+
+bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
 {
     if (m_pSpindelkontur && m_pSpindelkontur->m_nEinheit != m_nBearbeitungseinheit)
         return false;
+    // The probe copy takes a table of its own for a reference that holds one
+    // of the entry's tables by its record's address (as Kopieren does): its
+    // inputs would not be the entry's.
+    if (stand != nullptr)
+        for (const TabellenZeiger& ref : m_Umgebung.m_pTabellen) {
+            if (ref.Eigene() != nullptr || ref.Roh() == nullptr)
+                continue;
+            if (ref.Roh() == &m_Systemparameter.Lesen())
+                return false;
+            for (const CParameterTabelle& t : m_T)
+                if (ref.Roh() == &t.Lesen())
+                    return false;
+        }
     auto eigene = [this](int k) -> CParameterTabelle& {
         return k < 8 ? m_T[static_cast<size_t>(k)] : m_Systemparameter;
     };
@@ -730,6 +769,8 @@ bool CBasisEintrag::GraphikNeuAuswerten()
 
     GraphikLaufEingaben eingaben;
     const bool behalten = eingabenLesen(eingaben);
+    if (stand != nullptr && !behalten)
+        return false;
     GraphikLaufSpeicher& speicher = TheGraphikLaufSpeicher();
     if (behalten) {
         std::lock_guard<std::mutex> l(speicher.sperre);
@@ -739,6 +780,25 @@ bool CBasisEintrag::GraphikNeuAuswerten()
             const GraphikLaufErgebnis& r = speicher.ergebnisse[i];
             if (!gleich(r.eingaben, eingaben))
                 continue;
+            // What the entry holds before (no graphic elements), shares of
+            // the tables the pass writes among them.
+            if (stand != nullptr) {
+                stand->eintrag = this;
+                stand->angewendet = true;
+                stand->elemente.clear();
+                stand->bereich = m_BereichC;
+                stand->aktuelleZeile = m_nAktuelleZeile;
+                stand->testausgabe = m_nTestausgabe;
+                stand->einheitenseite = m_nEinheitenseite;
+                stand->seiteGelesen = m_nSeiteGelesen;
+                stand->meldung = m_FehlerInfo.m_FehlerDaten.m_strMeldung;
+                for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t) {
+                    const size_t i = static_cast<size_t>(t);
+                    stand->mitTabelle[i] = r.geschrieben[i].has_value();
+                    if (stand->mitTabelle[i])
+                        stand->tabellen[i] = eigene(t);
+                }
+            }
             m_GraphikElemente = r.elemente;
             for (auto& g : m_GraphikElemente)
                 g.m_pEintrag = this;
@@ -758,6 +818,8 @@ bool CBasisEintrag::GraphikNeuAuswerten()
             return true;
         }
     }
+    if (stand != nullptr)
+        return false;
     std::optional<GraphikLaufErgebnis> neu;
     if (behalten) {
         neu.emplace();
