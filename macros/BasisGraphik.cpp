@@ -577,7 +577,7 @@ struct GraphikLaufEingaben {
     std::array<bool, kEigene> gelesen{};                    // by the slots
     std::array<CParameterTabelle, kEigene> eigene;          // the ones read
     std::array<std::optional<CParameterArray>, 3> kopiert;  // slots W, G, P bound to a caller's table
-    std::uint64_t streuwert = 0;                            // of all but the tables
+    std::uint64_t streuwert = 0;                            // of all but the tables and the name
 };
 
 constexpr ParameterTabellen::Slot kKopierteSlots[3] = {ParameterTabellen::W, ParameterTabellen::G,
@@ -729,7 +729,9 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
                                    m_BereichC.m_Max.x, m_BereichC.m_Max.y, m_BereichC.m_Max.z};
         for (size_t i = 0; i < 6; ++i)
             k.bereich[i] = std::bit_cast<std::uint64_t>(bereich[i]);
-        std::uint64_t h = Mischen(std::hash<std::string>()(f.name), reinterpret_cast<std::uintptr_t>(k.skript.get()));
+        // The name is left to the comparison: the script found by it is
+        // in the value.
+        std::uint64_t h = Mischen(0, reinterpret_cast<std::uintptr_t>(k.skript.get()));
         for (std::uint64_t z : f.position)
             h = Mischen(h, z);
         for (std::uint64_t z : k.bereich)
