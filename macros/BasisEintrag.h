@@ -149,6 +149,46 @@ public:
     int GraphikAuswerten(const BasisParameterSatz& satz, int level);
     // The graphic pass again on private copies of the tables.
     bool GraphikNeuAuswerten();
+    // An entry that took over a kept graphic pass (GraphikUebernehmen): the
+    // fields the pass sets, on the other side. While the entry holds the
+    // pass they are what it held before; Zuruecksetzen puts that back and
+    // keeps the pass here, Wiederholen gives it to the entry once more.
+    struct GraphikStand {
+        CBasisEintrag* eintrag = nullptr;
+        bool angewendet = false;  // whether the entry holds the pass now
+        std::vector<CGraphikElement> elemente;
+        BasisBereich bereich;
+        int aktuelleZeile = 0, testausgabe = 0, einheitenseite = 0;
+        short seiteGelesen = 0;
+        std::string meldung;
+        std::array<bool, 9> mitTabelle{};  // T0..T7, system parameters the pass wrote
+        std::array<CParameterTabelle, 9> tabellen;
+        GraphikStand() = default;
+        GraphikStand(GraphikStand&&) = default;
+        GraphikStand& operator=(GraphikStand&&) = default;
+        ~GraphikStand() { Zuruecksetzen(); }
+        void Zuruecksetzen()
+        {
+            if (angewendet)
+                Tauschen();
+        }
+        // False when no pass is kept here or the entry holds it already.
+        bool Wiederholen()
+        {
+            if (eintrag == nullptr || angewendet)
+                return false;
+            Tauschen();
+            return true;
+        }
+        void Tauschen();
+    };
+    // For an entry without graphic elements: takes over what the graphic
+    // pass on its probe copy (ProbeKopie, then GraphikNeuAuswerten) would
+    // take over from a pass kept before, so that the entry reads as that copy
+    // would until stand puts it back. False, and nothing changed, when no
+    // kept pass fits or when the copy would bind a table otherwise (one the
+    // entry holds by its record's address). stand is one no entry took over.
+    bool GraphikUebernehmen(GraphikStand& stand);
     // Evaluates the entry against the machine over table positions and units.
     // describing: type name of the CAM element or null.
     bool Auswerten(const BasisParameterSatz& satz, const char* describing, bool allowDiscCutterVariant,
@@ -203,6 +243,7 @@ public:
             CWandungArray walls;
         };
         std::unique_ptr<CBasisEintrag> kopie;
+        GraphikStand stand;  // a kept pass the entry took over instead of a copy
         std::vector<Waende> waende;
         const CProfilDaten* schnittProfil = nullptr;
         std::shared_ptr<const CProfile> schnitt;
@@ -696,6 +737,9 @@ private:
     struct OhneGraphik {};
     CBasisEintrag(const CBasisEintrag& other, OhneGraphik);
     void Kopieren(const CBasisEintrag& other, bool mitMaschinenanpassung, bool mitGraphik = true);
+    // GraphikNeuAuswerten; with stand only the kept passes are looked at, as
+    // GraphikUebernehmen says.
+    bool GraphikNeuAuswerten(GraphikStand* stand);
     // Auswerten; with tabellenVomEintrag the offset, system and base tables of
     // satz hold what the entry's own T7, system parameters and T5 hold, so the
     // entry does not take them again before the first run.

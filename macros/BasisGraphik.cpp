@@ -577,7 +577,7 @@ struct GraphikLaufEingaben {
     std::array<bool, kEigene> gelesen{};                    // by the slots
     std::array<CParameterTabelle, kEigene> eigene;          // the ones read
     std::array<std::optional<CParameterArray>, 3> kopiert;  // slots W, G, P bound to a caller's table
-    std::uint64_t streuwert = 0;                            // of all but the tables
+    std::uint64_t streuwert = 0;                            // of all but the tables and the name
 };
 
 constexpr ParameterTabellen::Slot kKopierteSlots[3] = {ParameterTabellen::W, ParameterTabellen::G,
@@ -609,6 +609,9 @@ struct GraphikLaufSpeicher {
     static constexpr std::size_t kMax = 64;
     std::mutex sperre;
     std::vector<GraphikLaufErgebnis> ergebnisse;
+    // The spread value of each kept result, in their order: the search runs
+    // over these and compares a result only where its value is the same.
+    std::vector<std::uint64_t> streuwerte;
 };
 
 GraphikLaufSpeicher& TheGraphikLaufSpeicher()
@@ -619,10 +622,49 @@ GraphikLaufSpeicher& TheGraphikLaufSpeicher()
 
 }  // namespace
 
+void CBasisEintrag::GraphikStand::Tauschen()
+{
+    CBasisEintrag& e = *eintrag;
+    std::swap(e.m_GraphikElemente, elemente);
+    std::swap(e.m_BereichC, bereich);
+    std::swap(e.m_nAktuelleZeile, aktuelleZeile);
+    std::swap(e.m_nTestausgabe, testausgabe);
+    std::swap(e.m_nEinheitenseite, einheitenseite);
+    std::swap(e.m_nSeiteGelesen, seiteGelesen);
+    e.m_FehlerInfo.m_FehlerDaten.m_strMeldung.swap(meldung);
+    for (size_t t = 0; t < tabellen.size(); ++t)
+        if (mitTabelle[t])
+            std::swap(t < 8 ? e.m_T[t] : e.m_Systemparameter, tabellen[t]);
+    angewendet = !angewendet;
+}
+
+bool CBasisEintrag::GraphikUebernehmen(GraphikStand& stand)
+{
+    return m_GraphikElemente.empty() && stand.eintrag == nullptr && GraphikNeuAuswerten(&stand);
+}
+
 bool CBasisEintrag::GraphikNeuAuswerten()
+{
+    return GraphikNeuAuswerten(nullptr);
+}
+
+bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
 {
     if (m_pSpindelkontur && m_pSpindelkontur->m_nEinheit != m_nBearbeitungseinheit)
         return false;
+    // The probe copy takes a table of its own for a reference that holds one
+    // of the entry's tables by its record's address (as Kopieren does): its
+    // inputs would not be the entry's.
+    if (stand != nullptr)
+        for (const TabellenZeiger& ref : m_Umgebung.m_pTabellen) {
+            if (ref.Eigene() != nullptr || ref.Roh() == nullptr)
+                continue;
+            if (ref.Roh() == &m_Systemparameter.Lesen())
+                return false;
+            for (const CParameterTabelle& t : m_T)
+                if (ref.Roh() == &t.Lesen())
+                    return false;
+        }
     auto eigene = [this](int k) -> CParameterTabelle& {
         return k < 8 ? m_T[static_cast<size_t>(k)] : m_Systemparameter;
     };
@@ -687,7 +729,9 @@ bool CBasisEintrag::GraphikNeuAuswerten()
                                    m_BereichC.m_Max.x, m_BereichC.m_Max.y, m_BereichC.m_Max.z};
         for (size_t i = 0; i < 6; ++i)
             k.bereich[i] = std::bit_cast<std::uint64_t>(bereich[i]);
-        std::uint64_t h = Mischen(std::hash<std::string>()(f.name), reinterpret_cast<std::uintptr_t>(k.skript.get()));
+        // The name is left to the comparison: the script found by it is
+        // in the value.
+        std::uint64_t h = Mischen(0, reinterpret_cast<std::uintptr_t>(k.skript.get()));
         for (std::uint64_t z : f.position)
             h = Mischen(h, z);
         for (std::uint64_t z : k.bereich)
@@ -727,12 +771,36 @@ bool CBasisEintrag::GraphikNeuAuswerten()
 
     GraphikLaufEingaben eingaben;
     const bool behalten = eingabenLesen(eingaben);
+    if (stand != nullptr && !behalten)
+        return false;
     GraphikLaufSpeicher& speicher = TheGraphikLaufSpeicher();
     if (behalten) {
         std::lock_guard<std::mutex> l(speicher.sperre);
-        for (const GraphikLaufErgebnis& r : speicher.ergebnisse) {
+        for (size_t i = 0; i < speicher.streuwerte.size(); ++i) {
+            if (speicher.streuwerte[i] != eingaben.streuwert)
+                continue;
+            const GraphikLaufErgebnis& r = speicher.ergebnisse[i];
             if (!gleich(r.eingaben, eingaben))
                 continue;
+            // What the entry holds before (no graphic elements), shares of
+            // the tables the pass writes among them.
+            if (stand != nullptr) {
+                stand->eintrag = this;
+                stand->angewendet = true;
+                stand->elemente.clear();
+                stand->bereich = m_BereichC;
+                stand->aktuelleZeile = m_nAktuelleZeile;
+                stand->testausgabe = m_nTestausgabe;
+                stand->einheitenseite = m_nEinheitenseite;
+                stand->seiteGelesen = m_nSeiteGelesen;
+                stand->meldung = m_FehlerInfo.m_FehlerDaten.m_strMeldung;
+                for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t) {
+                    const size_t i = static_cast<size_t>(t);
+                    stand->mitTabelle[i] = r.geschrieben[i].has_value();
+                    if (stand->mitTabelle[i])
+                        stand->tabellen[i] = eigene(t);
+                }
+            }
             m_GraphikElemente = r.elemente;
             for (auto& g : m_GraphikElemente)
                 g.m_pEintrag = this;
@@ -752,6 +820,8 @@ bool CBasisEintrag::GraphikNeuAuswerten()
             return true;
         }
     }
+    if (stand != nullptr)
+        return false;
     std::optional<GraphikLaufErgebnis> neu;
     if (behalten) {
         neu.emplace();
@@ -813,8 +883,11 @@ bool CBasisEintrag::GraphikNeuAuswerten()
             r.geschrieben[static_cast<size_t>(t)] = eigeneTabelle(t);
     r.eingaben = std::move(eingaben);
     std::lock_guard<std::mutex> l(speicher.sperre);
-    if (speicher.ergebnisse.size() >= GraphikLaufSpeicher::kMax)
+    if (speicher.ergebnisse.size() >= GraphikLaufSpeicher::kMax) {
         speicher.ergebnisse.clear();
+        speicher.streuwerte.clear();
+    }
+    speicher.streuwerte.push_back(r.eingaben.streuwert);
     speicher.ergebnisse.push_back(std::move(r));
     return true;
 }

@@ -396,6 +396,8 @@ struct UmrissSpeicher {
     };
     std::unordered_map<std::vector<double>, Ergebnis, krv::NumberKeyHash, krv::NumberKeyEqual> ergebnisse;
     SchnittNummern schnitte;
+    // The room the key of a request is made in (behind the store's lock).
+    std::vector<double> suchSchluessel;
 
     // Makes the polygons' key in key the outline's key.
     static void Schluessel(std::vector<double>& key, double schnitt, int kind, double b)
@@ -488,24 +490,31 @@ bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const
     CVektor v;
     if (!KonturRichtung(*quelle, v))
         return false;
-    // The polygons' key, made the outline's key by its additions.
-    std::vector<double> key;
-    PolygonSpeicher::Schluessel(key, *quelle, tool, v, mode, d, e);
     static std::mutex speicherSperre;
     static UmrissSpeicher speicher;
     bool merken = false;
+    std::vector<double> key;
     {
         std::lock_guard<std::mutex> lock(speicherSperre);
-        UmrissSpeicher::Schluessel(key, speicher.schnitte.Nummer(section), kind, b);
+        // The polygons' key, made the outline's key by its additions. It is
+        // made in the store's own room, and taken out of it only when it is
+        // not found there.
+        std::vector<double>& suche = speicher.suchSchluessel;
+        PolygonSpeicher::Schluessel(suche, *quelle, tool, v, mode, d, e);
+        UmrissSpeicher::Schluessel(suche, speicher.schnitte.Nummer(section), kind, b);
         // A key with a NaN is not kept, as the tessellated areas are not.
-        merken = std::none_of(key.begin(), key.end(), [](double w) { return std::isnan(w); });
-        auto it = merken ? speicher.ergebnisse.find(key) : speicher.ergebnisse.end();
+        bool nan = false;
+        for (const double w : suche)
+            nan |= std::isnan(w);
+        merken = !nan;
+        auto it = merken ? speicher.ergebnisse.find(suche) : speicher.ergebnisse.end();
         if (it != speicher.ergebnisse.end()) {
             if (!it->second.ok)
                 return false;
             out = it->second.umriss;
             return true;
         }
+        key = suche;
     }
     UmrissSpeicher::Ergebnis neu;
     std::vector<CVektorArray> polygone;

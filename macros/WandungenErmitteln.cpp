@@ -144,15 +144,30 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
     WandTiefenProbe& p = probe != nullptr ? *probe : eigene;
     std::unique_ptr<CBasisEintrag>& kopie = p.kopie;
     CBasisEintrag* quelle = this;
+    // A trial pass kept from before is taken over by the entry itself for
+    // the tests below, and put back after them (also when they throw); the
+    // search keeps it for its next check as it keeps a copy. The copy is
+    // made only for a pass that runs.
+    GraphikStand& stand = p.stand;
+    struct Zuruecksetzen {
+        GraphikStand& s;
+        ~Zuruecksetzen() { s.Zuruecksetzen(); }
+    } zuruecksetzen{stand};
     if (m_GraphikElemente.empty()) {
-        if (kopie == nullptr) {
-            kopie = ProbeKopie();
-            if (kopie && !kopie->GraphikNeuAuswerten())
-                kopie->m_GraphikElemente.clear();
+        if (kopie == nullptr &&
+            (stand.eintrag == this ? stand.Wiederholen() : stand.eintrag == nullptr && GraphikUebernehmen(stand))) {
+            if (m_GraphikElemente.empty())
+                return false;
+        } else {
+            if (kopie == nullptr) {
+                kopie = ProbeKopie();
+                if (kopie && !kopie->GraphikNeuAuswerten())
+                    kopie->m_GraphikElemente.clear();
+            }
+            if (!kopie || kopie->m_GraphikElemente.empty())
+                return false;
+            quelle = kopie.get();
         }
-        if (!kopie || kopie->m_GraphikElemente.empty())
-            return false;
-        quelle = kopie.get();
     }
     double a = 0.0, b = 0.0, c = 0.0;
     KoordinatensystemErmitteln(*this, a, b, c);
@@ -185,6 +200,7 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
         p.waende.push_back(std::move(w));
         found = &p.waende.back();
     }
+    stand.Zuruecksetzen();
     if (!found->ok)
         return false;
     const CWandungArray& walls = found->walls;

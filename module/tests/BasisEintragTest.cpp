@@ -838,6 +838,85 @@ TEST_F(BasisGeometrieTest, GraphicPassAgainTakesAKeptPassOnlyForEqualInputs)
     manager_->GetBasisFileList(8)->pop_back();
 }
 
+TEST_F(BasisGeometrieTest, EntryTakesOverAKeptPassAsItsProbeCopyWouldAndPutsItBack)
+{
+    Script("G000906", std::string(kPosition) + "Graphikelementaufruf:Kreis\nAnzahl:2\n" + Zuweisung("X-Relativ", "V0") +
+                          Zuweisung("Y-Relativ", "4") + "Auswertung beenden\n");
+    s_.Basis({{10, 2}, {5, 2}, {0, 2}});
+    auto entry = [&](double variable) {
+        CBasisEintrag e = Entry("B000906", 1, 0);
+        e.m_T[5] = s_.basis;
+        e.m_T[2] = CParameterArray(1);
+        e.m_T[2][0].m_dWert = variable;
+        e.SetSystemparameter(CParameterArray(40));
+        e.m_T[7] = CParameterArray(13);
+        e.m_FehlerInfo.m_FehlerDaten.m_strMeldung = "vorher";
+        return e;
+    };
+    // What the probe copy of the entry draws, kept by that pass.
+    CBasisEintrag e = entry(3);
+    std::unique_ptr<CBasisEintrag> probe = e.ProbeKopie();
+    ASSERT_TRUE(probe->GraphikNeuAuswerten()) << probe->FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+    ASSERT_EQ(probe->GetGraphikElemente().size(), 1u);
+    const int einheitenseite = e.GetEinheitenseite();
+    const BasisBereich bereich = e.GetZeichenbereich();
+    auto wieDieKopie = [&](CBasisEintrag& x) {
+        ASSERT_EQ(x.GetGraphikElemente().size(), 1u);
+        const CGraphikElement& g = x.GetGraphikElemente()[0];
+        EXPECT_EQ(g.m_pEintrag, &x);
+        EXPECT_EQ(g.m_nTyp, probe->GetGraphikElemente()[0].m_nTyp);
+        EXPECT_TRUE(GleicheParameterTabellen(g.m_Parameter, probe->GetGraphikElemente()[0].m_Parameter));
+        EXPECT_EQ(x.GetEinheitenseite(), probe->GetEinheitenseite());
+        EXPECT_EQ(x.FehlerInfo().m_FehlerDaten.m_strMeldung, probe->FehlerInfo().m_FehlerDaten.m_strMeldung);
+        EXPECT_EQ(x.m_nAktuelleZeile, probe->m_nAktuelleZeile);
+    };
+    auto wieVorher = [&](CBasisEintrag& x) {
+        EXPECT_TRUE(x.GetGraphikElemente().empty());
+        EXPECT_EQ(x.GetEinheitenseite(), einheitenseite);
+        EXPECT_EQ(x.FehlerInfo().m_FehlerDaten.m_strMeldung, "vorher");
+        EXPECT_EQ(x.GetZeichenbereich().m_Min.x, bereich.m_Min.x);
+        EXPECT_EQ(x.GetZeichenbereich().m_Max.x, bereich.m_Max.x);
+    };
+    {
+        CBasisEintrag::GraphikStand stand;
+        ASSERT_TRUE(e.GraphikUebernehmen(stand));
+        wieDieKopie(e);
+        stand.Zuruecksetzen();
+        wieVorher(e);
+        // Given again as it was taken over, and put back when the stand ends.
+        ASSERT_TRUE(stand.Wiederholen());
+        wieDieKopie(e);
+        EXPECT_FALSE(stand.Wiederholen());
+    }
+    wieVorher(e);
+
+    // No kept pass for other inputs, none for an entry holding one of its
+    // tables by its record's address (its copy would hold a table of its own
+    // there), none for an entry that has graphic elements: nothing changes.
+    struct Fall {
+        const char* name;
+        std::function<void(CBasisEintrag&)> aendern;
+    };
+    const Fall faelle[] = {
+        {"other variable", [](CBasisEintrag& x) { x.m_T[2][0].m_dWert = 4; }},
+        {"table by its record",
+         [](CBasisEintrag& x) { x.m_Umgebung.m_pTabellen[ParameterTabellen::W] = &x.m_T[2].Schreiben(); }},
+        {"elements drawn", [](CBasisEintrag& x) { x.m_GraphikElemente.emplace_back(); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        CBasisEintrag x = entry(3);
+        f.aendern(x);
+        const size_t elemente = x.GetGraphikElemente().size();
+        CBasisEintrag::GraphikStand stand;
+        EXPECT_FALSE(x.GraphikUebernehmen(stand));
+        EXPECT_EQ(x.GetGraphikElemente().size(), elemente);
+        EXPECT_EQ(x.FehlerInfo().m_FehlerDaten.m_strMeldung, "vorher");
+        EXPECT_FALSE(stand.Wiederholen());
+    }
+    manager_->GetBasisFileList(8)->pop_back();
+}
+
 }  // namespace
 
 namespace {
