@@ -288,6 +288,9 @@ public:
     Cursor cursor_;
     CBasisFile* file_ = nullptr;
     Sprungmarken marken_;  // the run's jump marks
+    // The holder of the assignments that keep no result of their own and no
+    // texts: such an evaluation leaves its holder untouched.
+    CParameterEintrag leer_;
     // Graphic pass values.
     double a_ = 0.0, b_ = 0.0, g_ = 0.0;
     double sX_ = 1.0, sY_ = 1.0, baseX_ = 0.0, baseY_ = 0.0;
