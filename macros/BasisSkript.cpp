@@ -117,42 +117,27 @@ void Leser::Melden()
         e_.m_FehlerInfo.FehlerMelden();
 }
 
-bool Leser::Zuweisung(const std::string& line, CParameterEintrag* holder, int axis, bool keepTexts)
+bool Leser::ZuweisungOhneHalter(const std::string& line, int axis, bool keepTexts)
 {
-    // Most assignments have a holder: a scratch parameter only for the others.
     // An evaluation without texts leaves its holder as it was, so the run's
-    // untouched one serves them all.
-    if (holder == nullptr) {
-        if (!keepTexts)
-            return Zuweisung(line, &leer_, axis, false);
-        CParameterEintrag scratch;
-        return Zuweisung(line, &scratch, axis, keepTexts);
-    }
-    CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
-    if (holder->ParameterZuweisungAuswerten(line, cursor_.Form(line), e_.m_Umgebung, axis, e_.m_FehlerInfo, true,
-                                            keepTexts) != 0) {
-        e_.m_nStatus = 3;
-        d.m_nZeile = e_.m_nAktuelleZeile;
-        Melden();
-        return false;
-    }
-    return true;
+    // untouched one serves them all; one with texts gets a scratch parameter.
+    if (!keepTexts)
+        return Zuweisung(line, &leer_, axis, false);
+    CParameterEintrag scratch;
+    return Zuweisung(line, &scratch, axis, keepTexts);
+}
+
+bool Leser::ZeileGescheitert()
+{
+    e_.m_nStatus = 3;
+    e_.m_FehlerInfo.m_FehlerDaten.m_nZeile = e_.m_nAktuelleZeile;
+    Melden();
+    return false;
 }
 
 bool Leser::Definition(const std::string& line, CParameterEintrag& p)
 {
     return Definition(line, cursor_.DefinitionsForm(line), p);
-}
-
-bool Leser::Definition(const std::string& line, const krv::DefinitionsForm* form, CParameterEintrag& p)
-{
-    if (p.ParameterDefinitionPruefen(line, form, e_.m_nSeite, e_.m_FehlerInfo) != 0) {
-        e_.m_nStatus = 3;
-        e_.m_FehlerInfo.m_FehlerDaten.m_nZeile = e_.m_nAktuelleZeile;
-        Melden();
-        return false;
-    }
-    return true;
 }
 
 bool Leser::Punktkonvertierung(CParameterEintrag& p, ErrorNumber badCode, ErrorNumber badUnit, bool incremental)

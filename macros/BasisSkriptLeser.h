@@ -156,7 +156,21 @@ public:
                 const std::string& c = {});
     void Melden();
     // Evaluates an assignment into the holder (null: a scratch parameter).
-    bool Zuweisung(const std::string& line, CParameterEintrag* holder, int axis, bool keepTexts);
+    // Most lines of a script come here: the call is made where the line is
+    // read, the rarer cases out of line.
+    bool Zuweisung(const std::string& line, CParameterEintrag* holder, int axis, bool keepTexts)
+    {
+        if (holder == nullptr)
+            return ZuweisungOhneHalter(line, axis, keepTexts);
+        if (holder->ParameterZuweisungAuswerten(line, cursor_.Form(line), e_.m_Umgebung, axis, e_.m_FehlerInfo, true,
+                                                keepTexts) != 0)
+            return ZeileGescheitert();
+        return true;
+    }
+    bool ZuweisungOhneHalter(const std::string& line, int axis, bool keepTexts);
+    // The error record the parameter's check filled: the run's state 3, the
+    // line number, and the report; false.
+    bool ZeileGescheitert();
     // Checks the parameter against a definition line; GeleseneDefinition for
     // the line Lesen gave last, unchanged since.
     bool Definition(const std::string& line, CParameterEintrag& p);
@@ -164,7 +178,12 @@ public:
     {
         return Definition(line, cursor_.GeleseneDefinitionsForm(), p);
     }
-    bool Definition(const std::string& line, const krv::DefinitionsForm* form, CParameterEintrag& p);
+    bool Definition(const std::string& line, const krv::DefinitionsForm* form, CParameterEintrag& p)
+    {
+        if (p.ParameterDefinitionPruefen(line, form, e_.m_nSeite, e_.m_FehlerInfo) != 0)
+            return ZeileGescheitert();
+        return true;
+    }
     // Point conversion of a coordinate (element axes to machine axes).
     bool Punktkonvertierung(CParameterEintrag& p, ErrorNumber badCode, ErrorNumber badUnit,
                             bool incrementalToMachine = false);
