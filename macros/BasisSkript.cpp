@@ -140,6 +140,24 @@ bool Leser::Definition(const std::string& line, CParameterEintrag& p)
     return Definition(line, cursor_.DefinitionsForm(line), p);
 }
 
+namespace {
+
+// The faults of a point conversion, out of the way of the coordinates that
+// convert.
+[[gnu::cold, gnu::noinline]] bool AchscodeFalsch(Leser& leser, ErrorNumber nr, int code)
+{
+    leser.Fehler(nr, 23, Format("%d", code));
+    return false;
+}
+
+[[gnu::cold, gnu::noinline]] bool EinheitFalsch(Leser& leser, ErrorNumber nr, int einheit)
+{
+    leser.Fehler(nr, 22, {}, Format("%d", einheit));
+    return false;
+}
+
+}  // namespace
+
 bool Leser::Punktkonvertierung(CParameterEintrag& p, ErrorNumber badCode, ErrorNumber badUnit, bool incremental)
 {
     int code = p.m_nAchse;
@@ -151,18 +169,14 @@ bool Leser::Punktkonvertierung(CParameterEintrag& p, ErrorNumber badCode, ErrorN
     }
     const int limit = incremental ? 16 : 10;
     if (code < limit) {
-        if (code % 10 > 5) {
-            Fehler(badCode, 23, Format("%d", code));
-            return false;
-        }
+        if (code % 10 > 5)
+            return AchscodeFalsch(*this, badCode, code);
         if (code % 2 == 1) {
             p.m_dWert = -p.m_dWert;
             --code;
         }
-        if (p.m_nEinheit != 2) {
-            Fehler(badUnit, 22, {}, Format("%d", p.m_nEinheit));
-            return false;
-        }
+        if (p.m_nEinheit != 2)
+            return EinheitFalsch(*this, badUnit, p.m_nEinheit);
         const Zuordnung z = AchseUndVorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
         p.m_dWert *= z.vz;
         code = code >= 10 ? z.achse - 10 : z.achse;

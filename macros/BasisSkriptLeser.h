@@ -184,9 +184,11 @@ public:
             return ZeileGescheitert();
         return true;
     }
-    // Point conversion of a coordinate (element axes to machine axes).
-    bool Punktkonvertierung(CParameterEintrag& p, ErrorNumber badCode, ErrorNumber badUnit,
-                            bool incrementalToMachine = false);
+    // Point conversion of a coordinate (element axes to machine axes); made
+    // for every coordinate line of the main pass, so inline where its
+    // blocks are read (macros/BasisSkript.cpp).
+    inline bool Punktkonvertierung(CParameterEintrag& p, ErrorNumber badCode, ErrorNumber badUnit,
+                                   bool incrementalToMachine = false);
     CParameterArray& Basis() { return *satz_.m_pBasis; }
     CParameterArray& System() { return *satz_.m_pSystem; }
     CParameterArray& Offset() { return *satz_.m_pOffset; }
