@@ -371,6 +371,7 @@ int Leser::Graphiklauf(int level)
     }
     cursor_ = Cursor(file_->Skript());
     std::string line;
+    line.reserve(kZeilenRaum);
     if (!Lesen(line)) {
         Fehler(krv::kErrBlockSelectionNameOrGraphicEmpty, 2);
         return 1;

@@ -974,6 +974,7 @@ int Leser::Hauptlauf(int level)
         return 1;
     }
     std::string line;
+    line.reserve(kZeilenRaum);
     if (!Lesen(line)) {
         Fehler(krv::kErrGenerationBusyOrScriptEmpty, 2);
         return 1;

@@ -319,6 +319,9 @@ public:
     int blockIndex_ = 0;
     int ncGrenze_ = 0;
     static constexpr int kMaxSpruenge = 100000;
+    // The room a run's line buffer takes at its start: script lines are
+    // seldom longer, so the copies into it allocate no more.
+    static constexpr size_t kZeilenRaum = 256;
     // The trial graphic pass of the tool search's wall depth, kept for the
     // candidates of one search.
     CBasisEintrag::WandTiefenProbe wandProbe_;
