@@ -116,9 +116,16 @@ void CParameterEintrag::FormelUebernehmen(const CParameterEintrag& von)
 {
     if (m_pTexte == von.m_pTexte)
         return;
-    if (von.m_pTexte != nullptr && GetText2() == von.GetText2() && GetSchluessel() == von.GetSchluessel()) {
-        m_pTexte = von.m_pTexte;
-        return;
+    if (von.m_pTexte != nullptr) {
+        // A parameter without texts of its own holds empty ones; most
+        // holders come here so, to take a kept line's formula.
+        const Texte& v = *von.m_pTexte;
+        const bool gleich = m_pTexte == nullptr ? v.text2.empty() && v.schluessel.empty()
+                                                : m_pTexte->text2 == v.text2 && m_pTexte->schluessel == v.schluessel;
+        if (gleich) {
+            m_pTexte = von.m_pTexte;
+            return;
+        }
     }
     SetText(&Texte::formel, von.GetFormel());
 }
