@@ -83,13 +83,16 @@ void ParameterFehlerSetzen(CHWQFehlerInfo& fehler, krv::ErrorNumber nummer, int 
 CParameterEintrag::CParameterEintrag(int einheit, unsigned textId, const std::string& schluessel)
     : m_nEinheit(static_cast<short>(einheit)), m_strName(LoadHostText(textId))
 {
-    SetSchluessel(schluessel);
+    // Most parameters are made without a key: they take no texts.
+    if (!schluessel.empty())
+        SetSchluessel(schluessel);
 }
 
 CParameterEintrag::CParameterEintrag(int einheit, const std::string& name, const std::string& schluessel, double wert)
     : m_dWert(wert), m_nEinheit(static_cast<short>(einheit)), m_strName(name)
 {
-    SetSchluessel(schluessel);
+    if (!schluessel.empty())
+        SetSchluessel(schluessel);
 }
 
 const std::string& CParameterEintrag::KeinText()
