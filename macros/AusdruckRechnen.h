@@ -24,6 +24,13 @@ struct Fehlerziel {
     }
 };
 
+// The fault of an operand in no unit 1..5; kept out of line, so the finish
+// below stays small enough to be inlined into every operand step.
+[[gnu::cold, gnu::noinline]] inline int OperandEinheitFalsch(short einheit, const Fehlerziel& fehler)
+{
+    return fehler(krv::kErrExpressionOperandUnitBad, 6, krv::Format("%d", einheit), std::string());
+}
+
 // Sign, snapping to zero and the unit check of an operand.
 template <class W>
 int OperandAbschliessen(W& w, bool negativ, const Fehlerziel& fehler)
@@ -33,7 +40,7 @@ int OperandAbschliessen(W& w, bool negativ, const Fehlerziel& fehler)
     if (std::fabs(w.wert) <= kNull)
         w.wert = 0.0;
     if (w.einheit < 1 || w.einheit > 5)
-        return fehler(krv::kErrExpressionOperandUnitBad, 6, krv::Format("%d", w.einheit), std::string());
+        return OperandEinheitFalsch(w.einheit, fehler);
     return 0;
 }
 

@@ -56,19 +56,19 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
         element.m_pEintrag = &e_;
         if (!HatDoppelpunkt(line))
             return Fehler(krv::kErrGraphicCallNoColonOrRangeNotLength, 2, {}, {}, line), 1;
-        const std::string value = Rest(line);
+        const std::string_view value = RestOhneKopie(line);
         int typ = 0;
         for (const GraphikTyp& t : kAufrufTypen)
             if (Beginnt(value, t.wort))
                 typ = t.typ;
         if (typ == 0)
-            return Fehler(krv::kErrGraphicTypeUnknown, 2, value, {}, line), 1;
+            return Fehler(krv::kErrGraphicTypeUnknown, 2, std::string(value), {}, line), 1;
         element.m_nTyp = typ;
         if (!Lesen(line))
             return Fehler(krv::kErrGraphicEndsAfterCall, 2), 1;
         if (!HatDoppelpunkt(line))
             return Fehler(krv::kErrGraphicElementCountNoColon, 2, {}, {}, line), 1;
-        n = static_cast<size_t>(std::clamp(Atoi(Wert(line)), 0, 3000));
+        n = static_cast<size_t>(std::clamp(Atoi(WertOhneKopie(line)), 0, 3000));
         ParameterTabelleVorbelegen(Nc(), n);
     }
     size_t i = 0;
@@ -371,6 +371,7 @@ int Leser::Graphiklauf(int level)
     }
     cursor_ = Cursor(file_->Skript());
     std::string line;
+    line.reserve(kZeilenRaum);
     if (!Lesen(line)) {
         Fehler(krv::kErrBlockSelectionNameOrGraphicEmpty, 2);
         return 1;
@@ -405,7 +406,7 @@ std::span<const Leser::Schluessel> Leser::GraphikSchluessel()
 Leser::Ende Leser::GraphicSide(std::string& line)
 {
     e_.m_nSeiteGelesen = 1;
-    if (!Beginnt(Wert(line), "oben"))
+    if (!Beginnt(WertOhneKopie(line), "oben"))
         return Fehler(krv::kErrGraphicSideNotTop, 19, Wert(line), {}, line), Ende::Abbruch;
     return Ende::Weiter;
 }
@@ -476,7 +477,7 @@ Leser::Ende Leser::GraphicMirrorAxes(std::string& line)
 
 Leser::Ende Leser::GraphicVariableCount(std::string& line)
 {
-    const int n = std::clamp(Atoi(Wert(line)), 0, 3000);
+    const int n = std::clamp(Atoi(WertOhneKopie(line)), 0, 3000);
     if (static_cast<int>(Variablen().size()) < n)
         Variablen().resize(static_cast<size_t>(n));
     return Ende::Weiter;

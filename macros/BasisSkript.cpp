@@ -8,6 +8,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
+#include "machine/ToolStockManager.h"
 #include "macros/BasisSkriptLeser.h"
 #include "platform/Text.h"
 
@@ -116,22 +117,22 @@ void Leser::Melden()
         e_.m_FehlerInfo.FehlerMelden();
 }
 
-bool Leser::Zuweisung(const std::string& line, CParameterEintrag* holder, int axis, bool keepTexts)
+bool Leser::ZuweisungOhneHalter(const std::string& line, int axis, bool keepTexts)
 {
-    // Most assignments have a holder: a scratch parameter only for the others.
-    if (holder == nullptr) {
-        CParameterEintrag scratch;
-        return Zuweisung(line, &scratch, axis, keepTexts);
-    }
-    CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
-    if (holder->ParameterZuweisungAuswerten(line, cursor_.Form(line), e_.m_Umgebung, axis, e_.m_FehlerInfo, true,
-                                            keepTexts) != 0) {
-        e_.m_nStatus = 3;
-        d.m_nZeile = e_.m_nAktuelleZeile;
-        Melden();
-        return false;
-    }
-    return true;
+    // An evaluation without texts leaves its holder as it was, so the run's
+    // untouched one serves them all; one with texts gets a scratch parameter.
+    if (!keepTexts)
+        return Zuweisung(line, &leer_, axis, false);
+    CParameterEintrag scratch;
+    return Zuweisung(line, &scratch, axis, keepTexts);
+}
+
+bool Leser::ZeileGescheitert()
+{
+    e_.m_nStatus = 3;
+    e_.m_FehlerInfo.m_FehlerDaten.m_nZeile = e_.m_nAktuelleZeile;
+    Melden();
+    return false;
 }
 
 bool Leser::Definition(const std::string& line, CParameterEintrag& p)
@@ -139,16 +140,23 @@ bool Leser::Definition(const std::string& line, CParameterEintrag& p)
     return Definition(line, cursor_.DefinitionsForm(line), p);
 }
 
-bool Leser::Definition(const std::string& line, const krv::DefinitionsForm* form, CParameterEintrag& p)
+namespace {
+
+// The faults of a point conversion, out of the way of the coordinates that
+// convert.
+[[gnu::cold, gnu::noinline]] bool AchscodeFalsch(Leser& leser, ErrorNumber nr, int code)
 {
-    if (p.ParameterDefinitionPruefen(line, form, e_.m_nSeite, e_.m_FehlerInfo) != 0) {
-        e_.m_nStatus = 3;
-        e_.m_FehlerInfo.m_FehlerDaten.m_nZeile = e_.m_nAktuelleZeile;
-        Melden();
-        return false;
-    }
-    return true;
+    leser.Fehler(nr, 23, Format("%d", code));
+    return false;
 }
+
+[[gnu::cold, gnu::noinline]] bool EinheitFalsch(Leser& leser, ErrorNumber nr, int einheit)
+{
+    leser.Fehler(nr, 22, {}, Format("%d", einheit));
+    return false;
+}
+
+}  // namespace
 
 bool Leser::Punktkonvertierung(CParameterEintrag& p, ErrorNumber badCode, ErrorNumber badUnit, bool incremental)
 {
@@ -161,18 +169,14 @@ bool Leser::Punktkonvertierung(CParameterEintrag& p, ErrorNumber badCode, ErrorN
     }
     const int limit = incremental ? 16 : 10;
     if (code < limit) {
-        if (code % 10 > 5) {
-            Fehler(badCode, 23, Format("%d", code));
-            return false;
-        }
+        if (code % 10 > 5)
+            return AchscodeFalsch(*this, badCode, code);
         if (code % 2 == 1) {
             p.m_dWert = -p.m_dWert;
             --code;
         }
-        if (p.m_nEinheit != 2) {
-            Fehler(badUnit, 22, {}, Format("%d", p.m_nEinheit));
-            return false;
-        }
+        if (p.m_nEinheit != 2)
+            return EinheitFalsch(*this, badUnit, p.m_nEinheit);
         const Zuordnung z = AchseUndVorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
         p.m_dWert *= z.vz;
         code = code >= 10 ? z.achse - 10 : z.achse;
@@ -355,10 +359,10 @@ Leser::Ende Leser::BasisDefinitionen(std::string& line, const ZaehlFehler& nr, P
         Fehler(nr.ohneDoppelpunkt, 2, {}, {}, line);
         return Ende::Stopp;
     }
-    const std::string value = Wert(line);
+    const std::string_view value = WertOhneKopie(line);
     const int size = static_cast<int>(Basis().size());
     if (Atoi(value) != size && (value.empty() || value[0] != '?')) {
-        Fehler(nr.anzahl, 11, value, Format("%d", size), line);
+        Fehler(nr.anzahl, 11, std::string(value), Format("%d", size), line);
         return Ende::Stopp;
     }
     // The definition lines, most of a script, are read where the script
@@ -427,7 +431,7 @@ int Leser::BlockGruppeLesen(std::string& line, const BlockGruppenFehler& nr, std
         return fehler(nr.ohneAnfang, 122);
     if (!HatDoppelpunkt(line))
         return fehler(nr.anzahl, 2);
-    const int n = Atoi(Wert(line));
+    const int n = Atoi(WertOhneKopie(line));
     if (n < 0 || n > 1000)
         return fehler(nr.anzahl, 2);
     blocks.assign(static_cast<size_t>(n), CBasisEintragBlock());
@@ -544,13 +548,16 @@ Leser::Ende Leser::NcParameter(std::string& line)
         Fehler(krv::kErrScriptNcBlockUnreadable, 2, {}, {}, line);
         return Ende::Stopp;
     }
-    const std::string value = Wert(line);
+    const std::string_view value = WertOhneKopie(line);
     const bool frage = !value.empty() && value[0] == '?';
     // In "?" mode the table may hold up to 3000 parameters; it grows as they
     // are assigned and ends at the number assigned.
     const int n = frage ? 3000 : std::max(0, std::min(Atoi(value), 3000));
     ncGrenze_ = n;
-    ParameterTabelleVorbelegen(Nc(), frage ? 0 : static_cast<size_t>(n));
+    // The buffer is taken once: neither an assignment nor the block parser
+    // shares or replaces it.
+    CParameterArray& nc = Nc();
+    ParameterTabelleVorbelegen(nc, frage ? 0 : static_cast<size_t>(n));
     int j = 0;
     bool eof = false;
     // The lines are read where the script keeps them; only the block parser,
@@ -568,10 +575,11 @@ Leser::Ende Leser::NcParameter(std::string& line)
             Fehler(krv::kErrScriptNcTooManyAssignments, 13, Format("%d", ncGrenze_));
             return Zeilenschritt::Stopp;
         }
-        if (j >= static_cast<int>(Nc().size()))
-            Nc().resize(static_cast<size_t>(j) + 1);
+        if (j >= static_cast<int>(nc.size()))
+            nc.resize(static_cast<size_t>(j) + 1);
         e_.m_Umgebung.m_nAktuellerIndex = j;
-        if (!Zuweisung(zeile, &Nc()[static_cast<size_t>(j)], 0, true))
+        CParameterEintrag& p = nc[static_cast<size_t>(j)];
+        if (!Zuweisung(zeile, &p, 0, true))
             return Zeilenschritt::Stopp;
         const std::string* definition = LesenOhneKopie();
         if (definition == nullptr) {
@@ -582,7 +590,7 @@ Leser::Ende Leser::NcParameter(std::string& line)
             Fehler(krv::kErrScriptNcDefinitionMissing, 2, {}, {}, *definition);
             return Zeilenschritt::Stopp;
         }
-        if (!GeleseneDefinition(*definition, Nc()[static_cast<size_t>(j)]))
+        if (!GeleseneDefinition(*definition, p))
             return Zeilenschritt::Stopp;
         ++j;
         return Zeilenschritt::Weiter;
@@ -591,7 +599,7 @@ Leser::Ende Leser::NcParameter(std::string& line)
         return Ende::Stopp;
     if (j < ncGrenze_) {
         if (frage) {
-            Nc().resize(static_cast<size_t>(j));
+            nc.resize(static_cast<size_t>(j));
         } else {
             Fehler(krv::kErrScriptNcTooFewAssignments, 13, Format("%d", ncGrenze_));
             return Ende::Stopp;
@@ -843,8 +851,9 @@ Leser::Ende Leser::Quader(std::string& line, bool freischnitt)
                      true, eof))
         return Ende::Stopp;
     CVektor ecke, kante[3];
+    const CParameterArray& nc = Nc();
     for (size_t k = 0; k < 12; ++k) {
-        const CParameterEintrag& p = Nc()[k];
+        const CParameterEintrag& p = nc[k];
         if (p.m_nEinheit != 2) {
             Fehler(krv::kErrGeometryCoordinateNotLength, 22, {}, Format("%d", p.m_nEinheit));
             return Ende::Stopp;
@@ -900,8 +909,9 @@ Leser::Ende Leser::Vektor(std::string& line, int which)
     if (!Koordinaten(line, which == 0 ? 4 : 3, {kTooMany[w], kBadCode[w], kBadUnit[w], kTooFew[w]}, false, eof))
         return Ende::Stopp;
     CVektor& target = which == 0 ? e_.m_Richtung : which == 1 ? e_.m_Referenz : e_.m_Eintauch;
+    const CParameterArray& nc = Nc();
     for (size_t k = 0; k < 3; ++k) {
-        const CParameterEintrag& p = Nc()[k];
+        const CParameterEintrag& p = nc[k];
         if (p.m_nEinheit != 2) {
             Fehler(krv::kErrRangeOrVectorNotLength, 22, {}, Format("%d", p.m_nEinheit));
             return Ende::Stopp;
@@ -913,17 +923,28 @@ Leser::Ende Leser::Vektor(std::string& line, int which)
     target.y = std::clamp(target.y, -1.0, 1.0);
     target.z = std::clamp(target.z, -1.0, 1.0);
     if (which == 0)
-        e_.m_dRichtungswert = Nc()[3].m_dWert;
+        e_.m_dRichtungswert = nc[3].m_dWert;
     return AbschnittsEnde(eof, line);
 }
 
 bool Leser::EndePruefen()
 {
-    CToolData tool;
     CSaveMachine* proxy =
         g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(e_.m_nMaschinenTyp) : nullptr;
-    if (proxy && proxy->GetToolData(e_.m_ToolData.m_AssignedPlace, tool) && tool.m_nWzTyp != 0)
-        return true;
+    if (proxy != nullptr) {
+        // The record is read where the stock snapshot keeps it; only without
+        // a snapshot is it copied.
+        const CToolPlace& place = e_.m_ToolData.m_AssignedPlace;
+        if (const std::shared_ptr<const CToolStockManager> stocks = proxy->GetToolSnapshot()) {
+            const CToolData* tool = stocks->FindToolData(place);
+            if (tool != nullptr && tool->m_nWzTyp != 0)
+                return true;
+        } else {
+            CToolData tool;
+            if (proxy->GetToolData(place, tool) && tool.m_nWzTyp != 0)
+                return true;
+        }
+    }
     Fehler(krv::kErrToolUnknownOrSourceLetterUnknown, 84, e_.m_FehlerInfo.m_FehlerDaten.m_strText1,
            e_.m_FehlerInfo.m_FehlerDaten.m_strText2, {});
     return false;
@@ -953,6 +974,7 @@ int Leser::Hauptlauf(int level)
         return 1;
     }
     std::string line;
+    line.reserve(kZeilenRaum);
     if (!Lesen(line)) {
         Fehler(krv::kErrGenerationBusyOrScriptEmpty, 2);
         return 1;
@@ -1023,7 +1045,7 @@ int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bo
 
 Leser::Ende Leser::TestOutputSwitch(std::string& line)
 {
-    e_.m_nTestausgabe = Atoi(Wert(line)) != 0;
+    e_.m_nTestausgabe = Atoi(WertOhneKopie(line)) != 0;
     return Ende::Weiter;
 }
 
@@ -1044,16 +1066,15 @@ Leser::Ende Leser::AssignmentLine(std::string& line)
 
 Leser::Ende Leser::StopRun(std::string& line)
 {
-    Fehler(krv::kErrScriptStopped, Atoi(Wert(line)), {}, {}, line);
+    Fehler(krv::kErrScriptStopped, Atoi(WertOhneKopie(line)), {}, {}, line);
     return Ende::Abbruch;
 }
 
 Leser::Ende Leser::TopSide(std::string& line)
 {
     e_.m_nSeiteGelesen = 1;
-    const std::string v = Wert(line);
-    if (!Beginnt(v, "oben")) {
-        Fehler(krv::kErrScriptSideNotTop, 19, v, {}, line);
+    if (!Beginnt(WertOhneKopie(line), "oben")) {
+        Fehler(krv::kErrScriptSideNotTop, 19, Wert(line), {}, line);
         return Ende::Abbruch;
     }
     return Ende::Weiter;
@@ -1095,13 +1116,13 @@ Leser::Ende Leser::MirrorAxes(std::string& line)
 
 Leser::Ende Leser::VariableCount(std::string& line)
 {
-    Variablen().resize(static_cast<size_t>(std::clamp(Atoi(Wert(line)), 0, 3000)));
+    Variablen().resize(static_cast<size_t>(std::clamp(Atoi(WertOhneKopie(line)), 0, 3000)));
     return Ende::Weiter;
 }
 
 Leser::Ende Leser::NcSubprogram(std::string& line)
 {
-    *e_.m_pStrings[CBasisEintrag::kNameNcUnterprogramm] = Rest(line);
+    *e_.m_pStrings[CBasisEintrag::kNameNcUnterprogramm] = RestOhneKopie(line);
     return Ende::Weiter;
 }
 

@@ -156,7 +156,21 @@ public:
                 const std::string& c = {});
     void Melden();
     // Evaluates an assignment into the holder (null: a scratch parameter).
-    bool Zuweisung(const std::string& line, CParameterEintrag* holder, int axis, bool keepTexts);
+    // Most lines of a script come here: the call is made where the line is
+    // read, the rarer cases out of line.
+    bool Zuweisung(const std::string& line, CParameterEintrag* holder, int axis, bool keepTexts)
+    {
+        if (holder == nullptr)
+            return ZuweisungOhneHalter(line, axis, keepTexts);
+        if (holder->ParameterZuweisungAuswerten(line, cursor_.Form(line), e_.m_Umgebung, axis, e_.m_FehlerInfo, true,
+                                                keepTexts) != 0)
+            return ZeileGescheitert();
+        return true;
+    }
+    bool ZuweisungOhneHalter(const std::string& line, int axis, bool keepTexts);
+    // The error record the parameter's check filled: the run's state 3, the
+    // line number, and the report; false.
+    bool ZeileGescheitert();
     // Checks the parameter against a definition line; GeleseneDefinition for
     // the line Lesen gave last, unchanged since.
     bool Definition(const std::string& line, CParameterEintrag& p);
@@ -164,10 +178,17 @@ public:
     {
         return Definition(line, cursor_.GeleseneDefinitionsForm(), p);
     }
-    bool Definition(const std::string& line, const krv::DefinitionsForm* form, CParameterEintrag& p);
-    // Point conversion of a coordinate (element axes to machine axes).
-    bool Punktkonvertierung(CParameterEintrag& p, ErrorNumber badCode, ErrorNumber badUnit,
-                            bool incrementalToMachine = false);
+    bool Definition(const std::string& line, const krv::DefinitionsForm* form, CParameterEintrag& p)
+    {
+        if (p.ParameterDefinitionPruefen(line, form, e_.m_nSeite, e_.m_FehlerInfo) != 0)
+            return ZeileGescheitert();
+        return true;
+    }
+    // Point conversion of a coordinate (element axes to machine axes); made
+    // for every coordinate line of the main pass, so inline where its
+    // blocks are read (macros/BasisSkript.cpp).
+    inline bool Punktkonvertierung(CParameterEintrag& p, ErrorNumber badCode, ErrorNumber badUnit,
+                                   bool incrementalToMachine = false);
     CParameterArray& Basis() { return *satz_.m_pBasis; }
     CParameterArray& System() { return *satz_.m_pSystem; }
     CParameterArray& Offset() { return *satz_.m_pOffset; }
@@ -288,6 +309,9 @@ public:
     Cursor cursor_;
     CBasisFile* file_ = nullptr;
     Sprungmarken marken_;  // the run's jump marks
+    // The holder of the assignments that keep no result of their own and no
+    // texts: such an evaluation leaves its holder untouched.
+    CParameterEintrag leer_;
     // Graphic pass values.
     double a_ = 0.0, b_ = 0.0, g_ = 0.0;
     double sX_ = 1.0, sY_ = 1.0, baseX_ = 0.0, baseY_ = 0.0;
@@ -295,6 +319,9 @@ public:
     int blockIndex_ = 0;
     int ncGrenze_ = 0;
     static constexpr int kMaxSpruenge = 100000;
+    // The room a run's line buffer takes at its start: script lines are
+    // seldom longer, so the copies into it allocate no more.
+    static constexpr size_t kZeilenRaum = 256;
     // The trial graphic pass of the tool search's wall depth, kept for the
     // candidates of one search.
     CBasisEintrag::WandTiefenProbe wandProbe_;

@@ -83,13 +83,16 @@ void ParameterFehlerSetzen(CHWQFehlerInfo& fehler, krv::ErrorNumber nummer, int 
 CParameterEintrag::CParameterEintrag(int einheit, unsigned textId, const std::string& schluessel)
     : m_nEinheit(static_cast<short>(einheit)), m_strName(LoadHostText(textId))
 {
-    SetSchluessel(schluessel);
+    // Most parameters are made without a key: they take no texts.
+    if (!schluessel.empty())
+        SetSchluessel(schluessel);
 }
 
 CParameterEintrag::CParameterEintrag(int einheit, const std::string& name, const std::string& schluessel, double wert)
     : m_dWert(wert), m_nEinheit(static_cast<short>(einheit)), m_strName(name)
 {
-    SetSchluessel(schluessel);
+    if (!schluessel.empty())
+        SetSchluessel(schluessel);
 }
 
 const std::string& CParameterEintrag::KeinText()
@@ -116,9 +119,16 @@ void CParameterEintrag::FormelUebernehmen(const CParameterEintrag& von)
 {
     if (m_pTexte == von.m_pTexte)
         return;
-    if (von.m_pTexte != nullptr && GetText2() == von.GetText2() && GetSchluessel() == von.GetSchluessel()) {
-        m_pTexte = von.m_pTexte;
-        return;
+    if (von.m_pTexte != nullptr) {
+        // A parameter without texts of its own holds empty ones; most
+        // holders come here so, to take a kept line's formula.
+        const Texte& v = *von.m_pTexte;
+        const bool gleich = m_pTexte == nullptr ? v.text2.empty() && v.schluessel.empty()
+                                                : m_pTexte->text2 == v.text2 && m_pTexte->schluessel == v.schluessel;
+        if (gleich) {
+            m_pTexte = von.m_pTexte;
+            return;
+        }
     }
     SetText(&Texte::formel, von.GetFormel());
 }

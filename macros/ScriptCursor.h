@@ -51,13 +51,18 @@ inline std::string BisDoppelpunkt(std::string_view text)
     return std::string(text.substr(0, text.find(':')));
 }
 
-// The value: after the first colon, up to the next colon.
+// The value: after the first colon, up to the next colon, where the line
+// keeps it; empty without a colon.
+inline std::string_view WertOhneKopie(std::string_view line)
+{
+    const std::string_view rest = RestOhneKopie(line);
+    return rest.substr(0, rest.find(':'));
+}
+
+// The same value as a text of its own.
 inline std::string Wert(std::string_view line)
 {
-    const size_t c = line.find(':');
-    if (c == std::string_view::npos)
-        return {};
-    return BisDoppelpunkt(line.substr(c + 1));
+    return std::string(WertOhneKopie(line));
 }
 
 // A cursor over one script's line snapshot: the index of the next line.

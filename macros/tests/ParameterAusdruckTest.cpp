@@ -458,3 +458,33 @@ TEST(ParameterEintrag, CopiesCarryTheirOwnTexts)
     EXPECT_EQ(table[2].GetFormel(), "T1 = 4");
     EXPECT_EQ(with.GetText2(), "geaendert");
 }
+
+// A "=" assignment hands the holder's formula to its target: the target
+// keeps its own second text and key, whether it had texts before or none,
+// and a later change to the holder leaves it as it was.
+TEST(ParameterEintrag, AssignmentHandsOnOnlyTheFormula)
+{
+    struct Ziel {
+        const char* text2;
+        const char* schluessel;
+    };
+    const Ziel ziele[] = {{"", ""}, {"eigen", ""}, {"", "k1"}, {"eigen", "k1"}};
+    for (const Ziel& z : ziele) {
+        SCOPED_TRACE(testing::Message() << "text2 '" << z.text2 << "' key '" << z.schluessel << "'");
+        Tabellen t;
+        t.u[1].SetText2(z.text2);
+        t.u[1].SetSchluessel(z.schluessel);
+        CParameterEintrag halter;
+        CHWQFehlerInfo fehler;
+        ASSERT_EQ(halter.ParameterZuweisungAuswerten(Zeile(4, "U1 = V0 + 1"), t.tab, 0, fehler, true, true), 0);
+        ASSERT_FALSE(halter.GetFormel().empty());
+        EXPECT_EQ(t.u[1].m_dWert, 4.0);
+        EXPECT_EQ(t.u[1].m_strName, "Tiefe");
+        EXPECT_EQ(t.u[1].GetFormel(), halter.GetFormel());
+        EXPECT_EQ(t.u[1].GetText2(), z.text2);
+        EXPECT_EQ(t.u[1].GetSchluessel(), z.schluessel);
+        const std::string formel = halter.GetFormel();
+        halter.SetFormel("U1 = 0");
+        EXPECT_EQ(t.u[1].GetFormel(), formel);
+    }
+}
