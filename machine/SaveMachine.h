@@ -198,9 +198,10 @@ private:
     krv::LockHandle m_BareLock;               // Lock() without a holder
     std::string m_strLastFailure;
 
-    mutable std::mutex m_SnapshotMutex;
-    std::shared_ptr<const CToolStockManager> m_pToolSnapshot;
-    std::shared_ptr<const krv::ToolStockMaps> m_pStockMaps;  // the snapshot's place maps
+    // Replaced whole by the thread that holds the machine, read by every
+    // thread: each reader takes its own share of the copy it loaded.
+    std::atomic<std::shared_ptr<const CToolStockManager>> m_pToolSnapshot;
+    std::atomic<std::shared_ptr<const krv::ToolStockMaps>> m_pStockMaps;  // the snapshot's place maps
     // The change stamps of the manager and its stocks that the snapshot
     // copied (empty: no stocks); only the thread that holds the machine
     // refreshes, so these need no guard.
