@@ -30,6 +30,16 @@ bool SetPriorityToolByIdentifier(const CNewBasicElement* element, CBasisEintrag*
     return true;
 }
 
+const CToolData* FindKnownToolFromFront(const KnownToolRecords& known, const CToolPlace& place, std::size_t& next)
+{
+    for (std::size_t i = 0; i < known.size(); ++i)
+        if (SameToolPlace(known[i].first, place)) {
+            next = i + 1;
+            return known[i].second;
+        }
+    return nullptr;
+}
+
 namespace {
 
 // The record of the tool at place: from the records read before when that
