@@ -575,6 +575,13 @@ std::shared_ptr<const CToolStockManager> CSaveMachine::GetToolSnapshot() const
     return m_pToolSnapshot.load();
 }
 
+std::shared_ptr<const krv::ToolStockMaps> CSaveMachine::GetToolSnapshotMaps() const
+{
+    if (m_pMachine == nullptr || ReadsMachineDirectly())
+        return nullptr;
+    return m_pStockMaps.load();
+}
+
 bool CSaveMachine::GetSharedStockToolMap(int stockNr, int type, krv::SharedCopy<ToolPlaceMap>& map) const
 {
     if (m_pMachine == nullptr || ReadsMachineDirectly())

@@ -159,6 +159,9 @@ public:
     // copying each; null where GetToolData reads the machine itself (the
     // thread that holds it) or there are none. The stocks do not change.
     std::shared_ptr<const CToolStockManager> GetToolSnapshot() const;
+    // The place maps of that snapshot, which also find its records by place
+    // (and keep it); null where GetToolSnapshot is.
+    std::shared_ptr<const krv::ToolStockMaps> GetToolSnapshotMaps() const;
     // What GetStockToolMap fills in, read in the stock snapshot and shared
     // by every caller until the snapshot is renewed; false where there is no
     // snapshot (the caller then asks GetStockToolMap).

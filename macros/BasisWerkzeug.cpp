@@ -16,6 +16,7 @@
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
 #include "machine/ToolStockManager.h"
+#include "machine/ToolStockMaps.h"
 #include "machine/UnitContour.h"
 #include "macros/BasisSkriptLeser.h"
 #include "macros/TabellenVorrat.h"
@@ -119,11 +120,11 @@ double WeitereLaenge(const CToolData& t)
 
 // The tool of every enabled, unblocked place of the candidate map, read once
 // for all the type passes of a search (the tool records do not change during
-// one search): in the machine's stock snapshot where it has one, else copied
-// into copies, which is reserved in full so that the records keep their
-// addresses.
+// one search): in the machine's stock snapshot (found through its maps) where
+// it has one, else copied into copies, which is reserved in full so that the
+// records keep their addresses.
 void ReadEnabledTools(const CBasiselementToolData& td, CSaveMachine& proxy,
-                      const std::shared_ptr<const CToolStockManager>& snapshot, std::vector<CToolData>& copies,
+                      const std::shared_ptr<const krv::ToolStockMaps>& snapshot, std::vector<CToolData>& copies,
                       std::vector<std::pair<CToolPlace, const CToolData*>>& tools)
 {
     if (snapshot == nullptr)
@@ -402,7 +403,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     std::vector<bool> flags;
     // The tool of every enabled, unblocked place, read once for all the type
     // passes below.
-    const std::shared_ptr<const CToolStockManager> snapshot = proxy->GetToolSnapshot();
+    const std::shared_ptr<const krv::ToolStockMaps> snapshot = proxy->GetToolSnapshotMaps();
     std::vector<CToolData> copies;
     ToolList tools;
     ReadEnabledTools(td, *proxy, snapshot, copies, tools);
