@@ -116,9 +116,8 @@ void CSaveMachine::RefreshToolSnapshot()
     }
     std::shared_ptr<const CToolStockManager> snapshot = std::move(copy);
     auto maps = snapshot ? std::make_shared<const krv::ToolStockMaps>(snapshot) : nullptr;
-    std::lock_guard<std::mutex> guard(m_SnapshotMutex);
-    m_pToolSnapshot = std::move(snapshot);
-    m_pStockMaps = std::move(maps);
+    m_pStockMaps.store(std::move(maps));
+    m_pToolSnapshot.store(std::move(snapshot));
     m_bSnapshotTaken = true;
     m_SnapshotStamps = std::move(stamps);
 }
@@ -565,27 +564,29 @@ bool CSaveMachine::GetToolData(const CToolPlace& place, CToolData& tool)
         return false;
     if (ReadsMachineDirectly())
         return m_pMachine->GetToolData(place, tool);
-    std::lock_guard<std::mutex> guard(m_SnapshotMutex);
-    return m_pToolSnapshot && m_pToolSnapshot->GetToolData(place, tool);
+    const std::shared_ptr<const CToolStockManager> snapshot = m_pToolSnapshot.load();
+    return snapshot && snapshot->GetToolData(place, tool);
 }
 
 std::shared_ptr<const CToolStockManager> CSaveMachine::GetToolSnapshot() const
 {
     if (m_pMachine == nullptr || ReadsMachineDirectly())
         return nullptr;
-    std::lock_guard<std::mutex> guard(m_SnapshotMutex);
-    return m_pToolSnapshot;
+    return m_pToolSnapshot.load();
+}
+
+std::shared_ptr<const krv::ToolStockMaps> CSaveMachine::GetToolSnapshotMaps() const
+{
+    if (m_pMachine == nullptr || ReadsMachineDirectly())
+        return nullptr;
+    return m_pStockMaps.load();
 }
 
 bool CSaveMachine::GetSharedStockToolMap(int stockNr, int type, krv::SharedCopy<ToolPlaceMap>& map) const
 {
     if (m_pMachine == nullptr || ReadsMachineDirectly())
         return false;
-    std::shared_ptr<const krv::ToolStockMaps> maps;
-    {
-        std::lock_guard<std::mutex> guard(m_SnapshotMutex);
-        maps = m_pStockMaps;
-    }
+    const std::shared_ptr<const krv::ToolStockMaps> maps = m_pStockMaps.load();
     if (maps == nullptr)
         return false;
     map = maps->Get(stockNr, type);
@@ -598,8 +599,8 @@ bool CSaveMachine::GetToolStock(int stockNr, CToolStock& stock)
         return false;
     if (ReadsMachineDirectly())
         return m_pMachine->GetToolStock(stockNr, stock);
-    std::lock_guard<std::mutex> guard(m_SnapshotMutex);
-    return m_pToolSnapshot && m_pToolSnapshot->GetToolStock(stockNr, stock);
+    const std::shared_ptr<const CToolStockManager> snapshot = m_pToolSnapshot.load();
+    return snapshot && snapshot->GetToolStock(stockNr, stock);
 }
 
 bool CSaveMachine::GetAllToolStocks(CToolStockManager& target)
@@ -608,8 +609,8 @@ bool CSaveMachine::GetAllToolStocks(CToolStockManager& target)
         return false;
     if (ReadsMachineDirectly())
         return m_pMachine->GetAllToolStocks(target);
-    std::lock_guard<std::mutex> guard(m_SnapshotMutex);
-    return m_pToolSnapshot && m_pToolSnapshot->CopyTo(target);
+    const std::shared_ptr<const CToolStockManager> snapshot = m_pToolSnapshot.load();
+    return snapshot && snapshot->CopyTo(target);
 }
 
 std::string CSaveMachine::GetToolStockText(int stockNr)
@@ -618,8 +619,8 @@ std::string CSaveMachine::GetToolStockText(int stockNr)
         return std::string();
     if (ReadsMachineDirectly())
         return m_pMachine->GetToolStockText(stockNr);
-    std::lock_guard<std::mutex> guard(m_SnapshotMutex);
-    return m_pToolSnapshot ? m_pToolSnapshot->GetStockText(stockNr) : std::string();
+    const std::shared_ptr<const CToolStockManager> snapshot = m_pToolSnapshot.load();
+    return snapshot ? snapshot->GetStockText(stockNr) : std::string();
 }
 
 bool CSaveMachine::GetToolTypeList(std::vector<int>& types)
@@ -628,8 +629,8 @@ bool CSaveMachine::GetToolTypeList(std::vector<int>& types)
         return false;
     if (ReadsMachineDirectly())
         return m_pMachine->GetToolTypeList(types);
-    std::lock_guard<std::mutex> guard(m_SnapshotMutex);
-    return m_pToolSnapshot && m_pToolSnapshot->GetToolTypeList(types);
+    const std::shared_ptr<const CToolStockManager> snapshot = m_pToolSnapshot.load();
+    return snapshot && snapshot->GetToolTypeList(types);
 }
 
 bool CSaveMachine::SetToolStocks(const CToolStockManager* stocks)

@@ -159,6 +159,9 @@ public:
     // copying each; null where GetToolData reads the machine itself (the
     // thread that holds it) or there are none. The stocks do not change.
     std::shared_ptr<const CToolStockManager> GetToolSnapshot() const;
+    // The place maps of that snapshot, which also find its records by place
+    // (and keep it); null where GetToolSnapshot is.
+    std::shared_ptr<const krv::ToolStockMaps> GetToolSnapshotMaps() const;
     // What GetStockToolMap fills in, read in the stock snapshot and shared
     // by every caller until the snapshot is renewed; false where there is no
     // snapshot (the caller then asks GetStockToolMap).
@@ -198,9 +201,10 @@ private:
     krv::LockHandle m_BareLock;               // Lock() without a holder
     std::string m_strLastFailure;
 
-    mutable std::mutex m_SnapshotMutex;
-    std::shared_ptr<const CToolStockManager> m_pToolSnapshot;
-    std::shared_ptr<const krv::ToolStockMaps> m_pStockMaps;  // the snapshot's place maps
+    // Replaced whole by the thread that holds the machine, read by every
+    // thread: each reader takes its own share of the copy it loaded.
+    std::atomic<std::shared_ptr<const CToolStockManager>> m_pToolSnapshot;
+    std::atomic<std::shared_ptr<const krv::ToolStockMaps>> m_pStockMaps;  // the snapshot's place maps
     // The change stamps of the manager and its stocks that the snapshot
     // copied (empty: no stocks); only the thread that holds the machine
     // refreshes, so these need no guard.

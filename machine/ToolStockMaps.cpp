@@ -1,10 +1,52 @@
 #include "machine/ToolStockMaps.h"
 
+#include <algorithm>
+
 #include "machine/ToolStockManager.h"
 
 namespace krv {
 
-ToolStockMaps::ToolStockMaps(std::shared_ptr<const CToolStockManager> stocks) : m_pStocks(std::move(stocks)) {}
+ToolStockMaps::ToolStockMaps(std::shared_ptr<const CToolStockManager> stocks) : m_pStocks(std::move(stocks))
+{
+    if (m_pStocks == nullptr)
+        return;
+    for (const auto& stock : m_pStocks->GetStockList()) {
+        if (stock == nullptr)
+            continue;
+        StockTable& t = m_Tables.emplace_back();
+        t.stockNr = stock->GetStockNr();
+        t.stock = stock.get();
+        const CToolDataArray& tools = stock->GetToolDataArray();
+        int top = -1;
+        for (const CToolData& tool : tools)
+            top = std::max(top, tool.m_ToolPlace.m_nPlatzNr);
+        // Place numbers are counted from 0 or 1 up: the table stays small.
+        if (top >= static_cast<int>(4 * tools.size() + 64))
+            continue;
+        t.hasTable = true;
+        t.byPlace.assign(static_cast<std::size_t>(top + 1), nullptr);
+        for (const CToolData& tool : tools) {
+            const int nr = tool.m_ToolPlace.m_nPlatzNr;
+            if (nr >= 0 && t.byPlace[static_cast<std::size_t>(nr)] == nullptr)
+                t.byPlace[static_cast<std::size_t>(nr)] = &tool;
+        }
+    }
+}
+
+const CToolData* ToolStockMaps::FindToolData(const CToolPlace& place) const
+{
+    // The first stock with the number, as the snapshot's FindStock takes it.
+    for (const StockTable& t : m_Tables) {
+        if (t.stockNr != place.m_nStockNr)
+            continue;
+        if (!t.hasTable || place.m_nSubNr != 0)
+            return t.stock->FindToolData(place);
+        if (place.m_nPlatzNr < 0 || place.m_nPlatzNr >= static_cast<int>(t.byPlace.size()))
+            return nullptr;
+        return t.byPlace[static_cast<std::size_t>(place.m_nPlatzNr)];
+    }
+    return nullptr;
+}
 
 SharedCopy<ToolStockMaps::ToolPlaceMap> ToolStockMaps::Get(int stockNr, int type) const
 {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camdata/CamMachineEntry.h"
@@ -207,7 +208,9 @@ public:
     const CBasiselementToolData& GetToolData() const { return m_ToolData; }
     const CToolPlace& GetWerkzeugplatz() const { return m_ToolData.m_AssignedPlace; }
     // The candidate the tool choice takes (invalid when none qualifies).
-    CToolPlace GetWerkzeugplatz(CSaveMachine* machine);
+    // known (optional): the records that the search read through machine.
+    CToolPlace GetWerkzeugplatz(CSaveMachine* machine,
+                                const std::vector<std::pair<CToolPlace, const CToolData*>>* known = nullptr);
     // The tool search's checks. Keep check: the NC program's tool-place check
     // (WerkzeugplatzPruefen) when the module installed its services; a module
     // without them has no NC program to object, and every place is kept.

@@ -33,33 +33,44 @@ std::shared_ptr<const CBasisFile::Lines> CBasisFile::Zeilen()
 
 std::shared_ptr<const krv::GeleseneZeilen> CBasisFile::Skript()
 {
-    std::lock_guard lock(g_ReloadMutex);
-    if (!m_pSnapshot)
-        m_pSnapshot = krv::ZeilenMitFormen(m_Zeilen);
-    if (m_Pfad.empty())
-        return m_pSnapshot;
     // Every evaluation asks for the lines: looking at the file once per span
-    // keeps the disk out of the evaluation's cost.
-    const auto jetzt = std::chrono::steady_clock::now();
-    if (jetzt < m_NaechstePruefung)
-        return m_pSnapshot;
-    m_NaechstePruefung = jetzt + kPruefAbstand;
+    // keeps the disk out of the evaluation's cost, and lines taken as current
+    // are handed out without the mutex.
+    using Clock = std::chrono::steady_clock;
+    if (auto snapshot = m_Stand.zeilen.load();
+        snapshot && (m_Pfad.empty() || Clock::now().time_since_epoch().count() < m_Stand.naechstePruefung.load()))
+        return snapshot;
+    std::lock_guard lock(g_ReloadMutex);
+    std::shared_ptr<const krv::GeleseneZeilen> snapshot = m_Stand.zeilen.load();
+    if (!snapshot) {
+        snapshot = krv::ZeilenMitFormen(m_Zeilen);
+        m_Stand.zeilen.store(snapshot);
+    }
+    if (m_Pfad.empty())
+        return snapshot;
+    const auto jetzt = Clock::now();
+    if (jetzt.time_since_epoch().count() < m_Stand.naechstePruefung.load())
+        return snapshot;
     std::int64_t zeit = 0;
     std::uintmax_t groesse = 0;
     if (Stempel(m_Pfad, zeit, groesse) && (zeit != m_Zeitstempel || groesse != m_nGroesse)) {
         Lines neu;
-        if (krv::ReadKeyedTextLines(m_Pfad, neu))
-            m_pSnapshot = krv::ZeilenMitFormen(std::move(neu));
+        if (krv::ReadKeyedTextLines(m_Pfad, neu)) {
+            snapshot = krv::ZeilenMitFormen(std::move(neu));
+            m_Stand.zeilen.store(snapshot);
+        }
         m_Zeitstempel = zeit;
         m_nGroesse = groesse;
     }
-    return m_pSnapshot;
+    // Set last: an evaluation that skips the mutex finds the lines of this look.
+    m_Stand.naechstePruefung.store((jetzt + kPruefAbstand).time_since_epoch().count());
+    return snapshot;
 }
 
 CBasisFile::CBasisFile(const std::filesystem::path& pfad) : m_Pfad(pfad)
 {
     Stempel(pfad, m_Zeitstempel, m_nGroesse);
-    m_NaechstePruefung = std::chrono::steady_clock::now() + kPruefAbstand;
+    m_Stand.naechstePruefung.store((std::chrono::steady_clock::now() + kPruefAbstand).time_since_epoch().count());
     CFehlerDaten& fehler = m_FehlerInfo.m_FehlerDaten;
     fehler.m_strMeldung = pfad.string();
     // Read as the keyed text files are: a script saved in UTF-8 gives the

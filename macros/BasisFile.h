@@ -13,6 +13,7 @@
 // looked at on disk at most once per kPruefAbstand, so an edit is seen by the
 // evaluations that start after that span.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -92,6 +93,22 @@ private:
     std::filesystem::path m_Pfad;
     std::int64_t m_Zeitstempel = 0;  // modification time in nanoseconds
     std::uintmax_t m_nGroesse = 0;
-    std::chrono::steady_clock::time_point m_NaechstePruefung{};  // earliest next look at the file
-    std::shared_ptr<const krv::GeleseneZeilen> m_pSnapshot;
+    // The snapshot and the earliest next look at the file (steady clock
+    // ticks): written under the reload mutex, read without it by the
+    // evaluations that find the lines current. A copy of the file takes their
+    // values.
+    struct Stand {
+        using Ticks = std::chrono::steady_clock::rep;
+        Stand() = default;
+        Stand(const Stand& other) : zeilen(other.zeilen.load()), naechstePruefung(other.naechstePruefung.load()) {}
+        Stand& operator=(const Stand& other)
+        {
+            zeilen.store(other.zeilen.load());
+            naechstePruefung.store(other.naechstePruefung.load());
+            return *this;
+        }
+        std::atomic<std::shared_ptr<const krv::GeleseneZeilen>> zeilen;
+        std::atomic<Ticks> naechstePruefung{0};
+    };
+    Stand m_Stand;
 };

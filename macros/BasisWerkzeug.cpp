@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
 #include "machine/ToolStockManager.h"
+#include "machine/ToolStockMaps.h"
 #include "machine/UnitContour.h"
 #include "macros/BasisSkriptLeser.h"
 #include "macros/TabellenVorrat.h"
@@ -118,11 +120,11 @@ double WeitereLaenge(const CToolData& t)
 
 // The tool of every enabled, unblocked place of the candidate map, read once
 // for all the type passes of a search (the tool records do not change during
-// one search): in the machine's stock snapshot where it has one, else copied
-// into copies, which is reserved in full so that the records keep their
-// addresses.
+// one search): in the machine's stock snapshot (found through its maps) where
+// it has one, else copied into copies, which is reserved in full so that the
+// records keep their addresses.
 void ReadEnabledTools(const CBasiselementToolData& td, CSaveMachine& proxy,
-                      const std::shared_ptr<const CToolStockManager>& snapshot, std::vector<CToolData>& copies,
+                      const std::shared_ptr<const krv::ToolStockMaps>& snapshot, std::vector<CToolData>& copies,
                       std::vector<std::pair<CToolPlace, const CToolData*>>& tools)
 {
     if (snapshot == nullptr)
@@ -401,7 +403,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     std::vector<bool> flags;
     // The tool of every enabled, unblocked place, read once for all the type
     // passes below.
-    const std::shared_ptr<const CToolStockManager> snapshot = proxy->GetToolSnapshot();
+    const std::shared_ptr<const krv::ToolStockMaps> snapshot = proxy->GetToolSnapshotMaps();
     std::vector<CToolData> copies;
     ToolList tools;
     ReadEnabledTools(td, *proxy, snapshot, copies, tools);
@@ -419,7 +421,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
             td.m_nFoundValue = 1;
         }
     } else if (!preferred.IsValid() && !chosen.IsValid()) {
-        chosen = e_.GetWerkzeugplatz(proxy);
+        chosen = e_.GetWerkzeugplatz(proxy, &tools);
     }
     if (chosen.IsValid()) {
         if (chosen.m_nZusatz != 0 && Uebernehmen(chosen, callerPlace)) {
@@ -606,21 +608,26 @@ bool CBasisEintrag::WerkzeugplaetzeSammeln(int toolType)
     return !m_ToolData.m_CandidateMap.empty();
 }
 
-CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)
+CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine, const KnownToolRecords* known)
 {
     CToolPlace result;
     if (machine == nullptr)
         return result;
-    // The records are read in the machine's stock snapshot where it has one,
-    // else copied; best is the record of result.
-    const std::shared_ptr<const CToolStockManager> snapshot = machine->GetToolSnapshot();
-    CToolData copy, bestCopy;
+    // The records are the search's where it read them, else read in the
+    // machine's stock snapshot where it has one (taken at the first such
+    // read), else copied; best is the record of result.
+    std::shared_ptr<const CToolStockManager> snapshot;
+    bool snapshotTaken = false;
+    std::size_t next = 0;
+    // The copies are made at their first use.
+    std::optional<CToolData> copy, bestCopy;
     const CToolData* best = nullptr;
+    const CToolData* record = nullptr;
     auto take = [&](const CToolPlace& c, const CToolData& tool) {
         result = c;
-        if (snapshot == nullptr) {
+        if (copy && record == &*copy) {
             bestCopy = tool;
-            best = &bestCopy;
+            best = &*bestCopy;
         } else {
             best = &tool;
         }
@@ -628,11 +635,21 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)
     for (const CToolPlace& c : m_ToolData.m_CandidatePlaces) {
         if (m_nEinheit != -1 && c.m_nStockNr != m_nEinheit)
             continue;
-        const CToolData* record = nullptr;
-        if (snapshot != nullptr)
-            record = snapshot->FindToolData(c);
-        else if (machine->GetToolData(c, copy))
-            record = &copy;
+        record = known != nullptr ? FindKnownTool(*known, c, next) : nullptr;
+        if (record == nullptr) {
+            if (!snapshotTaken) {
+                snapshot = machine->GetToolSnapshot();
+                snapshotTaken = true;
+            }
+            if (snapshot != nullptr) {
+                record = snapshot->FindToolData(c);
+            } else {
+                if (!copy)
+                    copy.emplace();
+                if (machine->GetToolData(c, *copy))
+                    record = &*copy;
+            }
+        }
         if (record == nullptr)
             continue;
         const CToolData& tool = *record;

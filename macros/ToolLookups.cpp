@@ -30,20 +30,41 @@ bool SetPriorityToolByIdentifier(const CNewBasicElement* element, CBasisEintrag*
     return true;
 }
 
+const CToolData* FindKnownToolFromFront(const KnownToolRecords& known, const CToolPlace& place, std::size_t& next)
+{
+    for (std::size_t i = 0; i < known.size(); ++i)
+        if (SameToolPlace(known[i].first, place)) {
+            next = i + 1;
+            return known[i].second;
+        }
+    return nullptr;
+}
+
 namespace {
 
 // The record of the tool at place: from the records read before when that
 // machine gave them, else read now. Stock, place and ident decide which tool a
-// place holds; the candidate's pass number does not.
+// place holds; the candidate's pass number does not. The places are asked for
+// mostly in the order of the records read before: next, the position after
+// the last one found, is tried first; any other record with the same stock,
+// place and ident is the same tool.
 bool ToolAt(CSaveMachine* machine, const CToolPlace& place, CToolData& tool,
             const std::vector<std::pair<CToolPlace, const CToolData*>>* known, const CSaveMachine* from,
-            const CToolData*& found)
+            const CToolData*& found, std::size_t& next)
 {
     found = nullptr;
     if (known != nullptr && machine == from) {
-        for (const auto& [p, t] : *known)
-            if (p.m_nStockNr == place.m_nStockNr && p.m_nPlatzNr == place.m_nPlatzNr && p.m_nSubNr == place.m_nSubNr) {
-                found = t;
+        auto same = [&place](const CToolPlace& p) {
+            return p.m_nStockNr == place.m_nStockNr && p.m_nPlatzNr == place.m_nPlatzNr && p.m_nSubNr == place.m_nSubNr;
+        };
+        if (next < known->size() && same((*known)[next].first)) {
+            found = (*known)[next++].second;
+            return true;
+        }
+        for (std::size_t i = 0; i < known->size(); ++i)
+            if (same((*known)[i].first)) {
+                found = (*known)[i].second;
+                next = i + 1;
                 return true;
             }
     }
@@ -64,11 +85,12 @@ bool ChooseFlaggedToolPlace(CBasisEintrag* entry, CToolPlaceArray& candidates, C
     const CToolPlace priority = entry->GetToolData().GetPriorityToolPlace();
     CToolData read;
     const CToolData* tool = nullptr;
+    std::size_t next = 0;
     if (CSaveMachine* active = g_pGlobalMachineManager->GetSaveMachinePointer(-1)) {
         // Removing moves the next candidate into the freed slot, so the index
         // advances only past kept candidates.
         for (size_t i = 0; i < candidates.size();) {
-            if (ToolAt(active, candidates[i], read, known, from, tool) && tool->m_ToolPlace.m_bExtraFlag2) {
+            if (ToolAt(active, candidates[i], read, known, from, tool, next) && tool->m_ToolPlace.m_bExtraFlag2) {
                 if (tool->m_ToolPlace == priority)
                     chosenPlace = tool->m_ToolPlace;
                 candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
@@ -78,10 +100,11 @@ bool ChooseFlaggedToolPlace(CBasisEintrag* entry, CToolPlaceArray& candidates, C
         }
     }
     if (CSaveMachine* own = g_pGlobalMachineManager->GetSaveMachinePointer(entry->GetMachineKey())) {
+        next = 0;
         for (const auto& [place, enabled] : entry->GetToolData().m_CandidateMap) {
             if (!enabled)
                 continue;
-            if (ToolAt(own, place, read, known, from, tool) && tool->m_ToolPlace.m_bExtraFlag2 &&
+            if (ToolAt(own, place, read, known, from, tool, next) && tool->m_ToolPlace.m_bExtraFlag2 &&
                 tool->m_ToolPlace == priority && !chosenPlace.IsValid())
                 preferredPlace = tool->m_ToolPlace;
         }

@@ -2,6 +2,7 @@
 // The tool lookups that connect the machine's tool stocks with the tool
 // assignment of a machine entry.
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,25 @@
 class CBasisEintrag;
 class CNewBasicElement;
 class CSaveMachine;
+
+// Tool records read before, by place.
+using KnownToolRecords = std::vector<std::pair<CToolPlace, const CToolData*>>;
+
+// The record in known of the tool at place (stock, place and ident decide
+// which tool a place holds; any record with the same three is the same tool),
+// or null. next: the position tried first, then the one after the record
+// found; places asked for in the order of known are found at once.
+inline bool SameToolPlace(const CToolPlace& a, const CToolPlace& b)
+{
+    return a.m_nStockNr == b.m_nStockNr && a.m_nPlatzNr == b.m_nPlatzNr && a.m_nSubNr == b.m_nSubNr;
+}
+const CToolData* FindKnownToolFromFront(const KnownToolRecords& known, const CToolPlace& place, std::size_t& next);
+inline const CToolData* FindKnownTool(const KnownToolRecords& known, const CToolPlace& place, std::size_t& next)
+{
+    if (next < known.size() && SameToolPlace(known[next].first, place))
+        return known[next++].second;
+    return FindKnownToolFromFront(known, place, next);
+}
 
 // Offers every tool of the element's machine whose article number equals the
 // element's tool identifier to the entry's tool assignment with priority 2.

@@ -23,7 +23,7 @@
 #include "machine/MachineDataOf.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
-#include "machine/ToolStockManager.h"
+#include "machine/ToolStockMaps.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/NcProgram.h"
 #include "ncgen/ToolDirection.h"
@@ -332,9 +332,10 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
         return false;
     const int unit = place.m_nStockNr;
     const int spindleType = machine ? machine->GetSpindleType(unit) : proxy->GetSpindleType(unit);
-    // The proxy's tool record is read in its stock snapshot where it has one.
+    // The proxy's tool record is read in its stock snapshot where it has one
+    // (found through the snapshot's place maps).
     std::optional<CToolData> copy;
-    const std::shared_ptr<const CToolStockManager> stocks = machine ? nullptr : proxy->GetToolSnapshot();
+    const std::shared_ptr<const krv::ToolStockMaps> stocks = machine ? nullptr : proxy->GetToolSnapshotMaps();
     const CToolData* record = nullptr;
     if (spindleType != 0) {
         if (stocks != nullptr)

@@ -10,7 +10,7 @@ void BinarySemaphore::TakeLocked(SourceTag&& who)
 {
     available_ = false;
     holder_ = std::move(who);
-    holderThread_ = std::this_thread::get_id();
+    holderThread_.store(std::this_thread::get_id());
 }
 
 bool BinarySemaphore::TryAcquire(SourceTag who)
@@ -97,7 +97,7 @@ bool BinarySemaphore::Release()
             return false;
         available_ = true;
         holder_ = SourceTag::None();
-        holderThread_ = {};
+        holderThread_.store(std::thread::id());
     }
     freed_.notify_one();
     return true;
@@ -119,8 +119,9 @@ std::optional<SourceTag> BinarySemaphore::Holder() const
 
 bool BinarySemaphore::HeldByCurrentThread() const
 {
-    std::lock_guard lock(mutex_);
-    return !available_ && holderThread_ == std::this_thread::get_id();
+    // The id is the empty one whenever the semaphore is free, and only this
+    // thread stores its own id: one load answers without the mutex.
+    return holderThread_.load() == std::this_thread::get_id();
 }
 
 std::string BinarySemaphore::Describe() const
@@ -137,7 +138,7 @@ void BinarySemaphore::SetHolder(SourceTag who)
     if (available_)
         return;
     holder_ = std::move(who);
-    holderThread_ = std::this_thread::get_id();
+    holderThread_.store(std::this_thread::get_id());
 }
 
 }  // namespace krv

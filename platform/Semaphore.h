@@ -9,6 +9,7 @@
 // exceeds 1). The semaphore has no owner thread; any thread may release it.
 // Each acquisition records the acquirer's SourceTag for diagnostics.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -76,7 +77,10 @@ private:
     std::condition_variable_any freed_;
     bool available_;
     SourceTag holder_ = SourceTag::None();
-    std::thread::id holderThread_{};
+    // The thread that took the semaphore, the empty id while it is free:
+    // written under mutex_ together with available_, read without it by
+    // HeldByCurrentThread (only the calling thread can make its own id appear).
+    std::atomic<std::thread::id> holderThread_{};
 };
 
 }  // namespace krv

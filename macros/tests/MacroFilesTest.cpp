@@ -97,6 +97,36 @@ TEST_F(MacroFilesTest, EditedScriptIsReadAgainAfterTheCheckSpan)
     EXPECT_EQ(*datei.Zeilen(), (std::vector<std::string>{"neu", "zweite"}));
 }
 
+// Evaluations on several threads take the lines while the file is edited:
+// each gets whole lines, the old or the new, and all get the new ones once
+// the check span has passed; a copy of the file hands out the same lines.
+TEST_F(MacroFilesTest, ScriptLinesAreHandedOutOnSeveralThreadsWhileTheFileIsEdited)
+{
+    const std::vector<std::string> alt{"alt"}, neu{"neu", "zweite"};
+    CBasisFile datei(Write("B000022", "alt\n"));
+    ASSERT_EQ(*datei.Zeilen(), alt);
+    Write("B000022", "neu\nzweite\n");
+    const auto ende = std::chrono::steady_clock::now() + 2 * CBasisFile::kPruefAbstand;
+    std::vector<std::thread> threads;
+    std::vector<int> fehler(4, 0), zuletztNeu(4, 0);
+    for (std::size_t i = 0; i < 4; ++i) {
+        threads.emplace_back([&, i] {
+            while (std::chrono::steady_clock::now() < ende) {
+                const auto zeilen = datei.Zeilen();
+                const bool istNeu = zeilen != nullptr && *zeilen == neu;
+                fehler[i] += zeilen == nullptr || (*zeilen != alt && !istNeu);
+                zuletztNeu[i] = istNeu;
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(fehler, std::vector<int>(4, 0));
+    EXPECT_EQ(zuletztNeu, std::vector<int>(4, 1));
+    CBasisFile kopie(datei);
+    EXPECT_EQ(*kopie.Zeilen(), neu);
+}
+
 // A macro file keeps the parsed form of its assignment lines with its lines:
 // a form is given only for the line just read and only for its own text, and
 // a file edited on disk comes with the forms of its new lines.

@@ -157,6 +157,33 @@ TEST(BinarySemaphoreTest, GiveUpPredicateIsAskedAfterEachStep)
     EXPECT_EQ(asked, 3);
 }
 
+// Whether the calling thread holds the semaphore follows every way it is
+// taken, handed on and given back, also by another thread.
+TEST(BinarySemaphoreTest, HeldByCurrentThreadFollowsTakingAndGivingBack)
+{
+    auto onOtherThread = [](const krv::BinarySemaphore& sem) {
+        bool held = true;
+        std::thread([&] { held = sem.HeldByCurrentThread(); }).join();
+        return held;
+    };
+    krv::BinarySemaphore taken(false);  // taken by nobody
+    EXPECT_FALSE(taken.HeldByCurrentThread());
+    EXPECT_FALSE(onOtherThread(taken));
+
+    krv::BinarySemaphore sem;
+    std::thread([&] { ASSERT_TRUE(sem.TryAcquire()); }).join();
+    EXPECT_FALSE(sem.HeldByCurrentThread());
+    sem.SetHolder(krv::SourceTag("Adopt.cpp", 1));  // this thread adopts it
+    EXPECT_TRUE(sem.HeldByCurrentThread());
+    EXPECT_FALSE(onOtherThread(sem));
+    std::thread([&] { ASSERT_TRUE(sem.Release()); }).join();  // given back elsewhere
+    EXPECT_FALSE(sem.HeldByCurrentThread());
+    sem.SetHolder(krv::SourceTag("Adopt.cpp", 2));  // free: nothing to adopt
+    EXPECT_FALSE(sem.HeldByCurrentThread());
+    ASSERT_TRUE(sem.TryAcquireFor(1ms));
+    EXPECT_TRUE(sem.HeldByCurrentThread());
+}
+
 TEST(BinarySemaphoreTest, RecordsWhoHoldsIt)
 {
     krv::BinarySemaphore sem;

@@ -1,0 +1,57 @@
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "machine/ToolData.h"
+#include "machine/ToolStock.h"
+#include "machine/ToolStockManager.h"
+#include "machine/ToolStockMaps.h"
+
+namespace {
+
+// A stock of tools at the given place numbers (ident i + 1 for the i-th).
+std::unique_ptr<CToolStock> Stock(int stockNr, const std::vector<int>& placeNrs)
+{
+    auto stock = std::make_unique<CToolStock>();
+    stock->Init(8, stockNr, 0, 0);
+    CToolDataArray tools;
+    for (std::size_t i = 0; i < placeNrs.size(); ++i) {
+        CToolData& t = tools.emplace_back();
+        t.m_ToolPlace = CToolPlace(placeNrs[i], stockNr, 8, 0, CToolPlace::kArtMagazine);
+        t.m_nIdentNr = static_cast<int>(i) + 1;
+    }
+    stock->SetAllToolData(tools);
+    return stock;
+}
+
+// The maps find a snapshot's records by place as the snapshot does: the first
+// stock with the number, the first record with the place number, by ident
+// with a sub-number; also where place numbers repeat, are negative or too
+// sparse for a table.
+TEST(ToolStockMapsTest, FindsEachRecordTheSnapshotFinds)
+{
+    auto manager = std::make_shared<CToolStockManager>();
+    manager->m_nMaschine = 8;
+    manager->m_StockList.push_back(Stock(0, {3, 1, 3, -2, 7}));
+    manager->m_StockList.push_back(Stock(0, {2}));  // same number: never reached
+    manager->m_StockList.push_back(Stock(2, {5, 100000, 5}));
+    manager->m_StockList.push_back(Stock(4, {}));
+    const std::shared_ptr<const CToolStockManager> snapshot = manager;
+    const krv::ToolStockMaps maps(snapshot);
+    int found = 0;
+    for (int stockNr : {-1, 0, 1, 2, 4}) {
+        for (int placeNr : {-2, -1, 0, 1, 2, 3, 5, 7, 8, 99999, 100000, 100001}) {
+            for (int subNr : {0, 1, 3, 9}) {
+                const CToolPlace place(placeNr, stockNr, 8, subNr, CToolPlace::kArtMagazine);
+                const CToolData* expected = snapshot->FindToolData(place);
+                EXPECT_EQ(maps.FindToolData(place), expected) << stockNr << "/" << placeNr << "/" << subNr;
+                found += expected != nullptr;
+            }
+        }
+    }
+    EXPECT_GT(found, 20);  // the table holds records, not only misses
+    EXPECT_EQ(krv::ToolStockMaps(nullptr).FindToolData(CToolPlace(1, 0, 8, 0, CToolPlace::kArtMagazine)), nullptr);
+}
+
+}  // namespace
