@@ -51,14 +51,14 @@ public:
     const T& Read() const { return p_ ? *p_ : Empty(); }
     const T& operator*() const { return Read(); }
     const T* operator->() const { return &Read(); }
-    // The value to change, shared with no other copy.
-    T& Write()
+    // The value to change, shared with no other copy. Mostly this copy holds
+    // it alone already: that test is made in place, the taking apart out of
+    // line.
+    [[gnu::always_inline]] T& Write()
     {
-        if (!p_)
-            p_ = std::make_shared<T>();
-        else if (!IsSoleHolder(p_))
-            p_ = std::make_shared<T>(*p_);
-        return *p_;
+        if (p_ && IsSoleHolder(p_))
+            return *p_;
+        return TakeOwn();
     }
     operator const T&() const { return Read(); }  // NOLINT: reads like T
 
@@ -95,6 +95,15 @@ public:
     bool SharesWith(const SharedCopy& other) const { return p_ != nullptr && p_ == other.p_; }
 
 private:
+    // A record of this copy's own: a new value, or a copy of the shared one.
+    [[gnu::noinline]] T& TakeOwn()
+    {
+        if (!p_)
+            p_ = std::make_shared<T>();
+        else if (!IsSoleHolder(p_))
+            p_ = std::make_shared<T>(*p_);
+        return *p_;
+    }
     static const T& Empty()
     {
         static const T empty{};

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -252,29 +253,32 @@ void CBasisEintrag::Kopieren(const CBasisEintrag& o, bool mitMaschinenanpassung,
     // of the source's table is written through: this entry takes a table of
     // its own for it, and the source's stays unshared.
     m_Umgebung = o.m_Umgebung;
-    auto folgen = [&](TabellenZeiger& ref, const CParameterTabelle& quelle, CParameterTabelle& ziel) {
-        if (ref.Eigene() == &quelle) {
-            ref = &ziel;
-        } else if (ref.Roh() != nullptr && ref.Roh() == &quelle.Lesen()) {
-            ziel.Schreiben();
-            ref = &ziel;
-        }
-    };
+    const std::less<const CParameterTabelle*> vor;
     for (auto& ref : m_Umgebung.m_pTabellen) {
         // A reference to one of the source's own tables is that one table.
         if (const CParameterTabelle* eigene = ref.Eigene()) {
             if (eigene == &o.m_Systemparameter)
                 ref = &m_Systemparameter;
-            for (size_t i = 0; i < o.m_T.size(); ++i)
-                if (eigene == &o.m_T[i])
-                    ref = &m_T[i];
+            else if (!vor(eigene, o.m_T.data()) && vor(eigene, o.m_T.data() + o.m_T.size()))
+                ref = &m_T[static_cast<size_t>(eigene - o.m_T.data())];
             continue;
         }
-        if (ref.Roh() == nullptr)
+        // The first of the source's tables (system parameters, then T0..T7)
+        // whose record the address is.
+        const CParameterArray* roh = ref.Roh();
+        if (roh == nullptr)
             continue;
-        folgen(ref, o.m_Systemparameter, m_Systemparameter);
-        for (size_t i = 0; i < o.m_T.size(); ++i)
-            folgen(ref, o.m_T[i], m_T[i]);
+        auto folgen = [&](const CParameterTabelle& quelle, CParameterTabelle& ziel) {
+            if (roh != &quelle.Lesen())
+                return false;
+            ziel.Schreiben();
+            ref = &ziel;
+            return true;
+        };
+        if (!folgen(o.m_Systemparameter, m_Systemparameter))
+            for (size_t i = 0; i < o.m_T.size(); ++i)
+                if (folgen(o.m_T[i], m_T[i]))
+                    break;
     }
     m_SeitenAchsen = o.m_SeitenAchsen;
     m_dPosX = o.m_dPosX;

@@ -49,7 +49,20 @@ bool GleicheParameterTabellen(const CParameterArray& a, const CParameterArray& b
                x.m_nNummerA == y.m_nNummerA && x.m_nNummerB == y.m_nNummerB && x.m_strName == y.m_strName &&
                x.TexteGleich(y);
     };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), gleich);
+    // Most parameters of equal tables have no name and share their texts (or
+    // have none): neither is compared further.
+    auto schlicht = [](const CParameterEintrag& x, const CParameterEintrag& y) {
+        return std::bit_cast<uint64_t>(x.m_dWert) == std::bit_cast<uint64_t>(y.m_dWert) &&
+               x.m_nEinheit == y.m_nEinheit && x.m_nAchse == y.m_nAchse && x.m_nQuellIndex == y.m_nQuellIndex &&
+               x.m_nNummerA == y.m_nNummerA && x.m_nNummerB == y.m_nNummerB &&
+               (x.m_strName.size() | y.m_strName.size()) == 0 && x.TexteGeteilt(y);
+    };
+    if (a.size() != b.size())
+        return false;
+    for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+        if (!schlicht(*x, *y) && !gleich(*x, *y))
+            return false;
+    return true;
 }
 
 int ParameterTabellen::SlotVonBuchstabe(char letter)

@@ -150,10 +150,12 @@ public:
     const std::string& GetText2() const { return m_pTexte ? m_pTexte->text2 : KeinText(); }
     const std::string& GetFormel() const { return m_pTexte ? m_pTexte->formel : KeinText(); }
     const std::string& GetSchluessel() const { return m_pTexte ? m_pTexte->schluessel : KeinText(); }
+    // Both read the same texts record, or both have none: their texts are equal.
+    bool TexteGeteilt(const CParameterEintrag& o) const { return m_pTexte == o.m_pTexte; }
     // The three texts are equal; texts shared between copies are not compared.
     bool TexteGleich(const CParameterEintrag& o) const
     {
-        return m_pTexte == o.m_pTexte ||
+        return TexteGeteilt(o) ||
                (GetText2() == o.GetText2() && GetFormel() == o.GetFormel() && GetSchluessel() == o.GetSchluessel());
     }
     void SetText2(std::string_view text) { SetText(&Texte::text2, text); }
