@@ -148,6 +148,20 @@ ssize_t ReadOpenedFile(int fd, void* buffer, std::size_t bytes)
     }
 }
 
+bool ReadOpenedFileWhole(int fd, char* buffer, std::size_t bytes)
+{
+    std::size_t got = 0;
+    while (got < bytes) {
+        const ssize_t n = ReadOpenedFile(fd, buffer + got, bytes - got);
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    // The file must end where its size said.
+    char past = 0;
+    return ReadOpenedFile(fd, &past, 1) == 0;
+}
+
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes,
                                            FileReadError* error)
 {

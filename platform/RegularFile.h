@@ -55,6 +55,10 @@ int OpenRegularFileForReading(const std::filesystem::path& path, std::uint64_t m
 // O_NONBLOCK) makes the descriptor blocking and reads again.
 ssize_t ReadOpenedFile(int fd, void* buffer, std::size_t bytes);
 
+// Reads bytes into buffer through ReadOpenedFile and makes sure the file
+// ends there: false when it is shorter or longer, or a read fails.
+bool ReadOpenedFileWhole(int fd, char* buffer, std::size_t bytes);
+
 // The whole file as bytes, or nothing with the reason in *error.
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes,
                                            FileReadError* error = nullptr);

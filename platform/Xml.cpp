@@ -236,22 +236,11 @@ bool ParserBuffer::Read(const std::filesystem::path& path)
         ::close(fd);
         return false;
     }
-    std::size_t got = 0;
-    bool whole = true;
-    while (whole && got < size) {
-        const ssize_t n = ReadOpenedFile(fd, buffer + got, size - got);
-        if (n <= 0)
-            whole = false;
-        else
-            got += static_cast<std::size_t>(n);
-    }
-    // The file must end where its size said.
-    char past = 0;
-    const ssize_t more = whole ? ReadOpenedFile(fd, &past, 1) : 0;
+    const bool whole = ReadOpenedFileWhole(fd, buffer, size);
     ::close(fd);
     buffer[size] = 0;
-    const std::string declared = whole && more == 0 ? DeclaredEncoding(std::string_view(buffer, size)) : std::string();
-    if (!whole || more != 0 || declared == "windows-1252" || declared == "cp1252" || declared == "x-cp1252") {
+    const std::string declared = whole ? DeclaredEncoding(std::string_view(buffer, size)) : std::string();
+    if (!whole || declared == "windows-1252" || declared == "cp1252" || declared == "x-cp1252") {
         pugi::get_memory_deallocation_function()(buffer);
         return false;
     }

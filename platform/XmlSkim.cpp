@@ -535,20 +535,9 @@ bool LoadPlainXmlFileWithout(pugi::xml_document& doc, const std::filesystem::pat
     if (storage.size() <= size)
         storage.resize(size + 1);
     char* const data = storage.data();
-    std::size_t got = 0;
-    bool whole = size != 0;
-    while (whole && got < size) {
-        const ssize_t n = ReadOpenedFile(fd, data + got, size - got);
-        if (n <= 0)
-            whole = false;
-        else
-            got += static_cast<std::size_t>(n);
-    }
-    // The file must end where its size said.
-    char past = 0;
-    const ssize_t more = whole ? ReadOpenedFile(fd, &past, 1) : 0;
+    const bool whole = size != 0 && ReadOpenedFileWhole(fd, data, size);
     ::close(fd);
-    if (!whole || more != 0)
+    if (!whole)
         return false;
     data[size] = 0;
     // A declaration that may name windows-1252 (each of its names holds

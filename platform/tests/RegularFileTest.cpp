@@ -167,6 +167,32 @@ TEST_F(RegularFileTest, DescriptorsReadWithoutFailingOnWouldBlock)
     ::close(ends[1]);
 }
 
+// A whole read takes exactly the bytes the file was opened with: a file
+// that turns out shorter or longer (it changed after the open) is refused.
+TEST_F(RegularFileTest, WholeReadRefusesAFileOfAnotherSize)
+{
+    const fs::path file = Write("file", "abcd");
+    struct Case {
+        std::size_t asked;
+        bool whole;
+    };
+    for (const Case c : {Case{4, true}, Case{3, false}, Case{5, false}, Case{0, false}}) {
+        const int fd = krv::OpenRegularFileForReading(file, 4, nullptr, nullptr);
+        ASSERT_GE(fd, 0);
+        char bytes[8] = {};
+        EXPECT_EQ(krv::ReadOpenedFileWhole(fd, bytes, c.asked), c.whole) << c.asked;
+        if (c.whole) {
+            EXPECT_STREQ(bytes, "abcd");
+        }
+        ::close(fd);
+    }
+    const int empty = krv::OpenRegularFileForReading(Write("empty", ""), 4, nullptr, nullptr);
+    ASSERT_GE(empty, 0);
+    char none[1] = {};
+    EXPECT_TRUE(krv::ReadOpenedFileWhole(empty, none, 0));
+    ::close(empty);
+}
+
 // Keyed text files read alike in Windows-1252 and in UTF-8 with or without
 // byte-order mark; a Windows-1252 file is never taken for UTF-8.
 TEST_F(RegularFileTest, KeyedTextIsReadInEitherEncoding)
