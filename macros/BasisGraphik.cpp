@@ -750,6 +750,20 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
         k.streuwert = h;
         return true;
     };
+    // The kept record of each own table last compared in this search, and
+    // whether it was equal to the entry's: kept results often share their
+    // records, and a record already compared settles the next compare.
+    std::array<const CParameterArray*, GraphikLaufEingaben::kEigene> verglichen{};
+    std::array<bool, GraphikLaufEingaben::kEigene> verglichenGleich{};
+    auto tabelleGleich = [&](size_t i, const CParameterArray& behalten) {
+        if (i >= GraphikLaufEingaben::kEigene)
+            return GleicheParameterTabellen(behalten, gelesenerTabelle(i));
+        if (verglichen[i] != &behalten) {
+            verglichen[i] = &behalten;
+            verglichenGleich[i] = GleicheParameterTabellen(behalten, gelesenerTabelle(i));
+        }
+        return verglichenGleich[i];
+    };
     // Whether the kept inputs a are those of this entry (k, read from it).
     // Both are keyed by the same slots, so they read the same tables.
     auto gleich = [&](const GraphikLaufEingaben& a, const GraphikLaufEingaben& k) {
@@ -764,7 +778,7 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
         for (size_t i = 0; i < vergleichen.size(); ++i) {
             const CParameterArray& behalten =
                 i < GraphikLaufEingaben::kEigene ? a.eigene[i].Lesen() : *a.kopiert[i - GraphikLaufEingaben::kEigene];
-            if (vergleichen[i] && !GleicheParameterTabellen(behalten, gelesenerTabelle(i)))
+            if (vergleichen[i] && !tabelleGleich(i, behalten))
                 return false;
         }
         return true;

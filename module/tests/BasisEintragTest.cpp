@@ -821,6 +821,23 @@ TEST_F(BasisGeometrieTest, GraphicPassAgainTakesAKeptPassOnlyForEqualInputs)
         EXPECT_DOUBLE_EQ(kreis.m_Parameter[1].m_dWert, c.y);
     }
 
+    // A kept pass equal to the entry in the variables but not in the system
+    // table, then one that shares the entry's other records but not its
+    // variables: the second is compared on its own, and neither is taken.
+    {
+        ASSERT_TRUE(entry({"", 10, 1, 6, 7}).ProbeKopie()->GraphikNeuAuswerten());
+        CBasisEintrag e = entry({"", 10, 4, 6});
+        ASSERT_TRUE(e.ProbeKopie()->GraphikNeuAuswerten());
+        e.m_T[2][0].m_dWert = 1;
+        std::unique_ptr<CBasisEintrag> probe = e.ProbeKopie();
+        ASSERT_TRUE(probe->GraphikNeuAuswerten()) << probe->FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+        ASSERT_EQ(probe->GetGraphikElemente().size(), 1u);
+        const CGraphikElement& kreis = probe->GetGraphikElemente()[0];
+        ASSERT_EQ(kreis.m_Parameter.size(), 2u);
+        EXPECT_DOUBLE_EQ(kreis.m_Parameter[0].m_dWert, 17);
+        EXPECT_DOUBLE_EQ(kreis.m_Parameter[1].m_dWert, 118);
+    }
+
     // A pass that tells the host something runs again each time.
     Script("G000905", std::string(kPosition) + "Anzahl Variablen-Parameter:1\nTestausgabe Ein/Aus:1\n" +
                           "Anfang Testausgabe\nZeile Testausgabe:Wert:keine Achszuordnung:4:V0 = 2.5\n" +
