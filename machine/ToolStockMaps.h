@@ -32,6 +32,8 @@ public:
     SharedCopy<ToolPlaceMap> Get(int stockNr, int type) const;
     // The record that the snapshot's FindToolData finds for place, or null.
     const CToolData* FindToolData(const CToolPlace& place) const;
+    // The snapshot the maps were made of (it holds their records).
+    const std::shared_ptr<const CToolStockManager>& GetStocks() const { return m_pStocks; }
 
 private:
     // A stock of the snapshot and the first of its records for each place

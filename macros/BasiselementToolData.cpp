@@ -8,6 +8,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolStockManager.h"
+#include "machine/ToolStockMaps.h"
 #include "macros/BasisEintrag.h"
 
 namespace {
@@ -177,9 +178,10 @@ bool CBasiselementToolData::ToolKnown(const CToolPlace& place, CToolData* tool)
         return false;
     if (tool != nullptr)
         return proxy->GetToolData(place, *tool);
-    // Whether the place holds a tool needs no copy of its record.
-    if (const std::shared_ptr<const CToolStockManager> stocks = proxy->GetToolSnapshot())
-        return stocks->FindToolData(place) != nullptr;
+    // Whether the place holds a tool needs no copy of its record: the
+    // snapshot's maps find it by its place.
+    if (const std::shared_ptr<const krv::ToolStockMaps> maps = proxy->GetToolSnapshotMaps())
+        return maps->FindToolData(place) != nullptr;
     CToolData scratch;
     return proxy->GetToolData(place, scratch);
 }
@@ -197,9 +199,12 @@ const CToolData* CBasiselementToolData::FindToolData(std::shared_ptr<const CTool
     CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(m_AssignedPlace.m_nMaschine);
     if (proxy == nullptr)
         return nullptr;
-    snapshot = proxy->GetToolSnapshot();
-    if (snapshot != nullptr)
-        return snapshot->FindToolData(m_AssignedPlace);
+    // The snapshot's maps find the record by its place; snapshot keeps it.
+    if (const std::shared_ptr<const krv::ToolStockMaps> maps = proxy->GetToolSnapshotMaps()) {
+        snapshot = maps->GetStocks();
+        return maps->FindToolData(m_AssignedPlace);
+    }
+    snapshot = nullptr;
     return proxy->GetToolData(m_AssignedPlace, copy) ? &copy : nullptr;
 }
 

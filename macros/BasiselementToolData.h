@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 
-#include "foundation/Curve.h"
 #include "foundation/SharedCopy.h"
 #include "machine/ToolData.h"
 #include "machine/ToolPlace.h"
@@ -92,7 +91,5 @@ public:
     // Disables the places equal to key in the candidate map, sharing a recent
     // map as SetCandidateMap does.
     void DisableCandidate(const CToolPlace& key);
-    PlaceMap m_ExcludedMap;
-    CCurve m_ToolContour;
     int m_nErsterWert = 0;  // the required type recorded by a level-11 pass
 };
