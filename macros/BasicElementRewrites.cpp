@@ -22,11 +22,12 @@ namespace {
 constexpr double kDefaultExpandLimit = 2.0;
 constexpr double kDefaultSplitDepth = 30.0;
 
-// The swept-area outlines of the entry against the profile's section; false
-// when they cannot be built.
-bool Outlines(const CConvertMacroBg& bg, const CBasisEintrag& entry, int kind, std::vector<CVektorArray>& out)
+// The swept-area outlines of the entry against the profile's section, as the
+// outline store shares them; false (out null) when they cannot be built.
+bool Outlines(const CConvertMacroBg& bg, const CBasisEintrag& entry, int kind,
+              std::shared_ptr<const std::vector<CVektorArray>>& out)
 {
-    out.clear();
+    out.reset();
     const CProfilDaten* profile = bg.GetProfilDaten();
     if (profile == nullptr)
         return false;
@@ -137,10 +138,10 @@ bool AutoExpandBasicElement(CNewBasicElement& element, std::unique_ptr<CBasisEin
             return false;
         shared = !probe->m_GraphikElemente.empty() && krv::NoticesOnThisThread() == notices;
     }
-    std::vector<CVektorArray> outlines;
+    std::shared_ptr<const std::vector<CVektorArray>> outlines;
     if (!Outlines(bg, shared ? *probe : *entry, 2, outlines))
         return false;
-    if (outlines.empty()) {
+    if (outlines->empty()) {
         // The outlines only read the trial: it is as the pass left it.
         if (trial != nullptr && shared && ReadsOnlyOwnTables(*entry))
             *trial = std::move(probe);
@@ -237,8 +238,8 @@ bool SplitThroughMachining(std::vector<std::unique_ptr<CNewBasicElement>>& piece
         if (trial && trial->GetStatus() == 0)
             return false;
     }
-    std::vector<CVektorArray> outlines;
-    if (!Outlines(bg, *h, 5, outlines) || !outlines.empty())
+    std::shared_ptr<const std::vector<CVektorArray>> outlines;
+    if (!Outlines(bg, *h, 5, outlines) || !outlines->empty())
         return false;
 
     const double half = through / 2.0 + 1.0;
