@@ -87,12 +87,18 @@ CBasisFile* SkriptSuchen(int machineType, const std::string& name, int* listStat
     if (listState)
         *listState = 1;
     // Every run looks its script up by name among names of one length that
-    // mostly differ in their last characters: those are compared first.
+    // mostly differ in their first or last two characters: those are
+    // compared first.
+    const size_t laenge = name.size();
     for (auto& f : *list) {
         if (!f)
             continue;
         const std::string& n = f->GetName();
-        if (n.size() == name.size() && (n.empty() || n.back() == name.back()) && n == name)
+        if (n.size() != laenge)
+            continue;
+        if (laenge >= 2 && (n[laenge - 1] != name[laenge - 1] || n[laenge - 2] != name[laenge - 2] || n[0] != name[0]))
+            continue;
+        if (n == name)
             return f.get();
     }
     return nullptr;

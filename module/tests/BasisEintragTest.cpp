@@ -336,6 +336,29 @@ TEST_F(BasisBeispielTest, TwoThreadsEvaluateOneScriptWithoutSharingACursor)
     EXPECT_EQ(p2.x, 500.0);
 }
 
+// A script is found under its exact name, the first of two files of one
+// name; names that agree in their first and last characters are told apart.
+TEST_F(BasisBeispielTest, ScriptLookupGivesTheFirstFileOfTheExactName)
+{
+    const char* const namen[] = {"T000201", "T100101", "T000101", "T000101", "T", "T0"};
+    for (const char* n : namen)
+        Script(n, std::string(kKopf) + "Auswertung beenden\n");
+    auto* list = manager_->GetBasisFileList(8);
+    const size_t erste = list->size() - std::size(namen);
+    const struct {
+        const char* name;
+        int index;  // among the files added; -1: none
+    } faelle[] = {
+        {"T000201", 0},  {"T100101", 1},  {"T000101", 2},  {"T", 4}, {"T0", 5},
+        {"T000001", -1}, {"T200101", -1}, {"t000101", -1}, {"", -1}, {"T0001010", -1},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const CBasisFile* gefunden = krv::basis::SkriptSuchen(8, f.name);
+        EXPECT_EQ(gefunden, f.index < 0 ? nullptr : (*list)[erste + static_cast<size_t>(f.index)].get());
+    }
+}
+
 TEST_F(BasisBeispielTest, ChangedScriptFileIsReadAgain)
 {
     Script("T000101", std::string(kKopf) + "NC-Unterprogramm:ALT\nAuswertung beenden\n");
