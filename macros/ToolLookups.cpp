@@ -33,7 +33,7 @@ bool SetPriorityToolByIdentifier(const CNewBasicElement* element, CBasisEintrag*
 const CToolData* FindKnownToolFromFront(const KnownToolRecords& known, const CToolPlace& place, std::size_t& next)
 {
     for (std::size_t i = 0; i < known.size(); ++i)
-        if (SameToolPlace(known[i].first, place)) {
+        if (SameToolAtPlace(known[i].first, place)) {
             next = i + 1;
             return known[i].second;
         }

@@ -16,18 +16,19 @@ class CSaveMachine;
 // Tool records read before, by place.
 using KnownToolRecords = std::vector<std::pair<CToolPlace, const CToolData*>>;
 
-// The record in known of the tool at place (stock, place and ident decide
-// which tool a place holds; any record with the same three is the same tool),
-// or null. next: the position tried first, then the one after the record
-// found; places asked for in the order of known are found at once.
-inline bool SameToolPlace(const CToolPlace& a, const CToolPlace& b)
+// Whether two places hold the same tool: stock, place and ident decide which
+// tool a place holds (SameToolPlace, by contrast, compares every field).
+inline bool SameToolAtPlace(const CToolPlace& a, const CToolPlace& b)
 {
     return a.m_nStockNr == b.m_nStockNr && a.m_nPlatzNr == b.m_nPlatzNr && a.m_nSubNr == b.m_nSubNr;
 }
+// The record in known of the tool at place (any record of the same tool),
+// or null. next: the position tried first, then the one after the record
+// found; places asked for in the order of known are found at once.
 const CToolData* FindKnownToolFromFront(const KnownToolRecords& known, const CToolPlace& place, std::size_t& next);
 inline const CToolData* FindKnownTool(const KnownToolRecords& known, const CToolPlace& place, std::size_t& next)
 {
-    if (next < known.size() && SameToolPlace(known[next].first, place))
+    if (next < known.size() && SameToolAtPlace(known[next].first, place))
         return known[next++].second;
     return FindKnownToolFromFront(known, place, next);
 }
