@@ -78,6 +78,10 @@ public:
     virtual double GetMaxZ() const { return 0.0; }
     // Four corners (x = 0): (min y, min z), (min y, max z), (max y, max z), (max y, min z).
     virtual void GetKollisionskurve(CVektorArray& punkte) const { (void)punkte; }
+    // Corners 0 and 2 of the collision curve, as GetKollisionskurve gives
+    // them; false when it has fewer than three points. A layout that keeps
+    // the rectangle as its two corners answers without building the list.
+    virtual bool GetKollisionsecken(CVektor& p0, CVektor& p2) const;
     virtual void GetHuellkurve(CVektorArray& punkte) const { (void)punkte; }
     // Minimum from point 0, maximum from point 2; fewer than three points
     // throw krv::RangeError and store nothing.

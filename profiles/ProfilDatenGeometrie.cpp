@@ -117,20 +117,28 @@ CVektor CProfilDaten::GetBezugspunkt(int seite, int k) const
     }
 }
 
+bool CProfilDaten::GetKollisionsecken(CVektor& p0, CVektor& p2) const
+{
+    CVektorArray k;
+    GetKollisionskurve(k);
+    if (k.GetSize() < 3)
+        return false;
+    p0 = k.GetAt(0);
+    p2 = k.GetAt(2);
+    return true;
+}
+
 bool CProfilDaten::GetSeitenDaten(int seite, CVektor& basis, double& e1, double& e2, double& winkelX,
                                   double& winkelY) const
 {
     if (seite < 1 || seite > 6)
         return false;
-    CVektorArray k;
-    GetKollisionskurve(k);
     // A profile without its collision rectangle has no side frame.
-    if (k.GetSize() < 3)
+    CVektor p0, p2;
+    if (!GetKollisionsecken(p0, p2))
         return false;
     // y and z of the collision rectangle; x along the bar as the job data set
     // it in the characteristic values (0 at the start, the length at the end).
-    CVektor p0 = k.GetAt(0);
-    CVektor p2 = k.GetAt(2);
     p0.x = m_Kenndaten.m_KollisionskurveMin.x;
     p2.x = m_Kenndaten.m_KollisionskurveMax.x;
     const double breite = p2.y - p0.y;
@@ -181,11 +189,8 @@ bool CProfilDaten::GetKonturPunkt(int seite, int typ, bool tauschen, CVektor& pu
     // A relative point is only turned: of the side data it takes the turns,
     // and that the side has a frame.
     auto hatRahmen = [&] {
-        if (seite < 1 || seite > 6)
-            return false;
-        CVektorArray k;
-        GetKollisionskurve(k);
-        return k.GetSize() >= 3;
+        CVektor p0, p2;
+        return seite >= 1 && seite <= 6 && GetKollisionsecken(p0, p2);
     };
     if (relativ ? !hatRahmen() : !GetSeitenDaten(seite, basis, e1, e2, ax, ay))
         return false;
@@ -275,11 +280,10 @@ double CProfilDaten::GetAnlagenUeberstand(double x) const
     DrehungAusDateiendung(bez, gespiegelt, rotation);
     // Mirroring keeps the extents; a quarter turn exchanges them.
     const double breite = (rotation == 90 || rotation == 270) ? dxf.m_dHeight : dxf.m_dWidth;
-    CVektorArray k;
-    GetKollisionskurve(k);
-    if (k.GetSize() < 3)
+    CVektor p0, p2;
+    if (!GetKollisionsecken(p0, p2))
         return 0.0;
-    const double maxY = k.GetAt(2).y;
+    const double maxY = p2.y;
     if (breite > maxY)
         return breite - (maxY + x);
     return 0.0;
@@ -361,12 +365,9 @@ void CProfilDaten::PruefeHuellpolygon(double rand)
     h.BoundsBerechnen();
     const double w = h.ymax - h.ymin;
     const double hh = h.zmax - h.zmin;
-    CVektorArray r;
-    GetKollisionskurve(r);
-    bool fehler = r.GetSize() < 3;
+    CVektor r0, r2;
+    bool fehler = !GetKollisionsecken(r0, r2);
     if (!fehler) {
-        const CVektor& r0 = r.GetAt(0);
-        const CVektor& r2 = r.GetAt(2);
         fehler = std::fabs(r0.y) > GetMaxY() - rand || std::fabs(r0.z) > GetMaxZ() - rand || (r2.y - r0.y - 5.0) > w ||
                  (r2.z - r0.z - 5.0) > hh;
     }

@@ -55,6 +55,14 @@ void CProfileDataMachiningCenter::GetKollisionskurve(CVektorArray& punkte) const
     punkte = Rechteck(k.m_KollisionskurveMin, k.m_KollisionskurveMax);
 }
 
+bool CProfileDataMachiningCenter::GetKollisionsecken(CVektor& p0, CVektor& p2) const
+{
+    const auto& k = GetKenndaten();
+    p0 = CVektor(0, k.m_KollisionskurveMin.y, k.m_KollisionskurveMin.z);
+    p2 = CVektor(0, k.m_KollisionskurveMax.y, k.m_KollisionskurveMax.z);
+    return true;
+}
+
 void CProfileDataMachiningCenter::GetHuellkurve(CVektorArray& punkte) const
 {
     const auto& k = GetKenndaten();

@@ -61,7 +61,8 @@ public:
     // ---- Operations both types share -----------------------------------------
     // TRUE when the main fix position is not 0 (also for -1, "not set").
     bool HatHauptlage() const override { return m_nHauptlage != 0; }
-    void GetKollisionskurve(CVektorArray& punkte) const override;
+    void GetKollisionskurve(CVektorArray& punkte) const final;
+    bool GetKollisionsecken(CVektor& p0, CVektor& p2) const final;
     void GetHuellkurve(CVektorArray& punkte) const override;
     // Minimum from point 0, maximum from point 2; fewer than three points
     // throw krv::RangeError and store nothing.

@@ -140,6 +140,15 @@ void CProfileDataYrkLayout::GetKollisionskurve(CVektorArray& punkte) const
     punkte = Rechteck(m_KenndatenYrk.m_KollisionskurveMin, m_KenndatenYrk.m_KollisionskurveMax);
 }
 
+bool CProfileDataYrkLayout::GetKollisionsecken(CVektor& p0, CVektor& p2) const
+{
+    const CVektor& lo = m_KenndatenYrk.m_KollisionskurveMin;
+    const CVektor& hi = m_KenndatenYrk.m_KollisionskurveMax;
+    p0 = CVektor(0, lo.y, lo.z);
+    p2 = CVektor(0, hi.y, hi.z);
+    return true;
+}
+
 void CProfileDataYrkLayout::GetHuellkurve(CVektorArray& punkte) const
 {
     punkte = Rechteck(m_KenndatenYrk.m_HuellkurveMin, m_KenndatenYrk.m_HuellkurveMax);

@@ -35,7 +35,8 @@ public:
     double GetMinZ() const override { return -0.5; }
     double GetMaxY() const override { return 300.0; }
     double GetMaxZ() const override { return 300.0; }
-    void GetKollisionskurve(CVektorArray& punkte) const override;
+    void GetKollisionskurve(CVektorArray& punkte) const final;
+    bool GetKollisionsecken(CVektor& p0, CVektor& p2) const final;
     void GetHuellkurve(CVektorArray& punkte) const override;
     void SetKollisionskurve(const CVektorArray& punkte) override;
     void SetHuellkurve(const CVektorArray& punkte) override;

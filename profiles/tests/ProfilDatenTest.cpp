@@ -16,6 +16,7 @@
 #include "profiles/ProfilVergleichZeilenYrk.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileDataYrk.h"
+#include "profiles/ProfileDataZt260.h"
 #include "profiles/tests/ProfilTestSupport.h"
 
 using profiltest::Rect;
@@ -290,6 +291,57 @@ TEST(ProfilDatenTest, ChecksOfADefaultProfile)
     p.m_KenndatenYrk.m_dMesstasterOffsetY = -30.0;
     p.m_KenndatenYrk.m_KollisionskurveMax.z = 1.5;  // collision height below 2 mm
     EXPECT_EQ(profiltest::PruefStatus(p), 2);
+}
+
+// The two corners that the side frames and checks read are corners 0 and 2 of
+// the collision curve, whether the layout keeps a rectangle or a subclass
+// gives a curve of its own.
+TEST(ProfilDatenTest, CollisionCornersAreThoseOfTheCurve)
+{
+    struct Kurve : CProfilDaten {
+        CVektorArray punkte;
+        void GetKollisionskurve(CVektorArray& k) const override { k = punkte; }
+    };
+    auto ecken = [](const CProfilDaten& p) {
+        CVektorArray k;
+        p.GetKollisionskurve(k);
+        CVektor p0, p2;
+        const bool da = p.GetKollisionsecken(p0, p2);
+        EXPECT_EQ(da, k.GetSize() >= 3);
+        if (da && k.GetSize() >= 3) {
+            EXPECT_EQ(p0, k.GetAt(0));
+            EXPECT_EQ(p2, k.GetAt(2));
+        }
+        return da;
+    };
+    const struct {
+        CVektor lo, hi;
+    } rechtecke[] = {{CVektor(0, 0, 0), CVektor(0, 70, 64)},
+                     {CVektor(5, -12.5, 3), CVektor(9, 48.25, 81)},
+                     {CVektor(0, 10, 10), CVektor(0, -10, -10)}};
+    for (const auto& r : rechtecke) {
+        CProfileDataYrk y;
+        y.m_KenndatenYrk.m_KollisionskurveMin = r.lo;
+        y.m_KenndatenYrk.m_KollisionskurveMax = r.hi;
+        EXPECT_TRUE(ecken(y));
+        CProfileDataZt260 z;
+        z.m_KenndatenZt260.m_KollisionskurveMin = r.lo;
+        z.m_KenndatenZt260.m_KollisionskurveMax = r.hi;
+        EXPECT_TRUE(ecken(z));
+    }
+    Kurve k;
+    EXPECT_FALSE(ecken(k));
+    k.punkte = CVektorArray{CVektor(0, 1, 2), CVektor(0, 3, 4)};
+    EXPECT_FALSE(ecken(k));
+    CVektor basis;
+    double e1 = 0, e2 = 0, ax = 0, ay = 0;
+    EXPECT_FALSE(k.GetSeitenDaten(3, basis, e1, e2, ax, ay));
+    k.punkte = CVektorArray{CVektor(1, 1, 2), CVektor(0, 3, 4), CVektor(2, 30, 44), CVektor(0, 9, 9)};
+    EXPECT_TRUE(ecken(k));
+    ASSERT_TRUE(k.GetSeitenDaten(3, basis, e1, e2, ax, ay));
+    EXPECT_EQ(basis.y, 30.0);
+    EXPECT_EQ(basis.z, 2.0);
+    EXPECT_EQ(e2, 29.0);
 }
 
 TEST(ProfilDatenTest, EnvelopeCheckAllowsFiveMillimetres)
