@@ -2,6 +2,7 @@
 // and the saw blade, and its check against the machine's zero-point shift.
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "foundation/ErrorTable.h"
@@ -47,6 +48,9 @@ double GetMaxSawBladeWidthOfMachine()
     CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(-1);
     if (proxy == nullptr)
         return 0.0;
+    // The shared snapshot answers as a copy of it would, without the copy.
+    if (const std::shared_ptr<const CToolStockManager> snapshot = proxy->GetToolSnapshot())
+        return snapshot->GetMaxSawBladeWidth();
     CToolStockManager stocks;
     if (!proxy->GetAllToolStocks(stocks))
         return 0.0;
