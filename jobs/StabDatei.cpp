@@ -434,13 +434,19 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
             ch = krv::ToUpperChar(ch);
         return upper;
     }();
+    // The bare names join the directory as text, with the separator that
+    // "dir / name" would put between them (none after an empty directory or
+    // one that ends in it): one path made per name instead of a path join.
+    std::string prefix = dir.native();
+    if (!prefix.empty() && prefix.back() != '/')
+        prefix += '/';
     // A name already in capitals is looked up once.
     const auto exactly = [&](const char* ext) -> std::optional<krv::FoundEntry> {
         std::error_code ec;
         for (const std::string* name : {&barName, &capitals}) {
             if (name == &capitals && capitals == barName)
                 break;
-            std::filesystem::path candidate = dir / (*name + ext);
+            std::filesystem::path candidate = prefix + *name + ext;
             if (const auto status = std::filesystem::symlink_status(candidate, ec); std::filesystem::exists(status))
                 return krv::FoundEntry{std::move(candidate), status};
         }
@@ -466,5 +472,5 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
         text = krv::FindNoCase(dir, barName + ".txt");
     }
     CHWQFehlerInfo fehler;
-    return StabDateiLesen(*this, text ? *text : dir / (barName + ".txt"), fehler);
+    return StabDateiLesen(*this, text ? *text : std::filesystem::path(prefix + barName + ".txt"), fehler);
 }

@@ -430,6 +430,36 @@ TEST_F(JobHostTest, LoadPrefersXmlAndFindsNamesWithoutCase)
     EXPECT_EQ(refused.number(), 3001);
 }
 
+// The file a load names joins the directory with one separator, whether the
+// directory ends in one or not; a folder of the XML file's name is named too.
+TEST_F(JobHostTest, LoadNamesTheFileInItsDirectory)
+{
+    const std::string bars = Bars().string();
+    std::filesystem::create_directories(Bars() / "STAB_S00043.xml");
+    struct Case {
+        std::string directory;
+        const char* bar;
+        std::string file;
+    };
+    const Case cases[] = {
+        {bars + "/", "Stab_S00042", bars + "/Stab_S00042.txt"},
+        {bars, "Stab_S00042", bars + "/Stab_S00042.txt"},
+        {bars + "\\", "Stab_S00042", bars + "/Stab_S00042.txt"},
+        {bars + "//", "Stab_S00042", bars + "//Stab_S00042.txt"},
+        {"", "Stab_S00042", "Stab_S00042.txt"},
+        {bars, "Stab_S00043", bars + "/STAB_S00043.xml"},
+        {bars + "/", "Stab_S00043", bars + "/STAB_S00043.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory + " " + c.bar);
+        CStab bar(8);
+        const krv::Outcome load = bar.StabLaden(8, c.directory, c.bar);
+        ASSERT_FALSE(load);
+        EXPECT_EQ(load.number(), 3001);
+        EXPECT_EQ(load.error().m_strMeldung, c.file);
+    }
+}
+
 TEST_F(JobHostTest, LoadFindsTheBarFileUnderAnyCaseOfItsName)
 {
     AddHeader("BGS00001.01", "301080.00", 1000.0);
