@@ -288,6 +288,30 @@ TEST_F(JobHostTest, BarElementXmlRoundTripKeepsPartPositions)
     EXPECT_EQ(Read(again), Read(path));
 }
 
+// An attribute given twice counts as its first; texts come in Windows-1252.
+TEST(BarElementXml, TakesTheFirstOfARepeatedAttribute)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string("<Profile ProfileType=\"301080.00\" Information=\"Fl\xC3\xBCgel\" Information=\"x\" "
+                                "Length=\"6000\" Length=\"nan\" DxfRotation=\"90\" DxfMirrow=\"true\" "
+                                "DxfMirrow=\"false\" Is_Number=\"3\" Is_Number=\"-1\"/>"));
+    CStab bar(0);
+    std::string problem;
+    EXPECT_TRUE(SetProfileData(doc, bar, problem)) << problem;
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(bar.m_strInfo, "Fl\xFCgel");
+    EXPECT_DOUBLE_EQ(bar.m_dLaenge, 6000.0);
+    EXPECT_EQ(bar.GetProfilTyp(), "301080.00");
+    EXPECT_EQ(bar.GetDxfRotation(), 90);
+    EXPECT_TRUE(bar.GetDxfMirrow());
+    EXPECT_EQ(bar.m_nIstAnzahl, 3);
+    // The first a value that is none: the read fails naming it.
+    ASSERT_TRUE(doc.load_string("<Profile ProfileType=\"1.00\" Information=\"\" Length=\"nan\" Length=\"6000\"/>"));
+    CStab other(0);
+    EXPECT_FALSE(SetProfileData(doc, other, problem));
+    EXPECT_NE(problem.find("Length"), std::string::npos) << problem;
+}
+
 TEST_F(JobHostTest, BarElementXmlRefusesForeignAndBrokenFiles)
 {
     const std::pair<const char*, const char*> cases[] = {
