@@ -82,8 +82,8 @@ private:
     std::vector<std::pair<std::string_view, pugi::xml_attribute>> m_Attributes;
 };
 
-// The attribute's text in Windows-1252, as krv::GetAttribute gives it; empty
-// for a missing one.
+// The attribute's text in Windows-1252, as krv::GetAttribute gives it for
+// the attribute of that (plain ASCII) name; empty for a missing one.
 std::string TextOf(pugi::xml_attribute a)
 {
     return a ? krv::Utf8ToCp1252(a.value()) : std::string();
@@ -149,10 +149,10 @@ void WriteSurface(pugi::xml_node parent, const char* name, const CCamSurfaces& s
 CCamSurface ReadSurface(pugi::xml_node node)
 {
     CCamSurface surface;
-    surface.CoatingID = krv::GetAttribute(node, "CoatingID");
-    surface.Coating = krv::GetAttribute(node, "Coating");
-    surface.ColourID = krv::GetAttribute(node, "ColourID");
-    surface.Colour = krv::GetAttribute(node, "Colour");
+    surface.CoatingID = TextOf(node.attribute("CoatingID"));
+    surface.Coating = TextOf(node.attribute("Coating"));
+    surface.ColourID = TextOf(node.attribute("ColourID"));
+    surface.Colour = TextOf(node.attribute("Colour"));
     return surface;
 }
 
@@ -175,7 +175,7 @@ CMachiningSetting ReadMachining(std::string& problem, pugi::xml_node node, int m
         take("Angle_C", angles.C);
     }
     CMachiningSetting setting;
-    setting.Set(krv::GetAttribute(node, "ID"), place, workUnit, GetInt(problem, node, "Direction", -1),
+    setting.Set(TextOf(node.attribute("ID")), place, workUnit, GetInt(problem, node, "Direction", -1),
                 GetInt(problem, node, "EvaluateLevel", 0), angles);
     return setting;
 }
@@ -297,7 +297,7 @@ bool SetProfileData(const pugi::xml_document& doc, CStab& bar, std::string& prob
 
     for (pugi::xml_node segment : root.children("Segment")) {
         CTeilabschnitt section;
-        const std::string bgName = krv::GetAttribute(segment, "Bar");
+        const std::string bgName = TextOf(segment.attribute("Bar"));
         if (const CBgKopfdaten* header = krv::BgKopfdatenSuchen(bgName))
             section.WerteAusBgKopfdaten(*header);
         section.m_nStatus = 0;
