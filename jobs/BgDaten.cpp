@@ -54,10 +54,15 @@ void CBgDaten::Initialisieren()
     m_bGedrehtGelesen = 0;
     m_dReserve1 = m_dReserve2 = -9999999.0;
 
-    m_WListe.assign(kAnzahlWListe, CParameterEintrag());
-    m_Seitenvariablen.assign(kAnzahlSeitenvariablen, CParameterEintrag());
-    m_Allgemein.assign(kAnzahlAllgemein, CParameterEintrag());
-    m_Profilmasse.assign(kAnzahlProfilmasse, CParameterEintrag());
+    // Entries made in place: cheaper than copying one default entry into each.
+    const auto vorbelegen = [](CParameterArray& liste, std::size_t anzahl) {
+        liste.clear();
+        liste.resize(anzahl);
+    };
+    vorbelegen(m_WListe, kAnzahlWListe);
+    vorbelegen(m_Seitenvariablen, kAnzahlSeitenvariablen);
+    vorbelegen(m_Allgemein, kAnzahlAllgemein);
+    vorbelegen(m_Profilmasse, kAnzahlProfilmasse);
     m_VariablenListe.clear();
 
     CParameterEintrag& typ = m_Allgemein[18];

@@ -18,7 +18,8 @@ CStab::CStab(int machineType)
 
 CStab::CStab(const CStab& other) : CObject(), CPlaceContent()
 {
-    Initialisieren(other.m_nMaschinenTyp);
+    // The assignment sets every field and copies the sections and the BG
+    // data: nothing is to be initialised before it.
     *this = other;
 }
 
@@ -114,9 +115,7 @@ CStab& CStab::operator=(const CStab& other)
     if (this == &other)
         return *this;
     KopiereWerte(other);
-    m_Teilabschnitte.resize(other.m_Teilabschnitte.size());
-    for (std::size_t i = 0; i < other.m_Teilabschnitte.size(); ++i)
-        m_Teilabschnitte[i] = other.m_Teilabschnitte[i];
+    m_Teilabschnitte = other.m_Teilabschnitte;
     for (std::size_t i = 0; i < kBgDatenAnzahl; ++i) {
         const CBgDaten* source = other.m_BgDaten[i].get();
         m_BgDaten[i] = source ? std::make_unique<CBgDaten>(*source) : nullptr;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <optional>
+#include <string_view>
 
 #include "foundation/ErrorTable.h"
 #include "foundation/NumberText.h"
@@ -20,32 +21,36 @@
 
 namespace {
 
-bool StartsWith(const std::string& line, const char* key)
+bool StartsWith(std::string_view line, std::string_view key)
 {
-    return line.rfind(key, 0) == 0;
+    return line.starts_with(key);
 }
 
-// The index of the first key the line begins with; -1 when none.
+// The index of the first key the line begins with; -1 when none. The keys
+// are never empty: their first character is compared before the rest.
 template <std::size_t N>
-int KeyIndex(const std::string& line, const char* const (&keys)[N])
+int KeyIndex(std::string_view line, const std::string_view (&keys)[N])
 {
+    if (line.empty())
+        return -1;
     for (std::size_t i = 0; i < N; ++i)
-        if (StartsWith(line, keys[i]))
+        if (keys[i].front() == line.front() && line.starts_with(keys[i]))
             return static_cast<int>(i);
     return -1;
 }
 
-// The text after the first ':' of the line; nothing when there is none.
-std::optional<std::string> ValueOf(const std::string& line)
+// The text after the first ':' of the line, a view into the line; nothing
+// when there is none.
+std::optional<std::string_view> ValueOf(std::string_view line)
 {
     const auto colon = line.find(':');
-    if (colon == std::string::npos)
+    if (colon == std::string_view::npos)
         return std::nullopt;
     return line.substr(colon + 1);
 }
 
 // The value as a whole finite number within range; nothing when it is none.
-std::optional<double> NumberIn(const std::string& value, krv::ValueRange range)
+std::optional<double> NumberIn(std::string_view value, krv::ValueRange range)
 {
     const std::optional<double> v = krv::ReadFiniteNumber(value);
     if (!v || !range.Contains(*v))
@@ -155,23 +160,23 @@ bool BarTextReader::Read()
 
 bool BarTextReader::BarKey(const std::string& line, bool& handled)
 {
-    static const char* const kKeys[] = {"Stab-Datei-Version",
-                                        "Stabnummer",
-                                        "Stabl\xE4nge",
-                                        "Ist-Anzahl",
-                                        "Soll-Anzahl",
-                                        "Staboffset Anfang",
-                                        "Staboffset Ende",
-                                        "Null-Markierung vorhanden",
-                                        "Verschnittoffset",
-                                        "Tiefe Null-Markierung",
-                                        "gesperrte Makros vorhanden",
-                                        "Reststueck am Anfang",
-                                        "Stab Info-Daten",
-                                        "Stab Profiltyp",
-                                        "Spannvorgaben benutzen",
-                                        "Spannen im Leerbereich",
-                                        "Anzahl Teilabschnitte"};
+    static constexpr std::string_view kKeys[] = {"Stab-Datei-Version",
+                                                 "Stabnummer",
+                                                 "Stabl\xE4nge",
+                                                 "Ist-Anzahl",
+                                                 "Soll-Anzahl",
+                                                 "Staboffset Anfang",
+                                                 "Staboffset Ende",
+                                                 "Null-Markierung vorhanden",
+                                                 "Verschnittoffset",
+                                                 "Tiefe Null-Markierung",
+                                                 "gesperrte Makros vorhanden",
+                                                 "Reststueck am Anfang",
+                                                 "Stab Info-Daten",
+                                                 "Stab Profiltyp",
+                                                 "Spannvorgaben benutzen",
+                                                 "Spannen im Leerbereich",
+                                                 "Anzahl Teilabschnitte"};
     const int key = KeyIndex(line, kKeys);
     if (key < 0)
         return true;
@@ -179,7 +184,7 @@ bool BarTextReader::BarKey(const std::string& line, bool& handled)
     const auto value = ValueOf(line);
     if (!value)
         return Fail(krv::kErrBarOrPartValue, 2, line);
-    const std::string& v = *value;
+    const std::string_view v = *value;
     auto flag = [&]() { return krv::Atoi(v) != 0 ? 1 : 0; };
     switch (key) {
     case 0: {
@@ -244,7 +249,7 @@ bool BarTextReader::BarKey(const std::string& line, bool& handled)
     case 12: bar_.m_strInfo = v; break;
     case 13:
         // The text file holds no DXF orientation: the profile data gives it.
-        bar_.SetProfilTyp(v, -1, false);
+        bar_.SetProfilTyp(std::string(v), -1, false);
         break;
     case 14: bar_.m_bVorgabenBenutzen = flag(); break;
     case 15: bar_.m_bSpannenImLeerbereich = flag(); break;
@@ -302,7 +307,7 @@ bool BarTextReader::SectionKey(const std::string& line)
         bar_.m_Teilabschnitte.push_back(working_);
         return true;
     }
-    static const char* const kKeys[] = {
+    static constexpr std::string_view kKeys[] = {
         "Teilabschnitt Bg-Name",    "Teilabschnitt Auftrags-Nr.", "Teilabschnitt Positions-Nr.",
         "Teilabschnitt Info-Daten", "Teilabschnittsl\xE4nge",     "Teilabschnitt X-Offset",
         "Teilabschnitt Y-Offset",   "Teilabschnitt Z-Offset",     "Schwenkwinkel Anfang",
@@ -321,7 +326,7 @@ bool BarTextReader::SectionKey(const std::string& line)
                     : key == 7 ? krv::kErrProfileTypeValue
                                : krv::kErrBarOrPartValue,
                     2, line);
-    const std::string& v = *value;
+    const std::string_view v = *value;
     switch (key) {
     case 0: working_.m_strBgName = v; break;
     case 1: working_.m_strAuftragsNr = v; break;
@@ -434,13 +439,19 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
             ch = krv::ToUpperChar(ch);
         return upper;
     }();
+    // The bare names join the directory as text, with the separator that
+    // "dir / name" would put between them (none after an empty directory or
+    // one that ends in it): one path made per name instead of a path join.
+    std::string prefix = dir.native();
+    if (!prefix.empty() && prefix.back() != '/')
+        prefix += '/';
     // A name already in capitals is looked up once.
     const auto exactly = [&](const char* ext) -> std::optional<krv::FoundEntry> {
         std::error_code ec;
         for (const std::string* name : {&barName, &capitals}) {
             if (name == &capitals && capitals == barName)
                 break;
-            std::filesystem::path candidate = dir / (*name + ext);
+            std::filesystem::path candidate = prefix + *name + ext;
             if (const auto status = std::filesystem::symlink_status(candidate, ec); std::filesystem::exists(status))
                 return krv::FoundEntry{std::move(candidate), status};
         }
@@ -466,5 +477,5 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
         text = krv::FindNoCase(dir, barName + ".txt");
     }
     CHWQFehlerInfo fehler;
-    return StabDateiLesen(*this, text ? *text : dir / (barName + ".txt"), fehler);
+    return StabDateiLesen(*this, text ? *text : std::filesystem::path(prefix + barName + ".txt"), fehler);
 }

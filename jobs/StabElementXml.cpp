@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "foundation/Helpers.h"
 #include "foundation/NumberText.h"
@@ -54,10 +56,42 @@ constexpr krv::ValueRange kAnyNumber{-1.0e9, 1.0e9};
 // The longest bar any machine takes, in mm, with a wide margin.
 constexpr double kMaxBarLength = 100000.0;
 
-double GetDouble(std::string& problem, pugi::xml_node node, const char* name, double fallback,
+// The attributes of one element in their order, each found by its name as
+// node.attribute(name) finds it (the first of that name), with lengths
+// compared first: the bar element's twenty are asked for one by one.
+class ElementAttributes {
+public:
+    explicit ElementAttributes(pugi::xml_node node)
+    {
+        std::size_t count = 0;
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+            ++count;
+        m_Attributes.reserve(count);
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+            m_Attributes.emplace_back(std::string_view(a.name()), a);
+    }
+    pugi::xml_attribute operator[](std::string_view name) const
+    {
+        for (const auto& [own, attribute] : m_Attributes)
+            if (own == name)
+                return attribute;
+        return {};
+    }
+
+private:
+    std::vector<std::pair<std::string_view, pugi::xml_attribute>> m_Attributes;
+};
+
+// The attribute's text in Windows-1252, as krv::GetAttribute gives it for
+// the attribute of that (plain ASCII) name; empty for a missing one.
+std::string TextOf(pugi::xml_attribute a)
+{
+    return a ? krv::Utf8ToCp1252(a.value()) : std::string();
+}
+
+double GetDouble(std::string& problem, pugi::xml_attribute a, const char* name, double fallback,
                  krv::ValueRange range = kAnyNumber)
 {
-    const pugi::xml_attribute a = node.attribute(name);
     if (!a)
         return fallback;
     const std::optional<double> v = krv::ReadFiniteNumber(a.value());
@@ -69,10 +103,15 @@ double GetDouble(std::string& problem, pugi::xml_node node, const char* name, do
     return *v;
 }
 
-int GetInt(std::string& problem, pugi::xml_node node, const char* name, int fallback,
+double GetDouble(std::string& problem, pugi::xml_node node, const char* name, double fallback,
+                 krv::ValueRange range = kAnyNumber)
+{
+    return GetDouble(problem, node.attribute(name), name, fallback, range);
+}
+
+int GetInt(std::string& problem, pugi::xml_attribute a, const char* name, int fallback,
            krv::ValueRange range = kAnyNumber)
 {
-    const pugi::xml_attribute a = node.attribute(name);
     if (!a)
         return fallback;
     const std::optional<int> v = krv::ReadWholeNumber(a.value());
@@ -84,9 +123,14 @@ int GetInt(std::string& problem, pugi::xml_node node, const char* name, int fall
     return *v;
 }
 
-bool GetBool(pugi::xml_node node, const char* name, bool fallback)
+int GetInt(std::string& problem, pugi::xml_node node, const char* name, int fallback,
+           krv::ValueRange range = kAnyNumber)
 {
-    const pugi::xml_attribute a = node.attribute(name);
+    return GetInt(problem, node.attribute(name), name, fallback, range);
+}
+
+bool GetBool(pugi::xml_attribute a, bool fallback)
+{
     return a ? a.as_bool(fallback) : fallback;
 }
 
@@ -105,10 +149,10 @@ void WriteSurface(pugi::xml_node parent, const char* name, const CCamSurfaces& s
 CCamSurface ReadSurface(pugi::xml_node node)
 {
     CCamSurface surface;
-    surface.CoatingID = krv::GetAttribute(node, "CoatingID");
-    surface.Coating = krv::GetAttribute(node, "Coating");
-    surface.ColourID = krv::GetAttribute(node, "ColourID");
-    surface.Colour = krv::GetAttribute(node, "Colour");
+    surface.CoatingID = TextOf(node.attribute("CoatingID"));
+    surface.Coating = TextOf(node.attribute("Coating"));
+    surface.ColourID = TextOf(node.attribute("ColourID"));
+    surface.Colour = TextOf(node.attribute("Colour"));
     return surface;
 }
 
@@ -131,7 +175,7 @@ CMachiningSetting ReadMachining(std::string& problem, pugi::xml_node node, int m
         take("Angle_C", angles.C);
     }
     CMachiningSetting setting;
-    setting.Set(krv::GetAttribute(node, "ID"), place, workUnit, GetInt(problem, node, "Direction", -1),
+    setting.Set(TextOf(node.attribute("ID")), place, workUnit, GetInt(problem, node, "Direction", -1),
                 GetInt(problem, node, "EvaluateLevel", 0), angles);
     return setting;
 }
@@ -207,19 +251,28 @@ bool SetProfileData(const pugi::xml_document& doc, CStab& bar)
 bool SetProfileData(const pugi::xml_document& doc, CStab& bar, std::string& problem)
 {
     const pugi::xml_node root = doc.child("Profile");
-    if (!root || !root.attribute("ProfileType") || !root.attribute("Information"))
+    if (!root)
         return false;
+    const ElementAttributes attributes(root);
+    if (!attributes["ProfileType"] || !attributes["Information"])
+        return false;
+    const auto getDouble = [&](const char* name, double fallback, krv::ValueRange range = kAnyNumber) {
+        return GetDouble(problem, attributes[name], name, fallback, range);
+    };
+    const auto getInt = [&](const char* name, int fallback, krv::ValueRange range = kAnyNumber) {
+        return GetInt(problem, attributes[name], name, fallback, range);
+    };
     problem.clear();
-    const double version = GetDouble(problem, root, "ProfileVersion", 4.0, {0.0, 1000.0});
-    const double length = GetDouble(problem, root, "Length", 0.0, {0.001, kMaxBarLength});
+    const double version = getDouble("ProfileVersion", 4.0, {0.0, 1000.0});
+    const double length = getDouble("Length", 0.0, {0.001, kMaxBarLength});
     // The offsets are cut off the bar's ends: neither is negative, and
     // together they leave some of the bar.
-    const double offsetStart = GetDouble(problem, root, "OffsetStart", 0.0, {0.0, length});
-    const double offsetEnd = GetDouble(problem, root, "OffsetEnd", 0.0, {0.0, length - offsetStart});
-    const int isNumber = GetInt(problem, root, "Is_Number", 0, {0.0, 2147483647.0});
-    const int referenceValue = GetInt(problem, root, "ReferenceValue", 0, {0.0, 2147483647.0});
-    const int dxfRotation = GetInt(problem, root, "DxfRotation", -1);
-    if (!root.attribute("Length") && problem.empty())
+    const double offsetStart = getDouble("OffsetStart", 0.0, {0.0, length});
+    const double offsetEnd = getDouble("OffsetEnd", 0.0, {0.0, length - offsetStart});
+    const int isNumber = getInt("Is_Number", 0, {0.0, 2147483647.0});
+    const int referenceValue = getInt("ReferenceValue", 0, {0.0, 2147483647.0});
+    const int dxfRotation = getInt("DxfRotation", -1);
+    if (!attributes["Length"] && problem.empty())
         problem = "Length is missing";
     if (!problem.empty())
         return false;
@@ -229,14 +282,14 @@ bool SetProfileData(const pugi::xml_document& doc, CStab& bar, std::string& prob
     bar.m_dLaenge = length;
     bar.m_dOffsetAnfang = offsetStart;
     bar.m_dOffsetEnde = offsetEnd;
-    bar.SetProfilTyp(krv::GetAttribute(root, "ProfileType"), dxfRotation, GetBool(root, "DxfMirrow", false));
-    bar.m_strInfo = krv::GetAttribute(root, "Information");
-    bar.m_bSpannenImLeerbereich = GetBool(root, "ClampInEmptySpace", false) ? 1 : 0;
-    bar.m_bVorgabenBenutzen = GetBool(root, "Use_Presettings", false) ? 1 : 0;
-    bar.m_bReststueckAmAnfang = GetBool(root, "RemainingAtStart", false) ? 1 : 0;
-    bar.m_bSequenzOptimiert = GetBool(root, "BarSequenze_Optimized", false) ? 1 : 0;
-    bar.m_nSequenzIndexStart = GetInt(problem, root, "BarSequenze_Optimized_IndexStart", -1);
-    bar.m_nSequenzIndexEnde = GetInt(problem, root, "BarSequenze_Optimized_IndexEnd", -1);
+    bar.SetProfilTyp(TextOf(attributes["ProfileType"]), dxfRotation, GetBool(attributes["DxfMirrow"], false));
+    bar.m_strInfo = TextOf(attributes["Information"]);
+    bar.m_bSpannenImLeerbereich = GetBool(attributes["ClampInEmptySpace"], false) ? 1 : 0;
+    bar.m_bVorgabenBenutzen = GetBool(attributes["Use_Presettings"], false) ? 1 : 0;
+    bar.m_bReststueckAmAnfang = GetBool(attributes["RemainingAtStart"], false) ? 1 : 0;
+    bar.m_bSequenzOptimiert = GetBool(attributes["BarSequenze_Optimized"], false) ? 1 : 0;
+    bar.m_nSequenzIndexStart = getInt("BarSequenze_Optimized_IndexStart", -1);
+    bar.m_nSequenzIndexEnde = getInt("BarSequenze_Optimized_IndexEnd", -1);
 
     const pugi::xml_node surfaces = root.child("Surfaces");
     bar.m_Surfaces[CCamSurfaces::kInside] = ReadSurface(surfaces.child(CCamSurfaces::kInside));
@@ -244,7 +297,7 @@ bool SetProfileData(const pugi::xml_document& doc, CStab& bar, std::string& prob
 
     for (pugi::xml_node segment : root.children("Segment")) {
         CTeilabschnitt section;
-        const std::string bgName = krv::GetAttribute(segment, "Bar");
+        const std::string bgName = TextOf(segment.attribute("Bar"));
         if (const CBgKopfdaten* header = krv::BgKopfdatenSuchen(bgName))
             section.WerteAusBgKopfdaten(*header);
         section.m_nStatus = 0;

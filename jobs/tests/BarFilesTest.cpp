@@ -288,6 +288,30 @@ TEST_F(JobHostTest, BarElementXmlRoundTripKeepsPartPositions)
     EXPECT_EQ(Read(again), Read(path));
 }
 
+// An attribute given twice counts as its first; texts come in Windows-1252.
+TEST(BarElementXml, TakesTheFirstOfARepeatedAttribute)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string("<Profile ProfileType=\"301080.00\" Information=\"Fl\xC3\xBCgel\" Information=\"x\" "
+                                "Length=\"6000\" Length=\"nan\" DxfRotation=\"90\" DxfMirrow=\"true\" "
+                                "DxfMirrow=\"false\" Is_Number=\"3\" Is_Number=\"-1\"/>"));
+    CStab bar(0);
+    std::string problem;
+    EXPECT_TRUE(SetProfileData(doc, bar, problem)) << problem;
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(bar.m_strInfo, "Fl\xFCgel");
+    EXPECT_DOUBLE_EQ(bar.m_dLaenge, 6000.0);
+    EXPECT_EQ(bar.GetProfilTyp(), "301080.00");
+    EXPECT_EQ(bar.GetDxfRotation(), 90);
+    EXPECT_TRUE(bar.GetDxfMirrow());
+    EXPECT_EQ(bar.m_nIstAnzahl, 3);
+    // The first a value that is none: the read fails naming it.
+    ASSERT_TRUE(doc.load_string("<Profile ProfileType=\"1.00\" Information=\"\" Length=\"nan\" Length=\"6000\"/>"));
+    CStab other(0);
+    EXPECT_FALSE(SetProfileData(doc, other, problem));
+    EXPECT_NE(problem.find("Length"), std::string::npos) << problem;
+}
+
 TEST_F(JobHostTest, BarElementXmlRefusesForeignAndBrokenFiles)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -428,6 +452,36 @@ TEST_F(JobHostTest, LoadPrefersXmlAndFindsNamesWithoutCase)
     const krv::Outcome refused = outside.StabLaden(8, Bars().string() + "/", "../Bars/STAB_S00003");
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.number(), 3001);
+}
+
+// The file a load names joins the directory with one separator, whether the
+// directory ends in one or not; a folder of the XML file's name is named too.
+TEST_F(JobHostTest, LoadNamesTheFileInItsDirectory)
+{
+    const std::string bars = Bars().string();
+    std::filesystem::create_directories(Bars() / "STAB_S00043.xml");
+    struct Case {
+        std::string directory;
+        const char* bar;
+        std::string file;
+    };
+    const Case cases[] = {
+        {bars + "/", "Stab_S00042", bars + "/Stab_S00042.txt"},
+        {bars, "Stab_S00042", bars + "/Stab_S00042.txt"},
+        {bars + "\\", "Stab_S00042", bars + "/Stab_S00042.txt"},
+        {bars + "//", "Stab_S00042", bars + "//Stab_S00042.txt"},
+        {"", "Stab_S00042", "Stab_S00042.txt"},
+        {bars, "Stab_S00043", bars + "/STAB_S00043.xml"},
+        {bars + "/", "Stab_S00043", bars + "/STAB_S00043.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory + " " + c.bar);
+        CStab bar(8);
+        const krv::Outcome load = bar.StabLaden(8, c.directory, c.bar);
+        ASSERT_FALSE(load);
+        EXPECT_EQ(load.number(), 3001);
+        EXPECT_EQ(load.error().m_strMeldung, c.file);
+    }
 }
 
 TEST_F(JobHostTest, LoadFindsTheBarFileUnderAnyCaseOfItsName)

@@ -94,6 +94,86 @@ TEST(Teilabschnitt, CopyOwnsItsOwnBgData)
     EXPECT_EQ(b.m_pBgDaten->m_Kopfdaten.m_strProfillaenge, "250.0");
 }
 
+// A copy takes every field of its source, also those of a bar of another
+// machine type, none of the values a new bar starts with.
+TEST(StabCopy, TakesEveryFieldOfItsSource)
+{
+    CStab bar(3);
+    bar.m_nArt = 2;
+    bar.m_nNummer = 17;
+    bar.m_nIstAnzahl = 4;
+    bar.m_nSollAnzahl = 9;
+    bar.m_dLaenge = 5432.1;
+    bar.m_dOffsetAnfang = 12.5;
+    bar.m_dOffsetEnde = 7.5;
+    bar.m_bNullMarkierung = 1;
+    bar.m_dTiefeNullMarkierung = 2.25;
+    bar.m_dVerschnittoffset = 3.5;
+    bar.m_Reststueck.m_strBgName = "TRE00017.01";
+    bar.m_Reststueck.m_dLaenge = 321.0;
+    bar.m_strInfo = "info";
+    bar.m_Teilabschnitte.resize(2);
+    bar.m_Teilabschnitte[1].m_strBgName = "BGE00017.02";
+    bar.m_nFlag = 5;
+    bar.m_bRestAllein = 1;
+    bar.m_bSpannenImLeerbereich = 1;
+    bar.m_bVorgabenGueltig = 1;
+    bar.m_bVorgabenBenutzen = 1;
+    bar.m_bReststueckAmAnfang = 0;
+    bar.m_bSequenzOptimiert = 1;
+    bar.m_nSequenzIndexStart = 3;
+    bar.m_nSequenzIndexEnde = 6;
+    bar.m_bGesperrteMakros = 1;
+    bar.m_bNichtBearbeitbar = 1;
+    bar.m_bTeilweiseBearbeitbar = 1;
+    bar.m_bRestZuKurz = 1;
+    bar.m_nStatus = 2;
+    bar.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 55035;
+    bar.SetProfilTypWithoutDB("4711.05", 180, true);
+    bar.m_dVersion = 2.5;
+    bar.m_nMaschinenTyp = 3;
+    bar.SetBgDaten(CStab::kRestBg, std::make_unique<CBgDaten>(3));
+
+    const CStab copy(bar);
+    EXPECT_EQ(copy.GetIndex(), bar.GetIndex());
+    EXPECT_EQ(copy.m_nIstAnzahl, 4);
+    EXPECT_EQ(copy.m_nSollAnzahl, 9);
+    EXPECT_DOUBLE_EQ(copy.m_dLaenge, 5432.1);
+    EXPECT_DOUBLE_EQ(copy.m_dOffsetAnfang, 12.5);
+    EXPECT_DOUBLE_EQ(copy.m_dOffsetEnde, 7.5);
+    EXPECT_EQ(copy.m_bNullMarkierung, 1);
+    EXPECT_DOUBLE_EQ(copy.m_dTiefeNullMarkierung, 2.25);
+    EXPECT_DOUBLE_EQ(copy.m_dVerschnittoffset, 3.5);
+    EXPECT_EQ(copy.m_Reststueck.m_strBgName, "TRE00017.01");
+    EXPECT_DOUBLE_EQ(copy.m_Reststueck.GetLaenge(), 321.0);
+    EXPECT_EQ(copy.m_strInfo, "info");
+    ASSERT_EQ(copy.GetTeilabschnittAnzahl(), 2);
+    EXPECT_EQ(copy.m_Teilabschnitte[1].m_strBgName, "BGE00017.02");
+    EXPECT_EQ(copy.m_nFlag, 5);
+    EXPECT_EQ(copy.m_bRestAllein, 1);
+    EXPECT_EQ(copy.m_bSpannenImLeerbereich, 1);
+    EXPECT_EQ(copy.m_bVorgabenGueltig, 1);
+    EXPECT_EQ(copy.m_bVorgabenBenutzen, 1);
+    EXPECT_EQ(copy.m_bReststueckAmAnfang, 0);
+    EXPECT_EQ(copy.m_bSequenzOptimiert, 1);
+    EXPECT_EQ(copy.m_nSequenzIndexStart, 3);
+    EXPECT_EQ(copy.m_nSequenzIndexEnde, 6);
+    EXPECT_EQ(copy.m_bGesperrteMakros, 1);
+    EXPECT_EQ(copy.m_bNichtBearbeitbar, 1);
+    EXPECT_EQ(copy.m_bTeilweiseBearbeitbar, 1);
+    EXPECT_EQ(copy.m_bRestZuKurz, 1);
+    EXPECT_EQ(copy.m_nStatus, 2);
+    EXPECT_EQ(copy.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 55035);
+    EXPECT_EQ(copy.GetProfilTyp(), "4711.05");
+    EXPECT_EQ(copy.GetDxfRotation(), 180);
+    EXPECT_TRUE(copy.GetDxfMirrow());
+    EXPECT_EQ(copy.GetMachineTyp(), 3);
+    EXPECT_DOUBLE_EQ(copy.m_dVersion, 2.5);
+    EXPECT_EQ(copy.GetBgDaten(CStab::kStabBg), nullptr);
+    ASSERT_NE(copy.GetBgDaten(CStab::kRestBg), nullptr);
+    EXPECT_NE(copy.GetBgDaten(CStab::kRestBg), bar.GetBgDaten(CStab::kRestBg));
+}
+
 TEST_F(JobHostTest, BarTakesOffsetsOfItsMachineAndCopiesDeep)
 {
     CStab bar(8);
