@@ -808,7 +808,8 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
                 stand->testausgabe = m_nTestausgabe;
                 stand->einheitenseite = m_nEinheitenseite;
                 stand->seiteGelesen = m_nSeiteGelesen;
-                stand->meldung = m_FehlerInfo.m_FehlerDaten.m_strMeldung;
+                // The entry takes the kept name below: its own is moved here.
+                stand->meldung.swap(m_FehlerInfo.m_FehlerDaten.m_strMeldung);
                 for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t) {
                     const size_t i = static_cast<size_t>(t);
                     stand->mitTabelle[i] = r.geschrieben[i].has_value();
