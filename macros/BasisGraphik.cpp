@@ -561,9 +561,8 @@ struct GraphikLaufEingaben {
     static constexpr int kEigene = 9;  // T0..T7 and the system parameters
     static constexpr int kKeine = -1;  // an empty slot
     static constexpr int kFremd = -2;  // a slot bound to a table the entry does not own
-    // The fields the pass reads and must leave as they were.
+    // The fields the pass reads and must leave as they were (and the name).
     struct Felder {
-        std::string name;
         int maschinenTyp = 0, bOffset = 0, aktuellerIndex = 0;
         short seite = 0, zuweisungsAchse = 0, spiegelachse = 0;
         bool gespiegelt = false, camWinkel = false, camFlag1 = false;
@@ -571,6 +570,7 @@ struct GraphikLaufEingaben {
         bool operator==(const Felder&) const = default;
     };
     std::shared_ptr<const krv::GeleseneZeilen> skript;
+    std::string name;  // the base-element name, of kept inputs only
     Felder felder;
     int einheitenseite = 0;
     std::array<std::uint64_t, 6> bereich{};  // drawing range minimum and maximum, as bits
@@ -713,7 +713,6 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
             if (i != ParameterTabellen::BT && i != ParameterTabellen::U && k.slots[static_cast<size_t>(i)] >= 0)
                 k.gelesen[static_cast<size_t>(k.slots[static_cast<size_t>(i)])] = true;
         GraphikLaufEingaben::Felder& f = k.felder;
-        f.name = name;
         f.maschinenTyp = m_nMaschinenTyp;
         f.bOffset = m_Umgebung.m_nBOffset;
         f.aktuellerIndex = m_Umgebung.m_nAktuellerIndex;
@@ -768,7 +767,7 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     // Both are keyed by the same slots, so they read the same tables.
     auto gleich = [&](const GraphikLaufEingaben& a, const GraphikLaufEingaben& k) {
         if (a.streuwert != k.streuwert || a.skript != k.skript || a.slots != k.slots || a.felder != k.felder ||
-            a.einheitenseite != k.einheitenseite || a.bereich != k.bereich)
+            a.name != GetBasiselementName() || a.einheitenseite != k.einheitenseite || a.bereich != k.bereich)
             return false;
         std::array<bool, GraphikLaufEingaben::kEigene + 3> vergleichen{};
         for (size_t t = 0; t < GraphikLaufEingaben::kEigene; ++t)
@@ -808,7 +807,8 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
                 stand->testausgabe = m_nTestausgabe;
                 stand->einheitenseite = m_nEinheitenseite;
                 stand->seiteGelesen = m_nSeiteGelesen;
-                stand->meldung = m_FehlerInfo.m_FehlerDaten.m_strMeldung;
+                // The entry takes the kept name below: its own is moved here.
+                stand->meldung.swap(m_FehlerInfo.m_FehlerDaten.m_strMeldung);
                 for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t) {
                     const size_t i = static_cast<size_t>(t);
                     stand->mitTabelle[i] = r.geschrieben[i].has_value();
@@ -840,6 +840,7 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     std::optional<GraphikLaufErgebnis> neu;
     if (behalten) {
         neu.emplace();
+        eingaben.name = GetBasiselementName();
         for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
             if (eingaben.gelesen[static_cast<size_t>(t)])
                 eingaben.eigene[static_cast<size_t>(t)] = eigene(t);
@@ -879,10 +880,11 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     GraphikLaufEingaben nachher;
     const CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
     if (!eingabenLesen(nachher) || nachher.skript != eingaben.skript || nachher.slots != eingaben.slots ||
-        nachher.felder != eingaben.felder || f.m_nFehlerNr != fehlerVorher.m_nFehlerNr ||
-        f.m_nGruppe != fehlerVorher.m_nGruppe || f.m_nZeile != fehlerVorher.m_nZeile ||
-        f.m_strText1 != fehlerVorher.m_strText1 || f.m_strText2 != fehlerVorher.m_strText2 ||
-        f.m_strText3 != fehlerVorher.m_strText3 || f.m_nWert != fehlerVorher.m_nWert || m_nStatus != statusVorher)
+        nachher.felder != eingaben.felder || GetBasiselementName() != eingaben.name ||
+        f.m_nFehlerNr != fehlerVorher.m_nFehlerNr || f.m_nGruppe != fehlerVorher.m_nGruppe ||
+        f.m_nZeile != fehlerVorher.m_nZeile || f.m_strText1 != fehlerVorher.m_strText1 ||
+        f.m_strText2 != fehlerVorher.m_strText2 || f.m_strText3 != fehlerVorher.m_strText3 ||
+        f.m_nWert != fehlerVorher.m_nWert || m_nStatus != statusVorher)
         return true;
     GraphikLaufErgebnis& r = *neu;
     r.elemente = m_GraphikElemente;

@@ -502,18 +502,17 @@ bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const
         std::vector<double>& suche = speicher.suchSchluessel;
         PolygonSpeicher::Schluessel(suche, *quelle, tool, v, mode, d, e);
         UmrissSpeicher::Schluessel(suche, speicher.schnitte.Nummer(section), kind, b);
-        // A key with a NaN is not kept, as the tessellated areas are not.
-        bool nan = false;
-        for (const double w : suche)
-            nan |= std::isnan(w);
-        merken = !nan;
-        auto it = merken ? speicher.ergebnisse.find(suche) : speicher.ergebnisse.end();
+        // A key with a NaN is not kept, as the tessellated areas are not. The
+        // keys are compared by their bytes, so a key found is one kept, and
+        // holds none: only a key not found is looked through.
+        auto it = speicher.ergebnisse.find(suche);
         if (it != speicher.ergebnisse.end()) {
             if (!it->second.ok)
                 return false;
             out = it->second.umriss;
             return true;
         }
+        merken = std::none_of(suche.begin(), suche.end(), [](double w) { return std::isnan(w); });
         key = suche;
     }
     UmrissSpeicher::Ergebnis neu;

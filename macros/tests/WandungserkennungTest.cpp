@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "machine/ToolData.h"
@@ -283,6 +285,23 @@ TEST(Wandungserkennung, SharedOutlineIsTheAppendedOne)
             }
             EXPECT_EQ(kopie, erwartet);
         }
+    }
+}
+
+// An outline is kept by its inputs unless one of them is NaN: a repeat
+// shares the kept outline, while one with a NaN is built anew (to the same
+// points).
+TEST(Wandungserkennung, OutlineOfANaNInputIsNotKept)
+{
+    Bohrung b(45.0);
+    const std::shared_ptr<const CProfile> schnitt = b.profil.GetProfilKontur();
+    for (const double minimum : {0.0, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(minimum);
+        std::shared_ptr<const std::vector<CVektorArray>> erste, zweite;
+        ASSERT_TRUE(BuildSweptAreaOutline(schnitt, b.e, nullptr, erste, 1, 0.0, minimum));
+        ASSERT_TRUE(BuildSweptAreaOutline(schnitt, b.e, nullptr, zweite, 1, 0.0, minimum));
+        EXPECT_EQ(erste == zweite, !std::isnan(minimum));
+        EXPECT_EQ(*erste, *zweite);
     }
 }
 
