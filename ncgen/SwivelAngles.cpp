@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "foundation/Vektor.h"
 #include "frame/GlobalMachineManager.h"
@@ -309,43 +308,14 @@ bool SameBits(double a, double b)
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-}  // namespace
-
-bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, const CSchwenkwinkel* preferred)
+// The swivel computation of ComputeSwivelAngles once the tool record of the
+// place is had (the record stays with the caller).
+bool SwivelAnglesWithTool(CNcProgram& program, CBasisEintrag* entry, const CToolPlace& place,
+                          const CSchwenkwinkel* preferred, const CMachineData* data, CMachine* machine,
+                          CSaveMachine* proxy, int spindleType, const CToolData& tool)
 {
-    if (entry == nullptr)
-        return false;
-    entry->SetSchwenkwinkel(kUnset, kUnset, kUnset);
     std::vector<CSchwenkwinkel>& candidates = entry->Schwenkwinkeltripel();
-    candidates.clear();
-    if (entry->GetMachineKey() != place.m_nMaschine || g_pGlobalMachineManager == nullptr)
-        return false;
-    // Spindle type, tool record and base angles come from the program's own
-    // machine copy during generation; a program without one (the tool search
-    // of an entry asks one for its tool-place check) reads them through the
-    // locked machine's proxy.
-    const CMachineData* data = krv::GetMachineDataOf(place.m_nMaschine);
-    CMachine* machine = m_pMaschine.get();
-    CSaveMachine* proxy =
-        machine == nullptr ? g_pGlobalMachineManager->GetSaveMachinePointer(place.m_nMaschine) : nullptr;
-    if (data == nullptr || (machine == nullptr && proxy == nullptr))
-        return false;
     const int unit = place.m_nStockNr;
-    const int spindleType = machine ? machine->GetSpindleType(unit) : proxy->GetSpindleType(unit);
-    // The proxy's tool record is read in its stock snapshot where it has one
-    // (found through the snapshot's place maps).
-    std::optional<CToolData> copy;
-    const std::shared_ptr<const krv::ToolStockMaps> stocks = machine ? nullptr : proxy->GetToolSnapshotMaps();
-    const CToolData* record = nullptr;
-    if (spindleType != 0) {
-        if (stocks != nullptr)
-            record = stocks->FindToolData(place);
-        else if (copy.emplace(); machine ? machine->GetToolData(place, *copy) : proxy->GetToolData(place, *copy))
-            record = &*copy;
-    }
-    if (record == nullptr)
-        return false;
-    const CToolData& tool = *record;
     const CVektor t = ToolDirectionOf(*entry);
     if (unit < 0 || unit > 2 || static_cast<int>(data->m_AxisBoundariesArray.size()) < unit + 1)
         return false;
@@ -368,7 +338,7 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
     case 3: {
         const CSchwenkwinkel fixed = entry->GetSchwenkwinkelVorgabe();
         const double cValue = fixed.C != kUnset ? fixed.C : 0.0;
-        auto hook = [this, unit](CSchwenkwinkel& out) { return GetPreferredSwivelAngles(3 + unit, out); };
+        auto hook = [&program, unit](CSchwenkwinkel& out) { return program.GetPreferredSwivelAngles(3 + unit, out); };
         if (!TwoAxisCandidates(spindleType, tool, t, limits, a0, b0, c0, r, cValue, hook, candidates))
             return false;
         break;
@@ -406,7 +376,7 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
         break;
     case 8: {
         CSchwenkwinkel set(kUnset, kUnset, kUnset);
-        if (r.Winkel(t) > kSame && !CheckSwivelSolution(entry, place, set))
+        if (r.Winkel(t) > kSame && !program.CheckSwivelSolution(entry, place, set))
             return false;
         candidates.push_back(set);
         break;
@@ -434,7 +404,7 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
         if (index < 0)
             return false;
     } else if (preferred != nullptr) {
-        index = SelectSwivelAngles(entry, *preferred);
+        index = program.SelectSwivelAngles(entry, *preferred);
         if (index < 0)
             return false;
     }
@@ -462,4 +432,43 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
     if (chosen.C != kUnset)
         u.Drehung_C(chosen.C);
     return u.Winkel(t) <= kSame;
+}
+
+}  // namespace
+
+bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, const CSchwenkwinkel* preferred)
+{
+    if (entry == nullptr)
+        return false;
+    entry->SetSchwenkwinkel(kUnset, kUnset, kUnset);
+    entry->Schwenkwinkeltripel().clear();
+    if (entry->GetMachineKey() != place.m_nMaschine || g_pGlobalMachineManager == nullptr)
+        return false;
+    // Spindle type, tool record and base angles come from the program's own
+    // machine copy during generation; a program without one (the tool search
+    // of an entry asks one for its tool-place check) reads them through the
+    // locked machine's proxy.
+    const CMachineData* data = krv::GetMachineDataOf(place.m_nMaschine);
+    CMachine* machine = m_pMaschine.get();
+    CSaveMachine* proxy =
+        machine == nullptr ? g_pGlobalMachineManager->GetSaveMachinePointer(place.m_nMaschine) : nullptr;
+    if (data == nullptr || (machine == nullptr && proxy == nullptr))
+        return false;
+    const int unit = place.m_nStockNr;
+    const int spindleType = machine ? machine->GetSpindleType(unit) : proxy->GetSpindleType(unit);
+    // The proxy's tool record is read in its stock snapshot where it has one
+    // (found through the snapshot's place maps), which holds it meanwhile;
+    // else it is copied.
+    const std::shared_ptr<const krv::ToolStockMaps> stocks = machine ? nullptr : proxy->GetToolSnapshotMaps();
+    if (spindleType == 0)
+        return false;
+    if (stocks != nullptr) {
+        const CToolData* record = stocks->FindToolData(place);
+        return record != nullptr &&
+               SwivelAnglesWithTool(*this, entry, place, preferred, data, machine, proxy, spindleType, *record);
+    }
+    CToolData copy;
+    if (!(machine ? machine->GetToolData(place, copy) : proxy->GetToolData(place, copy)))
+        return false;
+    return SwivelAnglesWithTool(*this, entry, place, preferred, data, machine, proxy, spindleType, copy);
 }
