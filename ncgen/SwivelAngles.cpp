@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -303,6 +304,42 @@ bool OneAxisAngle(const CVektor& u, const CVektor& v, const CVektor& r, const CV
     return !(miss > kSame);
 }
 
+// OneAxisAngle for a head that turns about X (axis 0) or Y (axis 1). The
+// answer depends on nothing but the arguments: the last one of the thread is
+// kept with them and given again for the same bits (the checks of one tool
+// search ask with the same base angles, side and limits at every place).
+bool OneAxisSolution(int axis, const CVektor& r, const CVektor& t, double lo, double hi, double& angle, double& miss)
+{
+    struct Memo {
+        bool filled = false;
+        int axis = 0;
+        double in[8] = {};
+        bool reached = false;
+        double angle = 0.0;
+        double miss = 0.0;
+    };
+    thread_local Memo memo;
+    const double in[8] = {r.x, r.y, r.z, t.x, t.y, t.z, lo, hi};
+    if (memo.filled && memo.axis == axis && std::memcmp(memo.in, in, sizeof in) == 0) {
+        angle = memo.angle;
+        miss = memo.miss;
+        return memo.reached;
+    }
+    const bool reached = axis == 0 ? OneAxisAngle(
+                                         CVektor(0.0, r.y, r.z), CVektor(0.0, t.y, t.z), r, t, lo, hi,
+                                         [](CVektor& x, double w) { x.Drehung_A(w); }, angle, miss)
+                                   : OneAxisAngle(
+                                         CVektor(r.x, 0.0, r.z), CVektor(t.x, 0.0, t.z), r, t, lo, hi,
+                                         [](CVektor& x, double w) { x.Drehung_B(w); }, angle, miss);
+    memo.filled = true;
+    memo.axis = axis;
+    std::memcpy(memo.in, in, sizeof in);
+    memo.reached = reached;
+    memo.angle = angle;
+    memo.miss = miss;
+    return reached;
+}
+
 bool SameBits(double a, double b)
 {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
@@ -349,9 +386,7 @@ bool SwivelAnglesWithTool(CNcProgram& program, CBasisEintrag* entry, const CTool
         break;
     case 4: {  // A only
         double a = 0.0;
-        if (!OneAxisAngle(
-                CVektor(0.0, r.y, r.z), CVektor(0.0, t.y, t.z), r, t, limits.m_A_Min_Pos, limits.m_A_Max_Pos,
-                [](CVektor& x, double w) { x.Drehung_A(w); }, a, checkedMiss))
+        if (!OneAxisSolution(0, r, t, limits.m_A_Min_Pos, limits.m_A_Max_Pos, a, checkedMiss))
             return false;
         candidates.emplace_back(a, kUnset, kUnset);
         checkedA = a;
@@ -360,9 +395,7 @@ bool SwivelAnglesWithTool(CNcProgram& program, CBasisEintrag* entry, const CTool
     }
     case 5: {  // B only
         double b = 0.0;
-        if (!OneAxisAngle(
-                CVektor(r.x, 0.0, r.z), CVektor(t.x, 0.0, t.z), r, t, limits.m_B_Min_Pos, limits.m_B_Max_Pos,
-                [](CVektor& x, double w) { x.Drehung_B(w); }, b, checkedMiss))
+        if (!OneAxisSolution(1, r, t, limits.m_B_Min_Pos, limits.m_B_Max_Pos, b, checkedMiss))
             return false;
         candidates.emplace_back(kUnset, b, kUnset);
         checkedB = b;
