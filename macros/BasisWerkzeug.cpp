@@ -430,7 +430,10 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     td.ResetAlternativeToolPlace();
     wandProbe_ = CBasisEintrag::WandTiefenProbe();
     const double s = data->m_OffsetSicherheitsebene;
-    std::vector<bool> flags;
+    // The match flags of the measure checks are not read after them: one
+    // vector of the thread serves every search (each check sets all nine)
+    // instead of one allocated per search.
+    thread_local std::vector<bool> flags;
     // The tool of every enabled, unblocked place, read once for all the type
     // passes below.
     const std::shared_ptr<const krv::ToolStockMaps> snapshot = proxy->GetToolSnapshotMaps();
