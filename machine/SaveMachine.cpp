@@ -135,10 +135,13 @@ R CSaveMachine::Locked(R failed, F&& f, krv::SourceTag who)
 
 krv::LockHandle CSaveMachine::TakeLock(const krv::SourceTag& who)
 {
-    if (!CanWait(who))
-        return krv::LockHandle();
-    krv::LockHandle lock(m_Semaphore, who, m_nSteps.load(), std::chrono::milliseconds(m_nStepMs.load()));
-    if (!lock)
+    // One handle, made in place and returned as it is: a second one to
+    // return would be moved out, tag and all, at every lock.
+    const bool canWait = CanWait(who);
+    krv::LockHandle lock =
+        canWait ? krv::LockHandle(m_Semaphore, who, m_nSteps.load(), std::chrono::milliseconds(m_nStepMs.load()))
+                : krv::LockHandle();
+    if (canWait && !lock)
         NoteFailure(who, "the machine lock was not had in time");
     return lock;
 }

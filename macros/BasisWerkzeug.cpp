@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
+#include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -145,6 +145,36 @@ void ReadEnabledTools(const CBasiselementToolData& td, CSaveMachine& proxy,
             tools.emplace_back(place, tool);
     }
 }
+
+// A tool record made at its first use: a std::optional clears all of its room
+// when it is made, which a look-up in the stock snapshot need not pay for.
+class ToolCopyRoom {
+public:
+    ToolCopyRoom() {}
+    ToolCopyRoom(const ToolCopyRoom&) = delete;
+    ToolCopyRoom& operator=(const ToolCopyRoom&) = delete;
+    ~ToolCopyRoom()
+    {
+        if (m_bMade)
+            m_Tool.~CToolData();
+    }
+    bool Made() const { return m_bMade; }
+    // The record, made default on the first ask.
+    CToolData& Get()
+    {
+        if (!m_bMade) {
+            ::new (static_cast<void*>(&m_Tool)) CToolData();
+            m_bMade = true;
+        }
+        return m_Tool;
+    }
+
+private:
+    union {
+        CToolData m_Tool;
+    };
+    bool m_bMade = false;
+};
 
 // A tool selection that ends without a tool: the entry's record says why
 // (the number with its kind, the script line), posted by whoever reports
@@ -400,7 +430,10 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     td.ResetAlternativeToolPlace();
     wandProbe_ = CBasisEintrag::WandTiefenProbe();
     const double s = data->m_OffsetSicherheitsebene;
-    std::vector<bool> flags;
+    // The match flags of the measure checks are not read after them: one
+    // vector of the thread serves every search (each check sets all nine)
+    // instead of one allocated per search.
+    thread_local std::vector<bool> flags;
     // The tool of every enabled, unblocked place, read once for all the type
     // passes below.
     const std::shared_ptr<const krv::ToolStockMaps> snapshot = proxy->GetToolSnapshotMaps();
@@ -620,14 +653,14 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine, const KnownToo
     bool snapshotTaken = false;
     std::size_t next = 0;
     // The copies are made at their first use.
-    std::optional<CToolData> copy, bestCopy;
+    krv::basis::ToolCopyRoom copy, bestCopy;
     const CToolData* best = nullptr;
     const CToolData* record = nullptr;
     auto take = [&](const CToolPlace& c, const CToolData& tool) {
         result = c;
-        if (copy && record == &*copy) {
-            bestCopy = tool;
-            best = &*bestCopy;
+        if (copy.Made() && record == &copy.Get()) {
+            bestCopy.Get() = tool;
+            best = &bestCopy.Get();
         } else {
             best = &tool;
         }
@@ -644,10 +677,8 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine, const KnownToo
             if (snapshot != nullptr) {
                 record = snapshot->FindToolData(c);
             } else {
-                if (!copy)
-                    copy.emplace();
-                if (machine->GetToolData(c, *copy))
-                    record = &*copy;
+                if (machine->GetToolData(c, copy.Get()))
+                    record = &copy.Get();
             }
         }
         if (record == nullptr)

@@ -3,6 +3,7 @@
 // check and its tool clearance. Installed when the module is loaded.
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,16 +69,26 @@ private:
     // nothing into it), so one program per machine serves every check, from
     // any thread, instead of a new one per check (a tool search asks
     // thousands).
+    // The program handed out last is found again without the lock: the map
+    // keeps its entries where they are, and a program once made stays.
     CNcProgram_Krv* PruefProgramm(const CBasisEintrag& entry)
     {
+        const int key = entry.GetMachineKey();
+        if (const Pruefplatz* last = m_pLetzterPlatz.load(std::memory_order_acquire);
+            last != nullptr && last->first == key)
+            return last->second.get();
         std::lock_guard lock(m_PruefLock);
-        std::unique_ptr<CNcProgram_Krv>& nc = m_PruefProgramme[entry.GetMachineKey()];
-        if (nc == nullptr)
-            nc = NcProgramm(entry);
-        return nc.get();
+        Pruefplatz& slot = *m_PruefProgramme.try_emplace(key).first;
+        if (slot.second == nullptr)
+            slot.second = NcProgramm(entry);
+        if (slot.second != nullptr)
+            m_pLetzterPlatz.store(&slot, std::memory_order_release);
+        return slot.second.get();
     }
+    using Pruefplatz = std::map<int, std::unique_ptr<CNcProgram_Krv>>::value_type;
     std::mutex m_PruefLock;
     std::map<int, std::unique_ptr<CNcProgram_Krv>> m_PruefProgramme;
+    std::atomic<const Pruefplatz*> m_pLetzterPlatz{nullptr};
     static bool Werkzeug(const CBasisEintrag& entry, const CToolPlace& place, CToolData& tool)
     {
         CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(entry.GetMachineKey());

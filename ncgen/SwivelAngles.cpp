@@ -11,9 +11,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "foundation/Vektor.h"
 #include "frame/GlobalMachineManager.h"
@@ -304,48 +304,55 @@ bool OneAxisAngle(const CVektor& u, const CVektor& v, const CVektor& r, const CV
     return !(miss > kSame);
 }
 
+// OneAxisAngle for a head that turns about X (axis 0) or Y (axis 1). The
+// answer depends on nothing but the arguments: the last one of the thread is
+// kept with them and given again for the same bits (the checks of one tool
+// search ask with the same base angles, side and limits at every place).
+bool OneAxisSolution(int axis, const CVektor& r, const CVektor& t, double lo, double hi, double& angle, double& miss)
+{
+    struct Memo {
+        bool filled = false;
+        int axis = 0;
+        double in[8] = {};
+        bool reached = false;
+        double angle = 0.0;
+        double miss = 0.0;
+    };
+    thread_local Memo memo;
+    const double in[8] = {r.x, r.y, r.z, t.x, t.y, t.z, lo, hi};
+    if (memo.filled && memo.axis == axis && std::memcmp(memo.in, in, sizeof in) == 0) {
+        angle = memo.angle;
+        miss = memo.miss;
+        return memo.reached;
+    }
+    const bool reached = axis == 0 ? OneAxisAngle(
+                                         CVektor(0.0, r.y, r.z), CVektor(0.0, t.y, t.z), r, t, lo, hi,
+                                         [](CVektor& x, double w) { x.Drehung_A(w); }, angle, miss)
+                                   : OneAxisAngle(
+                                         CVektor(r.x, 0.0, r.z), CVektor(t.x, 0.0, t.z), r, t, lo, hi,
+                                         [](CVektor& x, double w) { x.Drehung_B(w); }, angle, miss);
+    memo.filled = true;
+    memo.axis = axis;
+    std::memcpy(memo.in, in, sizeof in);
+    memo.reached = reached;
+    memo.angle = angle;
+    memo.miss = miss;
+    return reached;
+}
+
 bool SameBits(double a, double b)
 {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-}  // namespace
-
-bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, const CSchwenkwinkel* preferred)
+// The swivel computation of ComputeSwivelAngles once the tool record of the
+// place is had (the record stays with the caller).
+bool SwivelAnglesWithTool(CNcProgram& program, CBasisEintrag* entry, const CToolPlace& place,
+                          const CSchwenkwinkel* preferred, const CMachineData* data, CMachine* machine,
+                          CSaveMachine* proxy, int spindleType, const CToolData& tool)
 {
-    if (entry == nullptr)
-        return false;
-    entry->SetSchwenkwinkel(kUnset, kUnset, kUnset);
     std::vector<CSchwenkwinkel>& candidates = entry->Schwenkwinkeltripel();
-    candidates.clear();
-    if (entry->GetMachineKey() != place.m_nMaschine || g_pGlobalMachineManager == nullptr)
-        return false;
-    // Spindle type, tool record and base angles come from the program's own
-    // machine copy during generation; a program without one (the tool search
-    // of an entry asks one for its tool-place check) reads them through the
-    // locked machine's proxy.
-    const CMachineData* data = krv::GetMachineDataOf(place.m_nMaschine);
-    CMachine* machine = m_pMaschine.get();
-    CSaveMachine* proxy =
-        machine == nullptr ? g_pGlobalMachineManager->GetSaveMachinePointer(place.m_nMaschine) : nullptr;
-    if (data == nullptr || (machine == nullptr && proxy == nullptr))
-        return false;
     const int unit = place.m_nStockNr;
-    const int spindleType = machine ? machine->GetSpindleType(unit) : proxy->GetSpindleType(unit);
-    // The proxy's tool record is read in its stock snapshot where it has one
-    // (found through the snapshot's place maps).
-    std::optional<CToolData> copy;
-    const std::shared_ptr<const krv::ToolStockMaps> stocks = machine ? nullptr : proxy->GetToolSnapshotMaps();
-    const CToolData* record = nullptr;
-    if (spindleType != 0) {
-        if (stocks != nullptr)
-            record = stocks->FindToolData(place);
-        else if (copy.emplace(); machine ? machine->GetToolData(place, *copy) : proxy->GetToolData(place, *copy))
-            record = &*copy;
-    }
-    if (record == nullptr)
-        return false;
-    const CToolData& tool = *record;
     const CVektor t = ToolDirectionOf(*entry);
     if (unit < 0 || unit > 2 || static_cast<int>(data->m_AxisBoundariesArray.size()) < unit + 1)
         return false;
@@ -368,7 +375,7 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
     case 3: {
         const CSchwenkwinkel fixed = entry->GetSchwenkwinkelVorgabe();
         const double cValue = fixed.C != kUnset ? fixed.C : 0.0;
-        auto hook = [this, unit](CSchwenkwinkel& out) { return GetPreferredSwivelAngles(3 + unit, out); };
+        auto hook = [&program, unit](CSchwenkwinkel& out) { return program.GetPreferredSwivelAngles(3 + unit, out); };
         if (!TwoAxisCandidates(spindleType, tool, t, limits, a0, b0, c0, r, cValue, hook, candidates))
             return false;
         break;
@@ -379,9 +386,7 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
         break;
     case 4: {  // A only
         double a = 0.0;
-        if (!OneAxisAngle(
-                CVektor(0.0, r.y, r.z), CVektor(0.0, t.y, t.z), r, t, limits.m_A_Min_Pos, limits.m_A_Max_Pos,
-                [](CVektor& x, double w) { x.Drehung_A(w); }, a, checkedMiss))
+        if (!OneAxisSolution(0, r, t, limits.m_A_Min_Pos, limits.m_A_Max_Pos, a, checkedMiss))
             return false;
         candidates.emplace_back(a, kUnset, kUnset);
         checkedA = a;
@@ -390,9 +395,7 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
     }
     case 5: {  // B only
         double b = 0.0;
-        if (!OneAxisAngle(
-                CVektor(r.x, 0.0, r.z), CVektor(t.x, 0.0, t.z), r, t, limits.m_B_Min_Pos, limits.m_B_Max_Pos,
-                [](CVektor& x, double w) { x.Drehung_B(w); }, b, checkedMiss))
+        if (!OneAxisSolution(1, r, t, limits.m_B_Min_Pos, limits.m_B_Max_Pos, b, checkedMiss))
             return false;
         candidates.emplace_back(kUnset, b, kUnset);
         checkedB = b;
@@ -406,7 +409,7 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
         break;
     case 8: {
         CSchwenkwinkel set(kUnset, kUnset, kUnset);
-        if (r.Winkel(t) > kSame && !CheckSwivelSolution(entry, place, set))
+        if (r.Winkel(t) > kSame && !program.CheckSwivelSolution(entry, place, set))
             return false;
         candidates.push_back(set);
         break;
@@ -434,7 +437,7 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
         if (index < 0)
             return false;
     } else if (preferred != nullptr) {
-        index = SelectSwivelAngles(entry, *preferred);
+        index = program.SelectSwivelAngles(entry, *preferred);
         if (index < 0)
             return false;
     }
@@ -462,4 +465,43 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
     if (chosen.C != kUnset)
         u.Drehung_C(chosen.C);
     return u.Winkel(t) <= kSame;
+}
+
+}  // namespace
+
+bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, const CSchwenkwinkel* preferred)
+{
+    if (entry == nullptr)
+        return false;
+    entry->SetSchwenkwinkel(kUnset, kUnset, kUnset);
+    entry->Schwenkwinkeltripel().clear();
+    if (entry->GetMachineKey() != place.m_nMaschine || g_pGlobalMachineManager == nullptr)
+        return false;
+    // Spindle type, tool record and base angles come from the program's own
+    // machine copy during generation; a program without one (the tool search
+    // of an entry asks one for its tool-place check) reads them through the
+    // locked machine's proxy.
+    const CMachineData* data = krv::GetMachineDataOf(place.m_nMaschine);
+    CMachine* machine = m_pMaschine.get();
+    CSaveMachine* proxy =
+        machine == nullptr ? g_pGlobalMachineManager->GetSaveMachinePointer(place.m_nMaschine) : nullptr;
+    if (data == nullptr || (machine == nullptr && proxy == nullptr))
+        return false;
+    const int unit = place.m_nStockNr;
+    const int spindleType = machine ? machine->GetSpindleType(unit) : proxy->GetSpindleType(unit);
+    // The proxy's tool record is read in its stock snapshot where it has one
+    // (found through the snapshot's place maps), which holds it meanwhile;
+    // else it is copied.
+    const std::shared_ptr<const krv::ToolStockMaps> stocks = machine ? nullptr : proxy->GetToolSnapshotMaps();
+    if (spindleType == 0)
+        return false;
+    if (stocks != nullptr) {
+        const CToolData* record = stocks->FindToolData(place);
+        return record != nullptr &&
+               SwivelAnglesWithTool(*this, entry, place, preferred, data, machine, proxy, spindleType, *record);
+    }
+    CToolData copy;
+    if (!(machine ? machine->GetToolData(place, copy) : proxy->GetToolData(place, copy)))
+        return false;
+    return SwivelAnglesWithTool(*this, entry, place, preferred, data, machine, proxy, spindleType, copy);
 }

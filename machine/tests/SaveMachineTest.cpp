@@ -129,6 +129,22 @@ TEST_F(SaveMachineTest, SecondHandleFailsAfterTheWaitAndStaysEmpty)
     EXPECT_TRUE(proxy_->ReleasePointer(first));
 }
 
+TEST_F(SaveMachineTest, ALockedOperationOfTheHoldingThreadFailsAtOnceAndSaysWhy)
+{
+    CPointerSaveMachine first;
+    ASSERT_TRUE(proxy_->LockMachine(first, "A.cpp", 1));
+    const auto start = Clock::now();
+    int count = 7;
+    EXPECT_FALSE(proxy_->GetBearbeitungseinheitCount(count));
+    EXPECT_LT(Clock::now() - start, 80ms);  // no wait for its own lock
+    EXPECT_EQ(count, -1);
+    const std::string why = proxy_->GetLastLockFailure();
+    EXPECT_NE(why.find("the calling thread holds the machine already"), std::string::npos) << why;
+    EXPECT_EQ(why.find("not had in time"), std::string::npos) << why;
+    EXPECT_EQ(proxy_->GetOwner(), &first);
+    EXPECT_TRUE(proxy_->ReleasePointer(first));
+}
+
 TEST_F(SaveMachineTest, TwoHoldersAtOnceAreImpossible)
 {
     proxy_->SetLockWait(200, 10ms);

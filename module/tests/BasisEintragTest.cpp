@@ -1085,6 +1085,49 @@ TEST_F(WerkzeugSucheTest, PriorityToolByIdentifierAndFlaggedPlaces)
     EXPECT_FALSE(preferred.IsValid());
 }
 
+TEST_F(WerkzeugSucheTest, TheMillingCutterWithFewerPassesIsChosenWithOrWithoutTheStockSnapshot)
+{
+    // Two usable places of the first stock get milling cutters: the second
+    // one cuts ten times as wide and needs far fewer passes for the width.
+    CSaveMachine* proxy = manager_->GetSaveMachinePointer(8);
+    ASSERT_NE(proxy, nullptr);
+    CToolStockManager saved, stocks;
+    ASSERT_TRUE(proxy->GetAllToolStocks(saved));
+    ASSERT_TRUE(proxy->GetAllToolStocks(stocks));
+    CToolStock* stock = stocks.GetToolStockById(stocks.GetFirstStockNr());
+    ASSERT_NE(stock, nullptr);
+    std::vector<CToolPlace> places;
+    for (CToolData& t : stock->m_ToolDataArray) {
+        if (places.size() == 2 || !t.m_ToolPlace.IsUsablePlace() || t.m_ToolPlace.m_nPlatzNr == 4)
+            continue;
+        t.m_nWzTyp = 2;
+        t.m_dSchneidenbreite = places.empty() ? 5.0 : 50.0;
+        t.m_dRadius1 = 10.0;
+        places.push_back(t.m_ToolPlace);
+    }
+    ASSERT_EQ(places.size(), 2u);
+    stock->NoteChange();
+    ASSERT_TRUE(proxy->SetToolStocks(&stocks));
+
+    CBasisEintrag e = Entry("B000001");
+    e.SetEinheit(-1);
+    e.GetToolData().m_ToolMax.Write().m_dSchneidenbreite = 100.0;
+    for (CToolPlace c : places) {
+        c.m_nZusatz = 1;
+        e.GetToolData().m_CandidatePlaces.push_back(c);
+    }
+    // Read in the snapshot, then copied from the machine that this thread
+    // holds: the first cutter's record must outlast the read of the second.
+    const CToolPlace fromSnapshot = e.GetWerkzeugplatz(proxy);
+    ASSERT_TRUE(proxy->Lock());
+    ASSERT_EQ(proxy->GetToolSnapshot(), nullptr);
+    const CToolPlace copied = e.GetWerkzeugplatz(proxy);
+    ASSERT_TRUE(proxy->Unlock());
+    ASSERT_TRUE(proxy->SetToolStocks(&saved));
+    EXPECT_TRUE(SameToolAtPlace(fromSnapshot, places[1]));
+    EXPECT_TRUE(SameToolAtPlace(copied, places[1]));
+}
+
 }  // namespace
 
 namespace {

@@ -264,3 +264,38 @@ TEST_F(SwivelAngles, OneAxisHeadsReachTheSidesTheirAxisTurnsTo)
         EXPECT_LT(TurnedDown(w).Winkel(kSideDirection[c.side]), 1e-5);
     }
 }
+
+TEST_F(SwivelAngles, OneAxisHeadsAnswerEveryCallForItsOwnHeadLimitsAndBaseAngles)
+{
+    // Calls one after another that differ in one input only: each answer is
+    // that of its own head, limits and base angles.
+    struct Case {
+        int type;
+        int side;
+        double max;  // upper limit of A and B
+        double b0;   // base angle B of the box file
+        bool reached;
+        double angle;  // the chosen A (type 4) or B (type 5) when reached
+    };
+    const Case cases[] = {
+        {4, 2, 359.999, 0.0, true, 90.0},  {4, 2, 45.0, 0.0, false, 0.0},    {4, 2, 359.999, 0.0, true, 90.0},
+        {4, 2, 359.999, 90.0, false, 0.0}, {4, 2, 359.999, 0.0, true, 90.0}, {4, 5, 359.999, 0.0, false, 0.0},
+        {5, 5, 359.999, 0.0, true, 270.0}, {4, 5, 359.999, 0.0, false, 0.0}, {5, 5, 359.999, 0.0, true, 270.0},
+        {5, 6, 359.999, 0.0, true, 90.0},
+    };
+    CAxisBoundaries& limits = machineData_.m_AxisBoundariesArray[0];
+    limits.m_A_Min_Pos = limits.m_B_Min_Pos = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " side " << c.side << " max " << c.max << " b0 "
+                                        << c.b0);
+        BoxFile(c.type, c.b0);
+        limits.m_A_Max_Pos = limits.m_B_Max_Pos = c.max;
+        entry_.SetBearbeitungsseite(c.side);
+        ASSERT_EQ(program_.ComputeSwivelAngles(&entry_, place_, nullptr), c.reached);
+        if (!c.reached)
+            continue;
+        CSchwenkwinkel w;
+        entry_.GetSchwenkwinkel(w);
+        EXPECT_NEAR(c.type == 4 ? w.A : w.B, c.angle, 1e-9);
+    }
+}
