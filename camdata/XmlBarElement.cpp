@@ -118,6 +118,31 @@ std::string ToFile(const std::string& cp1252)
     return cp1252;
 }
 
+// Steps through a node's attributes in the file's order. The library's
+// attribute iterator keeps the handle it gives (*it) in itself and moves it
+// on with each step: one call into the library a step, where
+// next_attribute() takes two (it builds the new handle through another).
+// The walk refers into its own iterator, so it is neither copied nor moved.
+class AttributeWalk {
+public:
+    [[gnu::always_inline]] explicit AttributeWalk(pugi::xml_node node)
+        : m_First(node.first_attribute()), m_It(m_First, node),
+          // *it of no attribute is refused: a node without any reads m_First.
+          m_At(krv::IsAttribute(m_First) ? &*m_It : &m_First)
+    {}
+    AttributeWalk(const AttributeWalk&) = delete;
+    AttributeWalk& operator=(const AttributeWalk&) = delete;
+
+    explicit operator bool() const { return krv::IsAttribute(*m_At); }
+    const pugi::xml_attribute& operator*() const { return *m_At; }
+    void Next() { ++m_It; }
+
+private:
+    const pugi::xml_attribute m_First;
+    pugi::xml_attribute_iterator m_It;
+    const pugi::xml_attribute* const m_At;
+};
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -413,7 +438,8 @@ template <class E, class T, class Other>
 void ReadAttributes(pugi::xml_node node, const Table<E>& table, T& object, Other&& other)
 {
     TableCursor<E> cursor(table);
-    for (pugi::xml_attribute a = node.first_attribute(); krv::IsAttribute(a); a = a.next_attribute()) {
+    for (AttributeWalk walk(node); walk; walk.Next()) {
+        const pugi::xml_attribute& a = *walk;
         const char* name = a.name();
         const E* e = cursor.Find(name);
         if (e == nullptr) {
@@ -834,7 +860,8 @@ public:
     // The most frequent element of the file, matched by hand.
     void ReadParameter(pugi::xml_node n, CCamParameter& p)
     {
-        for (pugi::xml_attribute a = n.first_attribute(); krv::IsAttribute(a); a = a.next_attribute()) {
+        for (AttributeWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_attribute& a = *walk;
             const char* name = a.name();
             switch (name[0]) {
             case 'A':
@@ -895,7 +922,8 @@ public:
     // The attributes of IdentiferTable, matched by hand: each system has two.
     static void ReadIdentifer(pugi::xml_node n, CCoordinateSystemIdentifer& id)
     {
-        for (pugi::xml_attribute a = n.first_attribute(); krv::IsAttribute(a); a = a.next_attribute()) {
+        for (AttributeWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_attribute& a = *walk;
             const char* name = a.name();
             switch (name[0]) {
             case 'I':
@@ -1029,7 +1057,8 @@ public:
         CBasicElementDataSet& ds = e->m_DataSet;
         TableCursor<Attr<CNewBasicElement>> elementTable(ElementTable());
         TableCursor<Attr<DS>> dataSetTable(DataSetBaseTable());
-        for (pugi::xml_attribute a = n.first_attribute(); krv::IsAttribute(a); a = a.next_attribute()) {
+        for (AttributeWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_attribute& a = *walk;
             const char* name = a.name();
             if (const Attr<CNewBasicElement>* el = elementTable.Find(name)) {
                 CheckAndStore(n, *el, *e, a.value());
