@@ -298,13 +298,20 @@ struct Taken {
 // telling them from one taken before.
 constexpr std::size_t kLeastTaken = 16;
 
-// Taken ones are kept by the sixteen bytes after their '<', one of a kind.
+// Taken ones are kept by the sixteen bytes after their '<' and, where the
+// text goes on far enough, the eight from the 46th: one of a kind.
 constexpr int kSlotBits = 6;
 
-// The slot of what starts at p, where sixteen bytes or more follow p.
-std::size_t Slot(const char* p)
+// The slot of what starts at p, where sixteen bytes or more follow p. A
+// parameter's line ("<X Axis=\"0\" Formula=\"\" Name=\"X\" Unit=\"0\" Value=...")
+// has its value there: lines of other values keep slots of their own
+// instead of taking each other's. The slot only picks where to look; what
+// is taken again is still compared byte for byte.
+std::size_t Slot(const char* p, const char* end)
 {
-    const std::uint64_t key = Word(p + 1) ^ (Word(p + 9) >> 3);
+    std::uint64_t key = Word(p + 1) ^ (Word(p + 9) >> 3);
+    if (end - p >= 64)
+        key ^= Word(p + 45) >> 5;
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
 }
 
@@ -387,7 +394,7 @@ const char* SkipElement(const char* p, const char* end, int outside)
             int againLevels = 0;  // the levels of the element when all of it is one taken before
             const char* const start = p;
             if (p < roomy) {
-                const std::size_t at = Slot(p);
+                const std::size_t at = Slot(p, end);
                 slot = static_cast<int>(at);
                 const Taken* again = elements.Again(at, p, end);
                 if (again != nullptr && depth + again->levels <= most) {
