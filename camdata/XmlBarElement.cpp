@@ -842,9 +842,12 @@ const Table<Attr<DS>>& DataSetBaseTable()
     return t;
 }
 
-bool Is(pugi::xml_node n, const char* name)
+// The element's name is the literal: most names asked about differ in their
+// first byte, told in line.
+template <std::size_t N>
+bool Is(pugi::xml_node n, const char (&name)[N])
 {
-    return std::strcmp(n.name(), name) == 0;
+    return NameIs(n.name(), name);
 }
 
 }  // namespace
