@@ -81,7 +81,7 @@ void AssignFromFile(Out& out, const char* utf8)
 
 // Whether the text is UTF-8: its leading ASCII, valid as it stands, needs
 // no decoding.
-bool IsUtf8Text(const char* text)
+[[gnu::always_inline]] inline bool IsUtf8Text(const char* text)
 {
     while (*text != 0 && static_cast<unsigned char>(*text) < 0x80)
         ++text;
@@ -401,12 +401,18 @@ void Store(pugi::xml_node node, const E& e, T& object, const char* value)
     }
 }
 
+[[noreturn, gnu::noinline]] void FailNotUtf8(pugi::xml_node node, const char* name)
+{
+    Fail(node.name(), 0, std::string(name) + ": not a valid UTF-8 text");
+}
+
 // A text that is not UTF-8 would come out as '?' marks: the file is
-// damaged, not a text to take.
-void CheckUtf8(pugi::xml_node node, const char* name, const char* value)
+// damaged, not a text to take. The check of a plain text (most are empty)
+// stands in line; the fault is raised aside.
+[[gnu::always_inline]] inline void CheckUtf8(pugi::xml_node node, const char* name, const char* value)
 {
     if (!IsUtf8Text(value))
-        Fail(node.name(), 0, std::string(name) + ": not a valid UTF-8 text");
+        FailNotUtf8(node, name);
 }
 
 // Store, a text checked first.
