@@ -143,6 +143,28 @@ private:
     const pugi::xml_attribute* const m_At;
 };
 
+// The same for a node's children: the node iterator moves its own handle on
+// in one call, where next_sibling() takes two.
+class ChildWalk {
+public:
+    [[gnu::always_inline]] explicit ChildWalk(pugi::xml_node node)
+        : m_First(node.first_child()), m_It(m_First),
+          // *it of no child is refused: a node without any reads m_First.
+          m_At(krv::IsNode(m_First) ? &*m_It : &m_First)
+    {}
+    ChildWalk(const ChildWalk&) = delete;
+    ChildWalk& operator=(const ChildWalk&) = delete;
+
+    explicit operator bool() const { return krv::IsNode(*m_At); }
+    const pugi::xml_node& operator*() const { return *m_At; }
+    void Next() { ++m_It; }
+
+private:
+    const pugi::xml_node m_First;
+    pugi::xml_node_iterator m_It;
+    const pugi::xml_node* const m_At;
+};
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -915,7 +937,8 @@ public:
 
     void ReadVector(pugi::xml_node n, CCamVector& v)
     {
-        for (pugi::xml_node c = n.first_child(); krv::IsNode(c); c = c.next_sibling()) {
+        for (ChildWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_node& c = *walk;
             const char* name = c.name();
             if (name[0] == 0 || name[1] != 0)
                 continue;
@@ -970,7 +993,8 @@ public:
             s.SetRightHanded((LoneDigit(rightHanded, digit) ? digit : krv::Atoi(rightHanded)) != 0);
         s.ExpansionVector.SetVector(CVektor(0, 0, 0));
         const CCoordinateSystem* reference = defaultReference;
-        for (pugi::xml_node c = n.first_child(); krv::IsNode(c); c = c.next_sibling()) {
+        for (ChildWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_node& c = *walk;
             // Each name once; only an element of the name counts.
             const char* name = c.name();
             CCamVector* vector = nullptr;
@@ -1111,7 +1135,8 @@ public:
         e->m_nBroach = x.broach;
         e->m_nCounterSinkOld = x.countersink;
 
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        for (ChildWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_node& c = *walk;
             if (c.type() != pugi::node_element)
                 continue;
             if (Is(c, "Origin_Coordinatesystem")) {
@@ -1157,7 +1182,8 @@ public:
         if (pugi::xml_attribute id = n.attribute("ElementID"))
             m->SetID(FromFile(id.value()), -1, nullptr);
         const CCamElementPointer self(CCamElementPointer::kMacro, m.get());
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        for (ChildWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_node& c = *walk;
             if (c.type() != pugi::node_element)
                 continue;
             if (Is(c, "Origin_Coordinatesystem")) {
