@@ -81,7 +81,7 @@ void AssignFromFile(Out& out, const char* utf8)
 
 // Whether the text is UTF-8: its leading ASCII, valid as it stands, needs
 // no decoding.
-bool IsUtf8Text(const char* text)
+[[gnu::always_inline]] inline bool IsUtf8Text(const char* text)
 {
     while (*text != 0 && static_cast<unsigned char>(*text) < 0x80)
         ++text;
@@ -117,6 +117,53 @@ std::string ToFile(const std::string& cp1252)
             return krv::Cp1252ToUtf8(cp1252);
     return cp1252;
 }
+
+// Steps through a node's attributes in the file's order. The library's
+// attribute iterator keeps the handle it gives (*it) in itself and moves it
+// on with each step: one call into the library a step, where
+// next_attribute() takes two (it builds the new handle through another).
+// The walk refers into its own iterator, so it is neither copied nor moved.
+class AttributeWalk {
+public:
+    [[gnu::always_inline]] explicit AttributeWalk(pugi::xml_node node)
+        : m_First(node.first_attribute()), m_It(m_First, node),
+          // *it of no attribute is refused: a node without any reads m_First.
+          m_At(krv::IsAttribute(m_First) ? &*m_It : &m_First)
+    {}
+    AttributeWalk(const AttributeWalk&) = delete;
+    AttributeWalk& operator=(const AttributeWalk&) = delete;
+
+    explicit operator bool() const { return krv::IsAttribute(*m_At); }
+    const pugi::xml_attribute& operator*() const { return *m_At; }
+    void Next() { ++m_It; }
+
+private:
+    const pugi::xml_attribute m_First;
+    pugi::xml_attribute_iterator m_It;
+    const pugi::xml_attribute* const m_At;
+};
+
+// The same for a node's children: the node iterator moves its own handle on
+// in one call, where next_sibling() takes two.
+class ChildWalk {
+public:
+    [[gnu::always_inline]] explicit ChildWalk(pugi::xml_node node)
+        : m_First(node.first_child()), m_It(m_First),
+          // *it of no child is refused: a node without any reads m_First.
+          m_At(krv::IsNode(m_First) ? &*m_It : &m_First)
+    {}
+    ChildWalk(const ChildWalk&) = delete;
+    ChildWalk& operator=(const ChildWalk&) = delete;
+
+    explicit operator bool() const { return krv::IsNode(*m_At); }
+    const pugi::xml_node& operator*() const { return *m_At; }
+    void Next() { ++m_It; }
+
+private:
+    const pugi::xml_node m_First;
+    pugi::xml_node_iterator m_It;
+    const pugi::xml_node* const m_At;
+};
 
 bool IsBlank(char c)
 {
@@ -376,12 +423,18 @@ void Store(pugi::xml_node node, const E& e, T& object, const char* value)
     }
 }
 
+[[noreturn, gnu::noinline]] void FailNotUtf8(pugi::xml_node node, const char* name)
+{
+    Fail(node.name(), 0, std::string(name) + ": not a valid UTF-8 text");
+}
+
 // A text that is not UTF-8 would come out as '?' marks: the file is
-// damaged, not a text to take.
-void CheckUtf8(pugi::xml_node node, const char* name, const char* value)
+// damaged, not a text to take. The check of a plain text (most are empty)
+// stands in line; the fault is raised aside.
+[[gnu::always_inline]] inline void CheckUtf8(pugi::xml_node node, const char* name, const char* value)
 {
     if (!IsUtf8Text(value))
-        Fail(node.name(), 0, std::string(name) + ": not a valid UTF-8 text");
+        FailNotUtf8(node, name);
 }
 
 // Store, a text checked first.
@@ -413,7 +466,8 @@ template <class E, class T, class Other>
 void ReadAttributes(pugi::xml_node node, const Table<E>& table, T& object, Other&& other)
 {
     TableCursor<E> cursor(table);
-    for (pugi::xml_attribute a = node.first_attribute(); krv::IsAttribute(a); a = a.next_attribute()) {
+    for (AttributeWalk walk(node); walk; walk.Next()) {
+        const pugi::xml_attribute& a = *walk;
         const char* name = a.name();
         const E* e = cursor.Find(name);
         if (e == nullptr) {
@@ -816,9 +870,12 @@ const Table<Attr<DS>>& DataSetBaseTable()
     return t;
 }
 
-bool Is(pugi::xml_node n, const char* name)
+// The element's name is the literal: most names asked about differ in their
+// first byte, told in line.
+template <std::size_t N>
+bool Is(pugi::xml_node n, const char (&name)[N])
 {
-    return std::strcmp(n.name(), name) == 0;
+    return NameIs(n.name(), name);
 }
 
 }  // namespace
@@ -834,7 +891,8 @@ public:
     // The most frequent element of the file, matched by hand.
     void ReadParameter(pugi::xml_node n, CCamParameter& p)
     {
-        for (pugi::xml_attribute a = n.first_attribute(); krv::IsAttribute(a); a = a.next_attribute()) {
+        for (AttributeWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_attribute& a = *walk;
             const char* name = a.name();
             switch (name[0]) {
             case 'A':
@@ -879,7 +937,8 @@ public:
 
     void ReadVector(pugi::xml_node n, CCamVector& v)
     {
-        for (pugi::xml_node c = n.first_child(); krv::IsNode(c); c = c.next_sibling()) {
+        for (ChildWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_node& c = *walk;
             const char* name = c.name();
             if (name[0] == 0 || name[1] != 0)
                 continue;
@@ -895,7 +954,8 @@ public:
     // The attributes of IdentiferTable, matched by hand: each system has two.
     static void ReadIdentifer(pugi::xml_node n, CCoordinateSystemIdentifer& id)
     {
-        for (pugi::xml_attribute a = n.first_attribute(); krv::IsAttribute(a); a = a.next_attribute()) {
+        for (AttributeWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_attribute& a = *walk;
             const char* name = a.name();
             switch (name[0]) {
             case 'I':
@@ -933,7 +993,8 @@ public:
             s.SetRightHanded((LoneDigit(rightHanded, digit) ? digit : krv::Atoi(rightHanded)) != 0);
         s.ExpansionVector.SetVector(CVektor(0, 0, 0));
         const CCoordinateSystem* reference = defaultReference;
-        for (pugi::xml_node c = n.first_child(); krv::IsNode(c); c = c.next_sibling()) {
+        for (ChildWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_node& c = *walk;
             // Each name once; only an element of the name counts.
             const char* name = c.name();
             CCamVector* vector = nullptr;
@@ -1029,7 +1090,8 @@ public:
         CBasicElementDataSet& ds = e->m_DataSet;
         TableCursor<Attr<CNewBasicElement>> elementTable(ElementTable());
         TableCursor<Attr<DS>> dataSetTable(DataSetBaseTable());
-        for (pugi::xml_attribute a = n.first_attribute(); krv::IsAttribute(a); a = a.next_attribute()) {
+        for (AttributeWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_attribute& a = *walk;
             const char* name = a.name();
             if (const Attr<CNewBasicElement>* el = elementTable.Find(name)) {
                 CheckAndStore(n, *el, *e, a.value());
@@ -1073,7 +1135,8 @@ public:
         e->m_nBroach = x.broach;
         e->m_nCounterSinkOld = x.countersink;
 
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        for (ChildWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_node& c = *walk;
             if (c.type() != pugi::node_element)
                 continue;
             if (Is(c, "Origin_Coordinatesystem")) {
@@ -1119,7 +1182,8 @@ public:
         if (pugi::xml_attribute id = n.attribute("ElementID"))
             m->SetID(FromFile(id.value()), -1, nullptr);
         const CCamElementPointer self(CCamElementPointer::kMacro, m.get());
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        for (ChildWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_node& c = *walk;
             if (c.type() != pugi::node_element)
                 continue;
             if (Is(c, "Origin_Coordinatesystem")) {

@@ -281,11 +281,11 @@ const char* Roomy(const char* p, const char* end)
 }
 
 // An element or a start tag that the walk has taken at an earlier place of
-// the text, size bytes from text. What the walk answers there depends on
-// those bytes alone (each look past them leaves the answer as it is), so
-// the same bytes at a later place are taken alike without a second look:
-// an element where its elements, levels deep (itself one), have room; a
-// start tag with its name of nameSize bytes.
+// the text (or of one walked before), size bytes from text. What the walk
+// answers there depends on those bytes alone (each look past them leaves
+// the answer as it is), so the same bytes at a later place are taken alike
+// without a second look: an element where its elements, levels deep (itself
+// one), have room; a start tag with its name of nameSize bytes.
 struct Taken {
     const char* text;
     std::size_t size;
@@ -298,13 +298,20 @@ struct Taken {
 // telling them from one taken before.
 constexpr std::size_t kLeastTaken = 16;
 
-// Taken ones are kept by the sixteen bytes after their '<', one of a kind.
+// Taken ones are kept by the sixteen bytes after their '<' and, where the
+// text goes on far enough, the eight from the 46th: one of a kind.
 constexpr int kSlotBits = 6;
 
-// The slot of what starts at p, where sixteen bytes or more follow p.
-std::size_t Slot(const char* p)
+// The slot of what starts at p, where sixteen bytes or more follow p. A
+// parameter's line ("<X Axis=\"0\" Formula=\"\" Name=\"X\" Unit=\"0\" Value=...")
+// has its value there: lines of other values keep slots of their own
+// instead of taking each other's. The slot only picks where to look; what
+// is taken again is still compared byte for byte.
+std::size_t Slot(const char* p, const char* end)
 {
-    const std::uint64_t key = Word(p + 1) ^ (Word(p + 9) >> 3);
+    std::uint64_t key = Word(p + 1) ^ (Word(p + 9) >> 3);
+    if (end - p >= 64)
+        key ^= Word(p + 45) >> 5;
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
 }
 
@@ -329,7 +336,72 @@ struct TakenSlots {
     {
         in[slot] = taken;
         filled |= std::uint64_t{1} << slot;
+        fresh |= std::uint64_t{1} << slot;
     }
+
+    // The slots filled from the text being walked (the others hold bytes of
+    // their own).
+    std::uint64_t fresh = 0;
+};
+
+// Taken ones no longer than this outlive the walk of their text.
+constexpr std::size_t kMostKept = 256;
+
+// Slots of one table kept from one walk to the next on a thread: the parts
+// of a job repeat each other's elements, and each file is walked in several
+// pieces. Taken ones are told apart by their bytes alone, so one taken
+// from another text is as good as one from this.
+struct KeptSlots {
+    TakenSlots slots;
+    char bytes[std::size_t{1} << kSlotBits][kMostKept];  // filled as slots are kept
+
+    // The slots filled from the walked text take copies of their bytes, or
+    // are emptied where those are too long: nothing refers to the text any
+    // more.
+    void Keep()
+    {
+        for (std::uint64_t f = slots.fresh; f != 0; f &= f - 1) {
+            const auto slot = static_cast<std::size_t>(std::countr_zero(f));
+            Taken& taken = slots.in[slot];
+            if (taken.size <= kMostKept) {
+                std::memcpy(bytes[slot], taken.text, taken.size);
+                taken.text = bytes[slot];
+            } else {
+                slots.filled &= ~(std::uint64_t{1} << slot);
+            }
+        }
+        slots.fresh = 0;
+    }
+};
+
+// The kept elements and tags of the thread.
+struct KeptTables {
+    KeptSlots elements;
+    KeptSlots tags;
+};
+
+// The thread's kept tables. Out of line: the walk asks for them once, where
+// the compiler would work the thread's address out anew at each use.
+[[gnu::noinline]] KeptTables& ThreadKeptTables()
+{
+    thread_local KeptTables kept;
+    return kept;
+}
+
+// Keeps the slots when the walk ends, whichever way it ends.
+class KeepWhenDone {
+public:
+    explicit KeepWhenDone(KeptTables& kept) : m_Kept(kept) {}
+    KeepWhenDone(const KeepWhenDone&) = delete;
+    KeepWhenDone& operator=(const KeepWhenDone&) = delete;
+    ~KeepWhenDone()
+    {
+        m_Kept.elements.Keep();
+        m_Kept.tags.Keep();
+    }
+
+private:
+    KeptTables& m_Kept;
 };
 
 // Past the element whose start tag is at p, with all it holds, when the
@@ -351,8 +423,10 @@ const char* SkipElement(const char* p, const char* end, int outside)
     const int most = kMaxXmlDepth - outside;  // elements that may be open in it
     const char* const roomy = Roomy(p, end);
     // Most part files repeat lines and groups of lines many times over.
-    TakenSlots elements;
-    TakenSlots tags;
+    KeptTables& kept = ThreadKeptTables();
+    const KeepWhenDone keepWhenDone(kept);
+    TakenSlots& elements = kept.elements.slots;
+    TakenSlots& tags = kept.tags.slots;
     int depth = 0;
     // An element of these levels ends in the innermost open one.
     auto within = [&](int levels) {
@@ -387,7 +461,7 @@ const char* SkipElement(const char* p, const char* end, int outside)
             int againLevels = 0;  // the levels of the element when all of it is one taken before
             const char* const start = p;
             if (p < roomy) {
-                const std::size_t at = Slot(p);
+                const std::size_t at = Slot(p, end);
                 slot = static_cast<int>(at);
                 const Taken* again = elements.Again(at, p, end);
                 if (again != nullptr && depth + again->levels <= most) {

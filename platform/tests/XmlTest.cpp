@@ -699,6 +699,60 @@ TEST_F(XmlTest, QuickCheckTakesRepeatsAsTheirFirst)
         ASSERT_FALSE(krv::WithoutTopLevelElements(doc.substr(0, cut), kSkipped).has_value()) << cut;
 }
 
+// Repeats kept from texts walked before on the thread count only as the same
+// bytes: not where the text now differs, even in the memory they were taken
+// from (a reader's storage is refilled file by file), not deeper than room
+// allows, not where the text ends in them; and an element too long to keep
+// is looked at anew. Each case follows the ones before it.
+TEST_F(XmlTest, QuickCheckTakesRepeatsOfEarlierTextsAsTheirFirst)
+{
+    const std::string element = "<E N=\"abcdefghijklmnop\"><F N=\"1\"/><!--c--></E>";  // two levels
+    const std::string tag = "<T N=\"abcdefghijklmnop\" M='\"'>";
+    const std::string longElement = "<L N=\"" + std::string(400, 'x') + "\"><F N=\"1\"/></L>";
+    auto nested = [](int levels, const std::string& inner) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += "<D>";
+            close += "</D>";
+        }
+        return open + inner + close;
+    };
+    auto part = [](const std::string& machinings) {
+        return "<Bar><ProcessingList>\n\t" + machinings + "\n</ProcessingList><A/></Bar>";
+    };
+    // The end tag of the element's last byte but one changed: broken.
+    auto broken = [](std::string e) {
+        e[e.size() - 2] = 'X';
+        return e;
+    };
+    for (const std::string& kept : {element, longElement}) {
+        SCOPED_TRACE(kept.substr(0, 3));
+        std::string text = part(kept + tag + "</T>");
+        EXPECT_TRUE(krv::WithoutTopLevelElements(text, kSkipped).has_value());
+        text.replace(text.find(kept), kept.size(), broken(kept));
+        EXPECT_FALSE(krv::WithoutTopLevelElements(text, kSkipped).has_value());
+    }
+    struct Case {
+        const char* what;
+        std::string doc;
+        bool quick;
+    };
+    const std::string whole = part(element);
+    const Case cases[] = {
+        {"again in another text", part(element + tag + "</T>" + longElement), true},
+        {"again but for a byte", part(broken(element)), false},
+        {"a long one again but for a byte", part(broken(longElement)), false},
+        {"again one level too deep", part(nested(krv::kMaxXmlDepth - 3, element)), false},
+        {"again where it just has room", part(nested(krv::kMaxXmlDepth - 4, element)), true},
+        {"a tag again one level too deep", part(nested(krv::kMaxXmlDepth - 2, tag + "</T>")), false},
+        {"the text ends in it", whole.substr(0, whole.find(element) + element.size() - 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(krv::WithoutTopLevelElements(c.doc, kSkipped).has_value(), c.quick);
+    }
+}
+
 // A file is parsed in the buffer it was read into, which the parse rewrites
 // (line ends, references, a conversion from UTF-16): the tree must be the one
 // its text gives from memory, and a file that fails must fail as before.
