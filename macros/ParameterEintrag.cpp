@@ -59,10 +59,16 @@ bool GleicheParameterTabellen(const CParameterArray& a, const CParameterArray& b
     };
     if (a.size() != b.size())
         return false;
-    for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
-        if (!schlicht(*x, *y) && !gleich(*x, *y))
+    // Tables of equal parameters are the common case: they are walked two
+    // parameters a step.
+    const CParameterEintrag* x = a.data();
+    const CParameterEintrag* y = b.data();
+    const CParameterEintrag* const ende = x + a.size();
+    for (; ende - x >= 2; x += 2, y += 2)
+        if (!(schlicht(x[0], y[0]) && schlicht(x[1], y[1])) &&
+            !((schlicht(x[0], y[0]) || gleich(x[0], y[0])) && (schlicht(x[1], y[1]) || gleich(x[1], y[1]))))
             return false;
-    return true;
+    return x == ende || schlicht(*x, *y) || gleich(*x, *y);
 }
 
 int ParameterTabellen::SlotVonBuchstabe(char letter)
