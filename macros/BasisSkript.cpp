@@ -409,6 +409,10 @@ Leser::Ende Leser::BasisDefinitionen(std::string& line, const ZaehlFehler& nr, P
             return Ende::Stopp;
         }
         ++i;
+        if (i >= 3 && !DefinitionsfolgePruefen(i, size, zuletzt)) {
+            line = *zuletzt;
+            return Ende::Stopp;
+        }
     }
     if (eof && zuletzt != nullptr)
         line = *zuletzt;
@@ -417,6 +421,37 @@ Leser::Ende Leser::BasisDefinitionen(std::string& line, const ZaehlFehler& nr, P
         return Ende::Stopp;
     }
     return AbschnittsEnde(eof, line);
+}
+
+bool Leser::DefinitionsfolgePruefen(int& i, int size, const std::string*& zuletzt)
+{
+    // The lines are read as LesenOhneKopie reads them (cursor and line
+    // count), from the snapshot held here: the check of one line changes
+    // neither the snapshot nor the base table.
+    const krv::GeleseneZeilen* skript = cursor_.Skript();
+    if (skript == nullptr)
+        return true;
+    const std::string* const zeilen = skript->zeilen.data();
+    const auto* const formen = skript->definitionen.data();
+    const size_t ende = std::min(skript->zeilen.size(), skript->definitionen.size());
+    CParameterEintrag* const basis = Basis().data();
+    int k = i;
+    bool ok = true;
+    for (size_t pos = cursor_.Position(); pos < ende && k < size; ++pos) {
+        const krv::DefinitionsForm* form = formen[pos].get();
+        if (form == nullptr)
+            break;
+        cursor_.SetPosition(pos + 1);
+        ++e_.m_nAktuelleZeile;
+        zuletzt = &zeilen[pos];
+        if (!Definition(zeilen[pos], form, basis[k])) {
+            ok = false;
+            break;
+        }
+        ++k;
+    }
+    i = k;
+    return ok;
 }
 
 int Leser::BlockGruppeLesen(std::string& line, const BlockGruppenFehler& nr, std::vector<CBasisEintragBlock>& blocks,

@@ -253,6 +253,10 @@ public:
     // checked against the base parameters, the first three through the
     // pass's position rule.
     Ende BasisDefinitionen(std::string& line, const ZaehlFehler& nr, PositionsRegel position);
+    // The definition lines that follow, from parameter i on, as long as the
+    // script keeps a form for them and parameters remain; false after an
+    // error (zuletzt: the line that failed, else the last line checked).
+    bool DefinitionsfolgePruefen(int& i, int size, const std::string*& zuletzt);
     bool HauptPosition(const std::string& line, const CParameterEintrag& p);
     bool GraphikPosition(const std::string& line, const CParameterEintrag& p);
     // The block a selection parameter names (axis code 30, its value the

@@ -160,6 +160,78 @@ TEST(ScriptReaderErrorTest, DefinitionSectionEndsAndErrorsNameTheirLine)
     EXPECT_EQ(leser.cursor_.Position(), 1u);
 }
 
+// Beyond the three positions a section of many definitions: where it ends,
+// the line it hands back, the lines counted and the error of a line that
+// fails, alike for the lines on their own and as a script keeps them.
+TEST(ScriptReaderErrorTest, LongDefinitionSectionReadsAlikeWithKeptForms)
+{
+    const std::string header = "Anzahl Basiselement Parameter:5";
+    const std::vector<std::string> positionen = {
+        "Parameter Definition:x:X-Relativ:2:::0:", "Parameter Definition:y:Y-Relativ:2:::0:",
+        "Parameter Definition:z:Z-Relativ:2:::0:"};
+    const std::string zahl = "Parameter Definition:n:keine Achszuordnung:4:0:9:1:";
+    const std::string laenge = "Parameter Definition:n:keine Achszuordnung:2:::1:";  // a unit the number has not
+    const std::string zuGross = "Parameter Definition:n:keine Achszuordnung:4::0.5:1:";
+    auto mit = [&](std::vector<std::string> rest) {
+        std::vector<std::string> z = positionen;
+        z.insert(z.end(), rest.begin(), rest.end());
+        return z;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        krv::basis::Leser::Ende ende;
+        std::string line;  // what line holds afterwards
+        krv::ErrorNumber error;
+        int zeile;          // lines counted
+        std::string text3;  // the error's line text
+    };
+    const Case cases[] = {
+        {"a key ends it", mit({zahl, zahl, "Ende"}), krv::basis::Leser::Ende::Zeile, "Ende", krv::kErrNone, 6, ""},
+        {"the file ends it", mit({zahl, zahl}), krv::basis::Leser::Ende::Dateiende, zahl, krv::kErrNone, 5, ""},
+        {"the fourth fails its unit", mit({laenge, zahl, "Ende"}), krv::basis::Leser::Ende::Stopp, laenge,
+         krv::kErrDefinitionUnitDiffers, 4, laenge},
+        {"the fifth fails its range", mit({zahl, zuGross, "Ende"}), krv::basis::Leser::Ende::Stopp, zuGross,
+         krv::kErrDefinitionAboveMaximum, 5, zuGross},
+        {"one too many", mit({zahl, zahl, zahl}), krv::basis::Leser::Ende::Stopp, zahl,
+         krv::kErrScriptTooManyDefinitions, 6, ""},
+        {"too few before a key", mit({zahl, "Ende"}), krv::basis::Leser::Ende::Stopp, "Ende",
+         krv::kErrScriptTooFewDefinitions, 5, "Ende"},
+    };
+    for (const Case& c : cases) {
+        for (const bool formen : {false, true}) {
+            const std::string what = std::string(c.what) + (formen ? " (kept forms)" : "");
+            CBasisEintrag e(8);
+            e.m_nSeite = 1;
+            e.m_nSpiegelachse = 0;
+            CParameterArray arbeit(24), system(40), offset(13), basis(5);
+            for (short k = 0; k < 3; ++k) {
+                basis[static_cast<std::size_t>(k)].m_nEinheit = 2;
+                basis[static_cast<std::size_t>(k)].m_nAchse = static_cast<short>(2 * k);
+            }
+            for (std::size_t k = 3; k < 5; ++k)
+                basis[k].m_dWert = 1.0;
+            const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
+            krv::basis::Leser leser(e, satz);
+            leser.cursor_ = formen ? krv::basis::Cursor(krv::ZeilenMitFormen(c.lines))
+                                   : krv::basis::Cursor(std::make_shared<const std::vector<std::string>>(c.lines));
+            std::string line = header;
+            EXPECT_EQ(leser.BasisParameter(line), c.ende) << what;
+            EXPECT_EQ(line, c.line) << what;
+            const CFehlerDaten& d = e.FehlerInfo().m_FehlerDaten;
+            EXPECT_EQ(d.m_nFehlerNr, c.error) << what;
+            EXPECT_EQ(e.m_nAktuelleZeile, c.zeile) << what;
+            EXPECT_EQ(leser.cursor_.Position(), static_cast<std::size_t>(c.zeile)) << what;
+            if (c.error != krv::kErrNone) {
+                EXPECT_EQ(d.m_nZeile, c.zeile) << what;
+                EXPECT_EQ(d.m_strText3, c.text3) << what;
+            }
+            for (std::size_t k = 3; k < 5 && c.error == krv::kErrNone; ++k)
+                EXPECT_EQ(basis[k].m_strName, "n") << what;
+        }
+    }
+}
+
 // The element position of the first definitions adds the entry's side table;
 // an entry whose side table is too short stops with an exception (which the
 // run turns into its error) instead of reading past the table.
