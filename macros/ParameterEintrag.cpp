@@ -193,7 +193,8 @@ int CParameterEintrag::AusdruckAuswerten(std::string_view text, std::size_t& pos
 int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, ParameterTabellen& tabellen, int drehung,
                                                    CHWQFehlerInfo& fehler, bool auswerten, bool texteUebernehmen)
 {
-    return ParameterZuweisungAuswerten(zeile, nullptr, tabellen, drehung, fehler, auswerten, texteUebernehmen);
+    const krv::ZuweisungsForm gelesen = krv::ZuweisungsForm::Lesen(zeile);
+    return ParameterZuweisungAuswerten(zeile, &gelesen, tabellen, drehung, fehler, auswerten, texteUebernehmen);
 }
 
 int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, const krv::ZuweisungsForm* form,
@@ -204,12 +205,10 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
         ParameterFehlerSetzen(fehler, nummer, art, zeile, t2, t3);
         return 1;
     };
-    // A line whose form the file does not keep is read here, apart from the
-    // usual call with a kept form, which so holds no form of its own.
-    if (form == nullptr) {
-        const krv::ZuweisungsForm gelesen = krv::ZuweisungsForm::Lesen(zeile);
-        return ParameterZuweisungAuswerten(zeile, &gelesen, tabellen, drehung, fehler, auswerten, texteUebernehmen);
-    }
+    // A line whose form the file does not keep is read in a call of its own:
+    // the usual call with a kept form so holds no form in its frame.
+    if (form == nullptr)
+        return ParameterZuweisungAuswerten(zeile, tabellen, drehung, fehler, auswerten, texteUebernehmen);
     const krv::ZuweisungsForm& f = *form;
     const std::string_view z(zeile);
 
