@@ -175,15 +175,19 @@ bool Leser::Punktkonvertierung(CParameterEintrag& p, ErrorNumber badCode, ErrorN
     }
     const int limit = incremental ? 16 : 10;
     if (code < limit) {
-        if (code % 10 > 5)
+        // code % 10 as the rules of a negative code give it; a code of 0..15,
+        // as every line brings, needs no division.
+        int einer = code >= 10 ? code - 10 : code >= 0 ? code : code % 10;
+        if (einer > 5)
             return AchscodeFalsch(*this, badCode, code);
-        if (code % 2 == 1) {
+        if (code > 0 && (code & 1) != 0) {
             p.m_dWert = -p.m_dWert;
             --code;
+            --einer;
         }
         if (p.m_nEinheit != 2)
             return EinheitFalsch(*this, badUnit, p.m_nEinheit);
-        const Zuordnung z = AchseUndVorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
+        const Zuordnung z = AchseUndVorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, einer);
         p.m_dWert *= z.vz;
         code = code >= 10 ? z.achse - 10 : z.achse;
     }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/GlobalMachineManager.h"
@@ -260,6 +263,80 @@ TEST(ScriptReaderErrorTest, PositionAddsTheSideTableWithinItsLength)
         } else {
             EXPECT_EQ(leser.BasisParameter(line), krv::basis::Leser::Ende::Dateiende);
             EXPECT_EQ(e.m_dPosX, 8.0);
+        }
+    }
+}
+
+// Every axis keyword of a coordinate, on every side and mirror axis, mirrored
+// or not, in plain and incremental blocks: the coordinate gets the machine
+// axis and sign the side tables give its element axis, minus directions
+// turned into plus ones, and the incremental codes their own machine codes.
+TEST(ScriptReaderErrorTest, CoordinateAxisCodesTurnIntoMachineAxes)
+{
+    const std::pair<const char*, int> achsen[] = {
+        {"X-Relativ", 0},
+        {"X-Minus-Relativ", 1},
+        {"Y-Relativ", 2},
+        {"Y-Minus-Relativ", 3},
+        {"Z-Relativ", 4},
+        {"Z-Minus-Relativ", 5},
+        {"X-Inkremental-Relativ", 10},
+        {"X-Minus-Inkremental-Relativ", 11},
+        {"Y-Inkremental-Relativ", 12},
+        {"Y-Minus-Inkremental-Relativ", 13},
+        {"Z-Inkremental-Relativ", 14},
+        {"Z-Minus-Inkremental-Relativ", 15},
+        {"X-Absolut", 20},
+        {"Y-Absolut", 22},
+        {"Z-Absolut", 24},
+        {"keine Achszuordnung", 30},
+    };
+    const krv::basis::Leser::KoordinatenFehler nr = {krv::kErrGeometryTooManyOrBadAxis,
+                                                     krv::kErrGeometryBadAxisOrNotLength,
+                                                     krv::kErrGeometryTooFewOrNotLength, krv::kErrGeometryIncomplete};
+    for (const auto& [wort, achsCode] : achsen) {
+        const std::vector<std::string> lines = {std::string("Parameter Zuweisung:c:") + wort + ":2:U? = 3"};
+        const auto skript = krv::ZeilenMitFormen(lines);
+        for (int seite = 0; seite <= 7; ++seite) {
+            for (int spiegel = 0; spiegel <= 3; ++spiegel) {
+                for (const bool gespiegelt : {false, true}) {
+                    for (const bool inkremental : {false, true}) {
+                        // The conversion as the element's axis rules state it.
+                        int code = achsCode;
+                        if (gespiegelt && (code == 0 || code == 10))
+                            code += 2;
+                        else if (gespiegelt && (code == 2 || code == 12))
+                            code -= 2;
+                        double wert = 3.0;
+                        if (code < (inkremental ? 16 : 10)) {
+                            if (code % 2 == 1) {
+                                wert = -wert;
+                                --code;
+                            }
+                            wert *= krv::basis::Vorzeichen(seite, spiegel, code % 10);
+                            const int maschine = krv::basis::MaschinenAchse(seite, spiegel, code % 10);
+                            code = code >= 10 ? maschine - 10 : maschine;
+                        }
+                        SCOPED_TRACE(testing::Message()
+                                     << wort << " side " << seite << " mirror " << spiegel
+                                     << (gespiegelt ? " mirrored" : "") << (inkremental ? " incremental" : ""));
+                        CBasisEintrag e(8);
+                        e.m_nSeite = seite;
+                        e.m_nSpiegelachse = spiegel;
+                        e.m_bGespiegelt = gespiegelt;
+                        CParameterArray arbeit(24), system(40), offset(13), basis;
+                        const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
+                        krv::basis::Leser leser(e, satz);
+                        leser.cursor_ = krv::basis::Cursor(skript);
+                        std::string line = "Richtungsvektor";
+                        bool eof = false;
+                        ASSERT_TRUE(leser.Koordinaten(line, 1, nr, inkremental, eof));
+                        const CParameterEintrag& p = leser.Nc()[0];
+                        EXPECT_EQ(std::bit_cast<std::uint64_t>(p.m_dWert), std::bit_cast<std::uint64_t>(wert));
+                        EXPECT_EQ(p.m_nAchse, code);
+                    }
+                }
+            }
         }
     }
 }
