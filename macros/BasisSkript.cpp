@@ -716,19 +716,23 @@ bool Leser::Koordinaten(std::string& line, size_t n, const KoordinatenFehler& nr
     CParameterArray& nc = Nc();
     ParameterTabelleVorbelegen(nc, n);
     size_t i = 0;
-    const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
-        if (!Beginnt(zeile, kZuweisung))
-            return Zeilenschritt::Ende;
-        if (i >= n) {
-            Fehler(nr.zuViele, 13, Format("%d", static_cast<int>(n)));
-            return Zeilenschritt::Stopp;
-        }
-        CParameterEintrag* p = Koordinatenzuweisung(nc, zeile, i);
-        if (p == nullptr || !Punktkonvertierung(*p, nr.code, nr.einheit, incremental))
-            return Zeilenschritt::Stopp;
-        ++i;
-        return Zeilenschritt::Weiter;
-    });
+    const bool gelesen =
+        AbschnittLesenMitFormen(line, eof, [&](const std::string& zeile, const krv::ZuweisungsForm* form) {
+            if (!Beginnt(zeile, kZuweisung))
+                return Zeilenschritt::Ende;
+            if (i >= n) {
+                Fehler(nr.zuViele, 13, Format("%d", static_cast<int>(n)));
+                return Zeilenschritt::Stopp;
+            }
+            // As Koordinatenzuweisung, with the form in hand.
+            e_.m_Umgebung.m_nAktuellerIndex = static_cast<int>(i);
+            CParameterEintrag& p = nc[i];
+            if (!Zuweisung(zeile, form, p, e_.m_nZuweisungsAchse, false) ||
+                !Punktkonvertierung(p, nr.code, nr.einheit, incremental))
+                return Zeilenschritt::Stopp;
+            ++i;
+            return Zeilenschritt::Weiter;
+        });
     if (!gelesen)
         return false;
     if (i < n) {

@@ -387,6 +387,8 @@ TEST(ScriptReaderErrorTest, CoordinateBlockHandsBackTheLineThatEndedIt)
             EXPECT_EQ(line, c.line) << what;
             EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, c.error) << what;
             EXPECT_EQ(e.m_nAktuelleZeile, c.zeile) << what;
+            // The cursor stands behind the last line read.
+            EXPECT_EQ(leser.cursor_.Position(), static_cast<std::size_t>(c.zeile)) << what;
         }
     }
 }
