@@ -175,15 +175,19 @@ bool Leser::Punktkonvertierung(CParameterEintrag& p, ErrorNumber badCode, ErrorN
     }
     const int limit = incremental ? 16 : 10;
     if (code < limit) {
-        if (code % 10 > 5)
+        // code % 10 as the rules of a negative code give it; a code of 0..15,
+        // as every line brings, needs no division.
+        int einer = code >= 10 ? code - 10 : code >= 0 ? code : code % 10;
+        if (einer > 5)
             return AchscodeFalsch(*this, badCode, code);
-        if (code % 2 == 1) {
+        if (code > 0 && (code & 1) != 0) {
             p.m_dWert = -p.m_dWert;
             --code;
+            --einer;
         }
         if (p.m_nEinheit != 2)
             return EinheitFalsch(*this, badUnit, p.m_nEinheit);
-        const Zuordnung z = AchseUndVorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
+        const Zuordnung z = AchseUndVorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, einer);
         p.m_dWert *= z.vz;
         code = code >= 10 ? z.achse - 10 : z.achse;
     }
@@ -409,6 +413,10 @@ Leser::Ende Leser::BasisDefinitionen(std::string& line, const ZaehlFehler& nr, P
             return Ende::Stopp;
         }
         ++i;
+        if (i >= 3 && !DefinitionsfolgePruefen(i, size, zuletzt)) {
+            line = *zuletzt;
+            return Ende::Stopp;
+        }
     }
     if (eof && zuletzt != nullptr)
         line = *zuletzt;
@@ -417,6 +425,37 @@ Leser::Ende Leser::BasisDefinitionen(std::string& line, const ZaehlFehler& nr, P
         return Ende::Stopp;
     }
     return AbschnittsEnde(eof, line);
+}
+
+bool Leser::DefinitionsfolgePruefen(int& i, int size, const std::string*& zuletzt)
+{
+    // The lines are read as LesenOhneKopie reads them (cursor and line
+    // count), from the snapshot held here: the check of one line changes
+    // neither the snapshot nor the base table.
+    const krv::GeleseneZeilen* skript = cursor_.Skript();
+    if (skript == nullptr)
+        return true;
+    const std::string* const zeilen = skript->zeilen.data();
+    const auto* const formen = skript->definitionen.data();
+    const size_t ende = std::min(skript->zeilen.size(), skript->definitionen.size());
+    CParameterEintrag* const basis = Basis().data();
+    int k = i;
+    bool ok = true;
+    for (size_t pos = cursor_.Position(); pos < ende && k < size; ++pos) {
+        const krv::DefinitionsForm* form = formen[pos].get();
+        if (form == nullptr)
+            break;
+        cursor_.SetPosition(pos + 1);
+        ++e_.m_nAktuelleZeile;
+        zuletzt = &zeilen[pos];
+        if (!Definition(zeilen[pos], form, basis[k])) {
+            ok = false;
+            break;
+        }
+        ++k;
+    }
+    i = k;
+    return ok;
 }
 
 int Leser::BlockGruppeLesen(std::string& line, const BlockGruppenFehler& nr, std::vector<CBasisEintragBlock>& blocks,
@@ -677,19 +716,23 @@ bool Leser::Koordinaten(std::string& line, size_t n, const KoordinatenFehler& nr
     CParameterArray& nc = Nc();
     ParameterTabelleVorbelegen(nc, n);
     size_t i = 0;
-    const bool gelesen = AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) {
-        if (!Beginnt(zeile, kZuweisung))
-            return Zeilenschritt::Ende;
-        if (i >= n) {
-            Fehler(nr.zuViele, 13, Format("%d", static_cast<int>(n)));
-            return Zeilenschritt::Stopp;
-        }
-        CParameterEintrag* p = Koordinatenzuweisung(nc, zeile, i);
-        if (p == nullptr || !Punktkonvertierung(*p, nr.code, nr.einheit, incremental))
-            return Zeilenschritt::Stopp;
-        ++i;
-        return Zeilenschritt::Weiter;
-    });
+    const bool gelesen =
+        AbschnittLesenMitFormen(line, eof, [&](const std::string& zeile, const krv::ZuweisungsForm* form) {
+            if (!Beginnt(zeile, kZuweisung))
+                return Zeilenschritt::Ende;
+            if (i >= n) {
+                Fehler(nr.zuViele, 13, Format("%d", static_cast<int>(n)));
+                return Zeilenschritt::Stopp;
+            }
+            // As Koordinatenzuweisung, with the form in hand.
+            e_.m_Umgebung.m_nAktuellerIndex = static_cast<int>(i);
+            CParameterEintrag& p = nc[i];
+            if (!Zuweisung(zeile, form, p, e_.m_nZuweisungsAchse, false) ||
+                !Punktkonvertierung(p, nr.code, nr.einheit, incremental))
+                return Zeilenschritt::Stopp;
+            ++i;
+            return Zeilenschritt::Weiter;
+        });
     if (!gelesen)
         return false;
     if (i < n) {

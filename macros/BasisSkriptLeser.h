@@ -133,6 +133,37 @@ public:
         eof = true;
         return true;
     }
+    // The same for a take that gets each line with its kept form (null when
+    // the script keeps none): over a snapshot with parsed lines the lines
+    // are walked where it holds them, cursor and line count advancing as
+    // reading them one by one advances them (a take may read on).
+    template <class Take>
+    bool AbschnittLesenMitFormen(std::string& line, bool& eof, Take&& take)
+    {
+        const krv::GeleseneZeilen* skript = cursor_.Skript();
+        if (skript == nullptr)
+            return AbschnittLesenOhneKopie(line, eof, [&](const std::string& zeile) { return take(zeile, nullptr); });
+        eof = false;
+        const std::string* const zeilen = skript->zeilen.data();
+        const size_t anzahl = skript->zeilen.size();
+        const auto* const formen = skript->formen.data();
+        const size_t formAnzahl = skript->formen.size();
+        const std::string* zuletzt = nullptr;
+        for (size_t pos = cursor_.Position(); pos < anzahl; pos = cursor_.Position()) {
+            cursor_.SetPosition(pos + 1);
+            ++e_.m_nAktuelleZeile;
+            zuletzt = &zeilen[pos];
+            const Zeilenschritt schritt = take(*zuletzt, pos < formAnzahl ? formen[pos].get() : nullptr);
+            if (schritt != Zeilenschritt::Weiter) {
+                line = *zuletzt;
+                return schritt == Zeilenschritt::Ende;
+            }
+        }
+        if (zuletzt != nullptr)
+            line = *zuletzt;
+        eof = true;
+        return true;
+    }
     // What a handler answers after its section: the file's end, the next line
     // when the line that ended the section is empty, else that line.
     static Ende AbschnittsEnde(bool eof, const std::string& line)
@@ -162,8 +193,13 @@ public:
     {
         if (holder == nullptr)
             return ZuweisungOhneHalter(line, axis, keepTexts);
-        if (holder->ParameterZuweisungAuswerten(line, cursor_.Form(line), e_.m_Umgebung, axis, e_.m_FehlerInfo, true,
-                                                keepTexts) != 0)
+        return Zuweisung(line, cursor_.Form(line), *holder, axis, keepTexts);
+    }
+    // The same with the line's kept form (null: none).
+    bool Zuweisung(const std::string& line, const krv::ZuweisungsForm* form, CParameterEintrag& holder, int axis,
+                   bool keepTexts)
+    {
+        if (holder.ParameterZuweisungAuswerten(line, form, e_.m_Umgebung, axis, e_.m_FehlerInfo, true, keepTexts) != 0)
             return ZeileGescheitert();
         return true;
     }
@@ -253,6 +289,10 @@ public:
     // checked against the base parameters, the first three through the
     // pass's position rule.
     Ende BasisDefinitionen(std::string& line, const ZaehlFehler& nr, PositionsRegel position);
+    // The definition lines that follow, from parameter i on, as long as the
+    // script keeps a form for them and parameters remain; false after an
+    // error (zuletzt: the line that failed, else the last line checked).
+    bool DefinitionsfolgePruefen(int& i, int size, const std::string*& zuletzt);
     bool HauptPosition(const std::string& line, const CParameterEintrag& p);
     bool GraphikPosition(const std::string& line, const CParameterEintrag& p);
     // The block a selection parameter names (axis code 30, its value the

@@ -75,6 +75,13 @@ bool AchsklasseGleich(int d, int p)
     return dRelativ ? pRelativ : (d / 10 == 2 && p / 10 == 2);
 }
 
+// code % 10 of an axis code of one of the classes (-9..29), without a
+// division.
+int AchsEiner(int code)
+{
+    return code >= 20 ? code - 20 : code >= 10 ? code - 10 : code;
+}
+
 }  // namespace
 
 int CParameterEintrag::ParameterDefinitionLesen(const std::string& zeile, CHWQFehlerInfo& fehler)
@@ -242,7 +249,7 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, cons
 
     if (f.achse != kKeineAchse && m_nAchse != kKeineAchse) {
         const int d = f.achse, p = m_nAchse;
-        if (!AchsklasseGleich(d, p) || d % 10 != p % 10)
+        if (!AchsklasseGleich(d, p) || AchsEiner(d) != AchsEiner(p))
             return ParameterDefinitionPruefen(zeile, seite, fehler);
     }
     if (f.einheit != m_nEinheit)

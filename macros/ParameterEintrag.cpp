@@ -59,10 +59,16 @@ bool GleicheParameterTabellen(const CParameterArray& a, const CParameterArray& b
     };
     if (a.size() != b.size())
         return false;
-    for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
-        if (!schlicht(*x, *y) && !gleich(*x, *y))
+    // Tables of equal parameters are the common case: they are walked two
+    // parameters a step.
+    const CParameterEintrag* x = a.data();
+    const CParameterEintrag* y = b.data();
+    const CParameterEintrag* const ende = x + a.size();
+    for (; ende - x >= 2; x += 2, y += 2)
+        if (!(schlicht(x[0], y[0]) && schlicht(x[1], y[1])) &&
+            !((schlicht(x[0], y[0]) || gleich(x[0], y[0])) && (schlicht(x[1], y[1]) || gleich(x[1], y[1]))))
             return false;
-    return true;
+    return x == ende || schlicht(*x, *y) || gleich(*x, *y);
 }
 
 int ParameterTabellen::SlotVonBuchstabe(char letter)
@@ -187,7 +193,8 @@ int CParameterEintrag::AusdruckAuswerten(std::string_view text, std::size_t& pos
 int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, ParameterTabellen& tabellen, int drehung,
                                                    CHWQFehlerInfo& fehler, bool auswerten, bool texteUebernehmen)
 {
-    return ParameterZuweisungAuswerten(zeile, nullptr, tabellen, drehung, fehler, auswerten, texteUebernehmen);
+    const krv::ZuweisungsForm gelesen = krv::ZuweisungsForm::Lesen(zeile);
+    return ParameterZuweisungAuswerten(zeile, &gelesen, tabellen, drehung, fehler, auswerten, texteUebernehmen);
 }
 
 int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, const krv::ZuweisungsForm* form,
@@ -198,12 +205,10 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
         ParameterFehlerSetzen(fehler, nummer, art, zeile, t2, t3);
         return 1;
     };
-    // A line whose form the file does not keep is read here, apart from the
-    // usual call with a kept form, which so holds no form of its own.
-    if (form == nullptr) {
-        const krv::ZuweisungsForm gelesen = krv::ZuweisungsForm::Lesen(zeile);
-        return ParameterZuweisungAuswerten(zeile, &gelesen, tabellen, drehung, fehler, auswerten, texteUebernehmen);
-    }
+    // A line whose form the file does not keep is read in a call of its own:
+    // the usual call with a kept form so holds no form in its frame.
+    if (form == nullptr)
+        return ParameterZuweisungAuswerten(zeile, tabellen, drehung, fehler, auswerten, texteUebernehmen);
     const krv::ZuweisungsForm& f = *form;
     const std::string_view z(zeile);
 

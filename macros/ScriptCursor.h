@@ -101,6 +101,8 @@ public:
     size_t Anzahl() const { return m_pLines ? m_pLines->size() : 0; }
     bool AmEnde() const { return m_nPos >= Anzahl(); }
     const Lines* Zeilen() const { return m_pLines.get(); }
+    // The snapshot with the parsed lines; null over plain lines.
+    const krv::GeleseneZeilen* Skript() const { return m_pSkript; }
     // The parsed form of the line last read when line is its text; null when
     // the snapshot keeps none for it.
     const krv::ZuweisungsForm* Form(const std::string& line) const

@@ -213,7 +213,9 @@ TEST(ParameterDefinition, CheckThroughTheFormAsThroughTheText)
     // a first letter of each family.
     for (const char c : std::string_view("RBSWHLXYZ"))
         quellen.push_back(c + std::string("V9XV1YA2ZV3BA4SV5WA6HV7LA8"));
-    const int achsCodes[] = {0, 1, 2, 3, 4, 5, 6, 10, 11, 13, 15, 16, 20, 22, 24, 25, 26, 30};
+    // With codes at and past the ends of the axis classes, negative ones too.
+    const int achsCodes[] = {-12, -10, -9, -3, -1, 0,  1,  2,  3,  4,  5,  6,  9,  10,
+                             11,  13,  15, 16, 19, 20, 21, 22, 24, 25, 26, 29, 30, 31};
     const double werte[] = {-5, -0.0, 0, 0.25, 5, 15, 1000, std::numeric_limits<double>::quiet_NaN()};
     std::mt19937 zufall(41);
     auto eins = [&](const auto& aus) { return aus[zufall() % std::size(aus)]; };

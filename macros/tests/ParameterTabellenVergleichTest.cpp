@@ -65,14 +65,21 @@ TEST(ParameterTabellenVergleich, EveryFieldOfEveryParameterCounts)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.what);
-        CParameterArray a(3), b(3);
-        f.a(a[1]);
-        f.b(b[1]);
-        EXPECT_EQ(GleicheParameterTabellen(a, b), f.gleich);
-        EXPECT_EQ(GleicheParameterTabellen(b, a), f.gleich);
-        // A copy shares the texts of its source and is equal to it.
-        const CParameterArray kopie = b;
-        EXPECT_TRUE(GleicheParameterTabellen(kopie, b));
+        // The tables are walked two parameters a step: the changed parameter
+        // is tried first and second of a step and as the odd last one.
+        for (size_t n = 1; n <= 5; ++n) {
+            for (size_t k = 0; k < n; ++k) {
+                SCOPED_TRACE(testing::Message() << "parameter " << k << " of " << n);
+                CParameterArray a(n), b(n);
+                f.a(a[k]);
+                f.b(b[k]);
+                EXPECT_EQ(GleicheParameterTabellen(a, b), f.gleich);
+                EXPECT_EQ(GleicheParameterTabellen(b, a), f.gleich);
+                // A copy shares the texts of its source and is equal to it.
+                const CParameterArray kopie = b;
+                EXPECT_TRUE(GleicheParameterTabellen(kopie, b));
+            }
+        }
     }
     EXPECT_FALSE(GleicheParameterTabellen(CParameterArray(3), CParameterArray(4)));
     EXPECT_TRUE(GleicheParameterTabellen(CParameterArray(), CParameterArray()));

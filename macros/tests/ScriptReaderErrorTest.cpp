@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/GlobalMachineManager.h"
@@ -160,6 +163,78 @@ TEST(ScriptReaderErrorTest, DefinitionSectionEndsAndErrorsNameTheirLine)
     EXPECT_EQ(leser.cursor_.Position(), 1u);
 }
 
+// Beyond the three positions a section of many definitions: where it ends,
+// the line it hands back, the lines counted and the error of a line that
+// fails, alike for the lines on their own and as a script keeps them.
+TEST(ScriptReaderErrorTest, LongDefinitionSectionReadsAlikeWithKeptForms)
+{
+    const std::string header = "Anzahl Basiselement Parameter:5";
+    const std::vector<std::string> positionen = {
+        "Parameter Definition:x:X-Relativ:2:::0:", "Parameter Definition:y:Y-Relativ:2:::0:",
+        "Parameter Definition:z:Z-Relativ:2:::0:"};
+    const std::string zahl = "Parameter Definition:n:keine Achszuordnung:4:0:9:1:";
+    const std::string laenge = "Parameter Definition:n:keine Achszuordnung:2:::1:";  // a unit the number has not
+    const std::string zuGross = "Parameter Definition:n:keine Achszuordnung:4::0.5:1:";
+    auto mit = [&](std::vector<std::string> rest) {
+        std::vector<std::string> z = positionen;
+        z.insert(z.end(), rest.begin(), rest.end());
+        return z;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        krv::basis::Leser::Ende ende;
+        std::string line;  // what line holds afterwards
+        krv::ErrorNumber error;
+        int zeile;          // lines counted
+        std::string text3;  // the error's line text
+    };
+    const Case cases[] = {
+        {"a key ends it", mit({zahl, zahl, "Ende"}), krv::basis::Leser::Ende::Zeile, "Ende", krv::kErrNone, 6, ""},
+        {"the file ends it", mit({zahl, zahl}), krv::basis::Leser::Ende::Dateiende, zahl, krv::kErrNone, 5, ""},
+        {"the fourth fails its unit", mit({laenge, zahl, "Ende"}), krv::basis::Leser::Ende::Stopp, laenge,
+         krv::kErrDefinitionUnitDiffers, 4, laenge},
+        {"the fifth fails its range", mit({zahl, zuGross, "Ende"}), krv::basis::Leser::Ende::Stopp, zuGross,
+         krv::kErrDefinitionAboveMaximum, 5, zuGross},
+        {"one too many", mit({zahl, zahl, zahl}), krv::basis::Leser::Ende::Stopp, zahl,
+         krv::kErrScriptTooManyDefinitions, 6, ""},
+        {"too few before a key", mit({zahl, "Ende"}), krv::basis::Leser::Ende::Stopp, "Ende",
+         krv::kErrScriptTooFewDefinitions, 5, "Ende"},
+    };
+    for (const Case& c : cases) {
+        for (const bool formen : {false, true}) {
+            const std::string what = std::string(c.what) + (formen ? " (kept forms)" : "");
+            CBasisEintrag e(8);
+            e.m_nSeite = 1;
+            e.m_nSpiegelachse = 0;
+            CParameterArray arbeit(24), system(40), offset(13), basis(5);
+            for (short k = 0; k < 3; ++k) {
+                basis[static_cast<std::size_t>(k)].m_nEinheit = 2;
+                basis[static_cast<std::size_t>(k)].m_nAchse = static_cast<short>(2 * k);
+            }
+            for (std::size_t k = 3; k < 5; ++k)
+                basis[k].m_dWert = 1.0;
+            const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
+            krv::basis::Leser leser(e, satz);
+            leser.cursor_ = formen ? krv::basis::Cursor(krv::ZeilenMitFormen(c.lines))
+                                   : krv::basis::Cursor(std::make_shared<const std::vector<std::string>>(c.lines));
+            std::string line = header;
+            EXPECT_EQ(leser.BasisParameter(line), c.ende) << what;
+            EXPECT_EQ(line, c.line) << what;
+            const CFehlerDaten& d = e.FehlerInfo().m_FehlerDaten;
+            EXPECT_EQ(d.m_nFehlerNr, c.error) << what;
+            EXPECT_EQ(e.m_nAktuelleZeile, c.zeile) << what;
+            EXPECT_EQ(leser.cursor_.Position(), static_cast<std::size_t>(c.zeile)) << what;
+            if (c.error != krv::kErrNone) {
+                EXPECT_EQ(d.m_nZeile, c.zeile) << what;
+                EXPECT_EQ(d.m_strText3, c.text3) << what;
+            }
+            for (std::size_t k = 3; k < 5 && c.error == krv::kErrNone; ++k)
+                EXPECT_EQ(basis[k].m_strName, "n") << what;
+        }
+    }
+}
+
 // The element position of the first definitions adds the entry's side table;
 // an entry whose side table is too short stops with an exception (which the
 // run turns into its error) instead of reading past the table.
@@ -188,6 +263,80 @@ TEST(ScriptReaderErrorTest, PositionAddsTheSideTableWithinItsLength)
         } else {
             EXPECT_EQ(leser.BasisParameter(line), krv::basis::Leser::Ende::Dateiende);
             EXPECT_EQ(e.m_dPosX, 8.0);
+        }
+    }
+}
+
+// Every axis keyword of a coordinate, on every side and mirror axis, mirrored
+// or not, in plain and incremental blocks: the coordinate gets the machine
+// axis and sign the side tables give its element axis, minus directions
+// turned into plus ones, and the incremental codes their own machine codes.
+TEST(ScriptReaderErrorTest, CoordinateAxisCodesTurnIntoMachineAxes)
+{
+    const std::pair<const char*, int> achsen[] = {
+        {"X-Relativ", 0},
+        {"X-Minus-Relativ", 1},
+        {"Y-Relativ", 2},
+        {"Y-Minus-Relativ", 3},
+        {"Z-Relativ", 4},
+        {"Z-Minus-Relativ", 5},
+        {"X-Inkremental-Relativ", 10},
+        {"X-Minus-Inkremental-Relativ", 11},
+        {"Y-Inkremental-Relativ", 12},
+        {"Y-Minus-Inkremental-Relativ", 13},
+        {"Z-Inkremental-Relativ", 14},
+        {"Z-Minus-Inkremental-Relativ", 15},
+        {"X-Absolut", 20},
+        {"Y-Absolut", 22},
+        {"Z-Absolut", 24},
+        {"keine Achszuordnung", 30},
+    };
+    const krv::basis::Leser::KoordinatenFehler nr = {krv::kErrGeometryTooManyOrBadAxis,
+                                                     krv::kErrGeometryBadAxisOrNotLength,
+                                                     krv::kErrGeometryTooFewOrNotLength, krv::kErrGeometryIncomplete};
+    for (const auto& [wort, achsCode] : achsen) {
+        const std::vector<std::string> lines = {std::string("Parameter Zuweisung:c:") + wort + ":2:U? = 3"};
+        const auto skript = krv::ZeilenMitFormen(lines);
+        for (int seite = 0; seite <= 7; ++seite) {
+            for (int spiegel = 0; spiegel <= 3; ++spiegel) {
+                for (const bool gespiegelt : {false, true}) {
+                    for (const bool inkremental : {false, true}) {
+                        // The conversion as the element's axis rules state it.
+                        int code = achsCode;
+                        if (gespiegelt && (code == 0 || code == 10))
+                            code += 2;
+                        else if (gespiegelt && (code == 2 || code == 12))
+                            code -= 2;
+                        double wert = 3.0;
+                        if (code < (inkremental ? 16 : 10)) {
+                            if (code % 2 == 1) {
+                                wert = -wert;
+                                --code;
+                            }
+                            wert *= krv::basis::Vorzeichen(seite, spiegel, code % 10);
+                            const int maschine = krv::basis::MaschinenAchse(seite, spiegel, code % 10);
+                            code = code >= 10 ? maschine - 10 : maschine;
+                        }
+                        SCOPED_TRACE(testing::Message()
+                                     << wort << " side " << seite << " mirror " << spiegel
+                                     << (gespiegelt ? " mirrored" : "") << (inkremental ? " incremental" : ""));
+                        CBasisEintrag e(8);
+                        e.m_nSeite = seite;
+                        e.m_nSpiegelachse = spiegel;
+                        e.m_bGespiegelt = gespiegelt;
+                        CParameterArray arbeit(24), system(40), offset(13), basis;
+                        const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
+                        krv::basis::Leser leser(e, satz);
+                        leser.cursor_ = krv::basis::Cursor(skript);
+                        std::string line = "Richtungsvektor";
+                        bool eof = false;
+                        ASSERT_TRUE(leser.Koordinaten(line, 1, nr, inkremental, eof));
+                        const CParameterEintrag& p = leser.Nc()[0];
+                        EXPECT_EQ(std::bit_cast<std::uint64_t>(p.m_dWert), std::bit_cast<std::uint64_t>(wert));
+                        EXPECT_EQ(p.m_nAchse, code);
+                    }
+                }
+            }
         }
     }
 }
@@ -238,6 +387,8 @@ TEST(ScriptReaderErrorTest, CoordinateBlockHandsBackTheLineThatEndedIt)
             EXPECT_EQ(line, c.line) << what;
             EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, c.error) << what;
             EXPECT_EQ(e.m_nAktuelleZeile, c.zeile) << what;
+            // The cursor stands behind the last line read.
+            EXPECT_EQ(leser.cursor_.Position(), static_cast<std::size_t>(c.zeile)) << what;
         }
     }
 }
