@@ -12,7 +12,7 @@ struct SourceTag {
     int line = -1;     // -1 for none
 
     // Without arguments: the caller's own place (the default arguments are
-    // evaluated where the call is written, so `SourceTag who = {}` parameters
+    // evaluated where the call is written, so `const SourceTag& who = {}` parameters
     // record the caller). Or an explicit tag, e.g. __FILE__ and __LINE__
     // handed through by a caller. Directories (with '/' or '\\') are dropped
     // from the name. The builtins serve GCC and clang alike.
@@ -22,6 +22,12 @@ struct SourceTag {
     static SourceTag None() { return SourceTag(std::string_view{}, -1); }
 
     bool IsNone() const { return file.empty() && line < 0; }
+    // Makes this the empty tag in place (the text buffer is kept for reuse).
+    void Clear() noexcept
+    {
+        file.clear();
+        line = -1;
+    }
     // "File.cpp:123", or "-" for the empty tag.
     std::string ToString() const;
 
