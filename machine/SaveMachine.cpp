@@ -122,12 +122,15 @@ void CSaveMachine::RefreshToolSnapshot()
     m_SnapshotStamps = std::move(stamps);
 }
 
+// This file's name for the tags of its locks, found while compiling.
+constexpr krv::SourceBaseName kSaveMachineFile = krv::CompiledSourceBaseName(__FILE__);
+
 template <class R, class F>
-R CSaveMachine::Locked(R failed, F&& f, krv::SourceTag who)
+R CSaveMachine::Locked(R failed, F&& f, int line)
 {
     if (m_pMachine == nullptr)
         return failed;
-    const krv::LockHandle lock = TakeLock(who);
+    const krv::LockHandle lock = TakeLock(krv::SourceTag(kSaveMachineFile, line));
     if (!lock)
         return failed;
     return f(*m_pMachine);

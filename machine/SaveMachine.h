@@ -177,8 +177,9 @@ public:
 
 private:
     // Runs f on the machine inside the lock; `failed` when the lock was not had.
+    // The lock is tagged with this file and the caller's line.
     template <class R, class F>
-    R Locked(R failed, F&& f, krv::SourceTag who = {});
+    R Locked(R failed, F&& f, int line = __builtin_LINE());
     bool CanWait(const krv::SourceTag& who);
     // The machine lock for who, or an empty handle when it may not wait or
     // the lock was not had in time (noted as a failure).

@@ -4,39 +4,42 @@
 
 namespace krv {
 
-LockHandle::LockHandle(BinarySemaphore& semaphore, SourceTag who, int steps, std::chrono::milliseconds step)
+LockHandle::LockHandle(BinarySemaphore& semaphore, const SourceTag& who, int steps, std::chrono::milliseconds step)
 {
-    if (semaphore.AcquireInSteps(steps, step, SourceTag(who))) {
+    if (semaphore.AcquireInSteps(steps, step, who)) {
         semaphore_ = &semaphore;
-        where_ = std::move(who);
+        where_ = who;
     }
 }
 
-LockHandle::LockHandle(BinarySemaphore& semaphore, std::stop_token stop, SourceTag who, int steps,
+LockHandle::LockHandle(BinarySemaphore& semaphore, std::stop_token stop, const SourceTag& who, int steps,
                        std::chrono::milliseconds step)
 {
-    if (semaphore.AcquireInSteps(steps, step, std::move(stop), SourceTag(who))) {
+    if (semaphore.AcquireInSteps(steps, step, std::move(stop), who)) {
         semaphore_ = &semaphore;
-        where_ = std::move(who);
+        where_ = who;
     }
 }
 
-LockHandle::LockHandle(BinarySemaphore& semaphore, std::adopt_lock_t, SourceTag who)
-    : semaphore_(&semaphore), where_(std::move(who))
+LockHandle::LockHandle(BinarySemaphore& semaphore, std::adopt_lock_t, const SourceTag& who)
+    : semaphore_(&semaphore), where_(who)
 {
     semaphore.SetHolder(where_);
 }
 
 LockHandle::LockHandle(LockHandle&& other) noexcept
-    : semaphore_(std::exchange(other.semaphore_, nullptr)), where_(std::exchange(other.where_, SourceTag::None()))
-{}
+    : semaphore_(std::exchange(other.semaphore_, nullptr)), where_(std::move(other.where_))
+{
+    other.where_.Clear();
+}
 
 LockHandle& LockHandle::operator=(LockHandle&& other) noexcept
 {
     if (this != &other) {
         Release();
         semaphore_ = std::exchange(other.semaphore_, nullptr);
-        where_ = std::exchange(other.where_, SourceTag::None());
+        where_ = std::move(other.where_);
+        other.where_.Clear();
     }
     return *this;
 }
@@ -54,7 +57,7 @@ void LockHandle::Release() noexcept
 
 BinarySemaphore* LockHandle::Detach() noexcept
 {
-    where_ = SourceTag::None();
+    where_.Clear();
     return std::exchange(semaphore_, nullptr);
 }
 

@@ -25,14 +25,14 @@ public:
     // Waits for the semaphore in `steps` waits of `step`; the handle holds it
     // when it was had (check with operator bool). The tag defaults to the
     // caller's place.
-    explicit LockHandle(BinarySemaphore& semaphore, SourceTag who = {}, int steps = kLockSteps,
+    explicit LockHandle(BinarySemaphore& semaphore, const SourceTag& who = {}, int steps = kLockSteps,
                         std::chrono::milliseconds step = kLockStep);
     // The same, giving up the wait when stop is requested.
-    LockHandle(BinarySemaphore& semaphore, std::stop_token stop, SourceTag who = {}, int steps = kLockSteps,
+    LockHandle(BinarySemaphore& semaphore, std::stop_token stop, const SourceTag& who = {}, int steps = kLockSteps,
                std::chrono::milliseconds step = kLockStep);
     // Takes over a semaphore that the caller has already acquired; the
     // handle releases it. The semaphore's holder tag becomes `who`.
-    LockHandle(BinarySemaphore& semaphore, std::adopt_lock_t, SourceTag who = {});
+    LockHandle(BinarySemaphore& semaphore, std::adopt_lock_t, const SourceTag& who = {});
 
     LockHandle(LockHandle&& other) noexcept;
     LockHandle& operator=(LockHandle&& other) noexcept;  // releases what this held

@@ -1,42 +1,40 @@
 #include "platform/Semaphore.h"
 
-#include <utility>
-
 namespace krv {
 
 BinarySemaphore::BinarySemaphore(bool available) : available_(available) {}
 
-void BinarySemaphore::TakeLocked(SourceTag&& who)
+void BinarySemaphore::TakeLocked(const SourceTag& who)
 {
     available_ = false;
-    holder_ = std::move(who);
+    holder_ = who;
     holderThread_.store(std::this_thread::get_id());
 }
 
-bool BinarySemaphore::TryAcquire(SourceTag who)
+bool BinarySemaphore::TryAcquire(const SourceTag& who)
 {
     std::lock_guard lock(mutex_);
     if (!available_)
         return false;
-    TakeLocked(std::move(who));
+    TakeLocked(who);
     return true;
 }
 
-bool BinarySemaphore::TryAcquireFor(std::chrono::milliseconds timeout, SourceTag who)
+bool BinarySemaphore::TryAcquireFor(std::chrono::milliseconds timeout, const SourceTag& who)
 {
     std::unique_lock lock(mutex_);
     if (!available_ && timeout.count() > 0)
         freed_.wait_for(lock, timeout, [this] { return available_; });
     if (!available_)
         return false;
-    TakeLocked(std::move(who));
+    TakeLocked(who);
     return true;
 }
 
 // wait(lock, step) waits one step for the semaphore and answers false when
 // the caller gives up.
 template <class Wait>
-bool BinarySemaphore::AcquireWith(int steps, std::chrono::milliseconds step, SourceTag&& who, Wait&& wait)
+bool BinarySemaphore::AcquireWith(int steps, std::chrono::milliseconds step, const SourceTag& who, Wait&& wait)
 {
     std::unique_lock lock(mutex_);
     for (int i = 0; i < steps && !available_; ++i) {
@@ -45,22 +43,22 @@ bool BinarySemaphore::AcquireWith(int steps, std::chrono::milliseconds step, Sou
     }
     if (!available_)
         return false;
-    TakeLocked(std::move(who));
+    TakeLocked(who);
     return true;
 }
 
-bool BinarySemaphore::AcquireInSteps(int steps, std::chrono::milliseconds step, SourceTag who)
+bool BinarySemaphore::AcquireInSteps(int steps, std::chrono::milliseconds step, const SourceTag& who)
 {
-    return AcquireWith(steps, step, std::move(who),
-                       [this](std::unique_lock<std::mutex>& lock, std::chrono::milliseconds d) {
-                           freed_.wait_for(lock, d, [this] { return available_; });
-                           return true;
-                       });
+    return AcquireWith(steps, step, who, [this](std::unique_lock<std::mutex>& lock, std::chrono::milliseconds d) {
+        freed_.wait_for(lock, d, [this] { return available_; });
+        return true;
+    });
 }
 
-bool BinarySemaphore::AcquireInSteps(int steps, std::chrono::milliseconds step, std::stop_token stop, SourceTag who)
+bool BinarySemaphore::AcquireInSteps(int steps, std::chrono::milliseconds step, std::stop_token stop,
+                                     const SourceTag& who)
 {
-    return AcquireWith(steps, step, std::move(who),
+    return AcquireWith(steps, step, who,
                        [this, &stop](std::unique_lock<std::mutex>& lock, std::chrono::milliseconds d) {
                            if (stop.stop_requested())
                                return false;
@@ -70,23 +68,22 @@ bool BinarySemaphore::AcquireInSteps(int steps, std::chrono::milliseconds step, 
 }
 
 bool BinarySemaphore::AcquireInSteps(int steps, std::chrono::milliseconds step, const std::function<bool()>& giveUp,
-                                     SourceTag who)
+                                     const SourceTag& who)
 {
     bool first = true;
-    return AcquireWith(steps, step, std::move(who),
-                       [&](std::unique_lock<std::mutex>& lock, std::chrono::milliseconds d) {
-                           if (!first && giveUp) {
-                               // Ask without holding the lock: giveUp may do anything.
-                               lock.unlock();
-                               const bool stop = giveUp();
-                               lock.lock();
-                               if (stop && !available_)
-                                   return false;
-                           }
-                           first = false;
-                           freed_.wait_for(lock, d, [this] { return available_; });
-                           return true;
-                       });
+    return AcquireWith(steps, step, who, [&](std::unique_lock<std::mutex>& lock, std::chrono::milliseconds d) {
+        if (!first && giveUp) {
+            // Ask without holding the lock: giveUp may do anything.
+            lock.unlock();
+            const bool stop = giveUp();
+            lock.lock();
+            if (stop && !available_)
+                return false;
+        }
+        first = false;
+        freed_.wait_for(lock, d, [this] { return available_; });
+        return true;
+    });
 }
 
 bool BinarySemaphore::Release()
@@ -96,7 +93,7 @@ bool BinarySemaphore::Release()
         if (available_)
             return false;
         available_ = true;
-        holder_ = SourceTag::None();
+        holder_.Clear();
         holderThread_.store(std::thread::id());
     }
     freed_.notify_one();
@@ -132,12 +129,12 @@ std::string BinarySemaphore::Describe() const
     return "taken at " + holder_.ToString();
 }
 
-void BinarySemaphore::SetHolder(SourceTag who)
+void BinarySemaphore::SetHolder(const SourceTag& who)
 {
     std::lock_guard lock(mutex_);
     if (available_)
         return;
-    holder_ = std::move(who);
+    holder_ = who;
     holderThread_.store(std::this_thread::get_id());
 }
 

@@ -34,22 +34,22 @@ public:
     BinarySemaphore& operator=(const BinarySemaphore&) = delete;
 
     // Takes the semaphore when it is free; never waits.
-    bool TryAcquire(SourceTag who = {});
+    bool TryAcquire(const SourceTag& who = {});
     // Waits at most timeout (0 or less: one try).
-    bool TryAcquireFor(std::chrono::milliseconds timeout, SourceTag who = {});
+    bool TryAcquireFor(std::chrono::milliseconds timeout, const SourceTag& who = {});
 
     // Up to `steps` waits of `step` each; answers true as soon as the
     // semaphore is had (a release wakes the waiter at once, not at the end of
     // a step). steps <= 0 tries once without waiting.
-    bool AcquireInSteps(int steps, std::chrono::milliseconds step = kLockStep, SourceTag who = {});
+    bool AcquireInSteps(int steps, std::chrono::milliseconds step = kLockStep, const SourceTag& who = {});
     // The same, giving up as soon as stop is requested (the request wakes
     // the waiter). A free semaphore is still taken when stop is already
     // requested: only the waiting is cut short.
-    bool AcquireInSteps(int steps, std::chrono::milliseconds step, std::stop_token stop, SourceTag who = {});
+    bool AcquireInSteps(int steps, std::chrono::milliseconds step, std::stop_token stop, const SourceTag& who = {});
     // The same, asking giveUp() after every step that timed out; true from
     // giveUp ends the wait without the semaphore.
     bool AcquireInSteps(int steps, std::chrono::milliseconds step, const std::function<bool()>& giveUp,
-                        SourceTag who = {});
+                        const SourceTag& who = {});
 
     // Makes the semaphore free and wakes one waiter. False (and no change)
     // when it was already free.
@@ -66,16 +66,18 @@ public:
 
     // Replaces the recorded holder tag of a taken semaphore (a lock handle
     // that adopts an acquisition made elsewhere). No effect when free.
-    void SetHolder(SourceTag who);
+    void SetHolder(const SourceTag& who);
 
 private:
     template <class Wait>
-    bool AcquireWith(int steps, std::chrono::milliseconds step, SourceTag&& who, Wait&& wait);
-    void TakeLocked(SourceTag&& who);
+    bool AcquireWith(int steps, std::chrono::milliseconds step, const SourceTag& who, Wait&& wait);
+    void TakeLocked(const SourceTag& who);
 
     mutable std::mutex mutex_;
     std::condition_variable_any freed_;
     bool available_;
+    // Copied into on every acquisition (its text buffer is kept, so a long
+    // name allocates once); emptied in place on release.
     SourceTag holder_ = SourceTag::None();
     // The thread that took the semaphore, the empty id while it is free:
     // written under mutex_ together with available_, read without it by

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -141,6 +143,9 @@ TEST_F(SaveMachineTest, ALockedOperationOfTheHoldingThreadFailsAtOnceAndSaysWhy)
     const std::string why = proxy_->GetLastLockFailure();
     EXPECT_NE(why.find("the calling thread holds the machine already"), std::string::npos) << why;
     EXPECT_EQ(why.find("not had in time"), std::string::npos) << why;
+    // The note names the operation's place in the proxy: "SaveMachine.cpp:<line>: ...".
+    EXPECT_EQ(why.rfind("SaveMachine.cpp:", 0), 0u) << why;
+    EXPECT_GT(std::atoi(why.c_str() + std::string_view("SaveMachine.cpp:").size()), 0) << why;
     EXPECT_EQ(proxy_->GetOwner(), &first);
     EXPECT_TRUE(proxy_->ReleasePointer(first));
 }

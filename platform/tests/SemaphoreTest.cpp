@@ -207,4 +207,12 @@ TEST(BinarySemaphoreTest, RecordsWhoHoldsIt)
     EXPECT_EQ(sem.Holder()->ToString(), "SaveMachine.cpp:42");
     ASSERT_TRUE(sem.Release());
     EXPECT_FALSE(sem.Holder().has_value());
+
+    // The holder's text is overwritten whole, a long name by a short one.
+    ASSERT_TRUE(sem.TryAcquire(krv::SourceTag("src/AVeryLongFileNameForTheHolder.cpp", 1234)));
+    EXPECT_EQ(sem.Describe(), "taken at AVeryLongFileNameForTheHolder.cpp:1234");
+    ASSERT_TRUE(sem.Release());
+    ASSERT_TRUE(sem.TryAcquire(krv::SourceTag("B.cpp", 5)));
+    EXPECT_EQ(sem.Holder()->ToString(), "B.cpp:5");
+    ASSERT_TRUE(sem.Release());
 }
