@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -145,36 +144,6 @@ void ReadEnabledTools(const CBasiselementToolData& td, CSaveMachine& proxy,
             tools.emplace_back(place, tool);
     }
 }
-
-// A tool record made at its first use: a std::optional clears all of its room
-// when it is made, which a look-up in the stock snapshot need not pay for.
-class ToolCopyRoom {
-public:
-    ToolCopyRoom() {}
-    ToolCopyRoom(const ToolCopyRoom&) = delete;
-    ToolCopyRoom& operator=(const ToolCopyRoom&) = delete;
-    ~ToolCopyRoom()
-    {
-        if (m_bMade)
-            m_Tool.~CToolData();
-    }
-    bool Made() const { return m_bMade; }
-    // The record, made default on the first ask.
-    CToolData& Get()
-    {
-        if (!m_bMade) {
-            ::new (static_cast<void*>(&m_Tool)) CToolData();
-            m_bMade = true;
-        }
-        return m_Tool;
-    }
-
-private:
-    union {
-        CToolData m_Tool;
-    };
-    bool m_bMade = false;
-};
 
 // A tool selection that ends without a tool: the entry's record says why
 // (the number with its kind, the script line), posted by whoever reports
@@ -652,15 +621,19 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine, const KnownToo
     std::shared_ptr<const CToolStockManager> snapshot;
     bool snapshotTaken = false;
     std::size_t next = 0;
-    // The copies are made at their first use.
-    krv::basis::ToolCopyRoom copy, bestCopy;
+    // The copies are made at their first use, on the heap: only a machine
+    // without a snapshot needs them, and room for two records kept in the
+    // frame would be cleared at every call.
+    std::unique_ptr<CToolData> copy, bestCopy;
     const CToolData* best = nullptr;
     const CToolData* record = nullptr;
     auto take = [&](const CToolPlace& c, const CToolData& tool) {
         result = c;
-        if (copy.Made() && record == &copy.Get()) {
-            bestCopy.Get() = tool;
-            best = &bestCopy.Get();
+        if (copy != nullptr && record == copy.get()) {
+            if (bestCopy == nullptr)
+                bestCopy = std::make_unique<CToolData>();
+            *bestCopy = tool;
+            best = bestCopy.get();
         } else {
             best = &tool;
         }
@@ -677,8 +650,10 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine, const KnownToo
             if (snapshot != nullptr) {
                 record = snapshot->FindToolData(c);
             } else {
-                if (machine->GetToolData(c, copy.Get()))
-                    record = &copy.Get();
+                if (copy == nullptr)
+                    copy = std::make_unique<CToolData>();
+                if (machine->GetToolData(c, *copy))
+                    record = copy.get();
             }
         }
         if (record == nullptr)
