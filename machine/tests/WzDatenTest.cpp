@@ -204,7 +204,7 @@ TEST(WzDatenTest, ImportOfManyRecordsIsLinear)
     ASSERT_TRUE(ImportToolStock(manager, records, kStorage));
     const double seconds = cpu() - t0;
     RecordProperty("ImportSeconds", std::to_string(seconds));
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // The bound holds for optimised builds; sanitizers slow every allocation.
     EXPECT_LT(seconds, 0.25);
 #endif
