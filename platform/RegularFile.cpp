@@ -150,16 +150,23 @@ ssize_t ReadOpenedFile(int fd, void* buffer, std::size_t bytes)
 
 bool ReadOpenedFileWhole(int fd, char* buffer, std::size_t bytes)
 {
+    // Each read asks for one byte more than is left: a regular file's read
+    // stops short only at the file's end, so reaching the size with a read
+    // that stopped short is its end, and no read of its own is needed for
+    // it; a file that grew gives the byte more.
     std::size_t got = 0;
-    while (got < bytes) {
-        const ssize_t n = ReadOpenedFile(fd, buffer + got, bytes - got);
-        if (n <= 0)
+    for (;;) {
+        const ssize_t n = ReadOpenedFile(fd, buffer + got, bytes + 1 - got);
+        if (n < 0)
             return false;
+        if (n == 0)
+            return got == bytes;
         got += static_cast<std::size_t>(n);
+        if (got > bytes)
+            return false;
+        if (got == bytes)
+            return true;
     }
-    // The file must end where its size said.
-    char past = 0;
-    return ReadOpenedFile(fd, &past, 1) == 0;
 }
 
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes,

@@ -56,7 +56,8 @@ int OpenRegularFileForReading(const std::filesystem::path& path, std::uint64_t m
 ssize_t ReadOpenedFile(int fd, void* buffer, std::size_t bytes);
 
 // Reads bytes into buffer through ReadOpenedFile and makes sure the file
-// ends there: false when it is shorter or longer, or a read fails.
+// ends there: false when it is shorter or longer, or a read fails. The
+// buffer has room for bytes + 1 (the byte more tells a file that grew).
 bool ReadOpenedFileWhole(int fd, char* buffer, std::size_t bytes);
 
 // The whole file as bytes, or nothing with the reason in *error.
