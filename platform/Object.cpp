@@ -66,8 +66,6 @@ std::unique_ptr<CObject> CRuntimeClass::CreateObject(std::string_view name)
     return cls ? cls->CreateObject() : nullptr;
 }
 
-CObject::~CObject() = default;
-
 const CRuntimeClass* CObject::GetRuntimeClass() const
 {
     return &classCObject;

@@ -56,7 +56,9 @@ public:
     static const CRuntimeClass classCObject;
     static const CRuntimeClass* GetThisClass() { return &classCObject; }
 
-    virtual ~CObject();
+    // Inline: nearly every object of the module derives from CObject, and an
+    // empty destructor out of line is a call at each of their destructions.
+    virtual ~CObject() = default;
     virtual const CRuntimeClass* GetRuntimeClass() const;
     // Default: stores and loads nothing.
     virtual void Serialize(CArchive& ar);
