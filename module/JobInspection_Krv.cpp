@@ -6,6 +6,7 @@
 // bar list, status file) for the booking of the parts the machine finishes.
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 
 #include "frame/ErrorResult.h"
@@ -43,6 +44,27 @@ std::string ErrorText(const CFehlerDaten& d, std::string_view operation)
                                        (d.m_nZeile != 0 ? krv::Format(", line %d", d.m_nZeile) : std::string()) + ")");
 }
 
+// "    <name> side <side> state <state>" as the format "    %s side %d state
+// %d" writes it, built in place: a bar has many entries, and the format
+// function costs more than the line.
+std::string EntryLine(const CBasisEintrag& entry)
+{
+    const std::string name = Utf8(entry.GetBasiselementName());
+    std::string line = "    ";
+    // %s ends at a NUL character.
+    line.append(name.c_str());
+    const auto appendNumber = [&line](int value) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        line.append(digits, end);
+    };
+    line += " side ";
+    appendNumber(entry.GetBearbeitungsseite());
+    line += " state ";
+    appendNumber(entry.GetStatus());
+    return line;
+}
+
 void DescribeBar(const CStab& bar, std::vector<std::string>& lines)
 {
     lines.push_back(krv::Format("bar %s: profile %s, length %.1f, %d section(s), rest %.1f at the %s, status %d",
@@ -62,8 +84,7 @@ void DescribeBar(const CStab& bar, std::vector<std::string>& lines)
         if (bg == nullptr)
             continue;
         for (const auto& entry : bg->m_BasisEintraege)
-            lines.push_back(krv::Format("    %s side %d state %d", Utf8(entry->GetBasiselementName()).c_str(),
-                                        entry->GetBearbeitungsseite(), entry->GetStatus()));
+            lines.push_back(EntryLine(*entry));
     }
 }
 
