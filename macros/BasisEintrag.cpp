@@ -73,9 +73,32 @@ void BasisBereich::Erweitern(int achse, double wert)
         *mx = wert;
 }
 
+namespace {
+// What a new entry holds beyond its members' initial values: the nine empty
+// offset-table elements (shared by new entries until one writes its own),
+// the parameter environment bound to the entry's own tables and the axes of
+// the six sides.
+void TabellenUndSeitenVorbelegen(CBasisEintrag& e)
+{
+    static const CParameterTabelle kNeunLeere(CParameterArray(9));
+    e.m_T[1] = kNeunLeere;
+    e.m_Umgebung = ParameterTabellen();
+    e.m_Umgebung.m_pTabellen[2] = &e.m_T[3];
+    e.m_Umgebung.m_pTabellen[4] = &e.m_T[1];
+    e.m_Umgebung.m_pTabellen[5] = &e.m_T[2];
+    e.m_Umgebung.m_pTabellen[7] = &e.m_T[7];
+    e.m_Umgebung.m_pTabellen[8] = &e.m_T[4];
+    e.m_SeitenAchsen = {};
+    for (int s = 1; s <= 6; ++s)
+        e.m_SeitenAchsen[static_cast<size_t>(s)] = {s, 0, 1, 2, 3};
+}
+}  // namespace
+
+// The members' initial values are those Reset() gives, but for the tables
+// and side axes set here: a new entry is not reset member by member.
 CBasisEintrag::CBasisEintrag()
 {
-    Reset();
+    TabellenUndSeitenVorbelegen(*this);
 }
 
 CBasisEintrag::CBasisEintrag(int machineKey) : CBasisEintrag()
@@ -139,19 +162,7 @@ void CBasisEintrag::Reset()
     for (auto& t : m_T)
         t.clear();
     m_Systemparameter.clear();
-    // Nine empty offset-table elements, shared by new entries until one
-    // writes its own.
-    static const CParameterTabelle kNeunLeere(CParameterArray(9));
-    m_T[1] = kNeunLeere;
-    m_Umgebung = ParameterTabellen();
-    m_Umgebung.m_pTabellen[2] = &m_T[3];
-    m_Umgebung.m_pTabellen[4] = &m_T[1];
-    m_Umgebung.m_pTabellen[5] = &m_T[2];
-    m_Umgebung.m_pTabellen[7] = &m_T[7];
-    m_Umgebung.m_pTabellen[8] = &m_T[4];
-    m_SeitenAchsen = {};
-    for (int s = 1; s <= 6; ++s)
-        m_SeitenAchsen[static_cast<size_t>(s)] = {s, 0, 1, 2, 3};
+    TabellenUndSeitenVorbelegen(*this);
     m_dPosX = m_dPosY = m_dPosZ = 0.0;
     m_pTeilabschnitt = nullptr;
     m_nTeilabschnittIndex = -1;

@@ -6,6 +6,7 @@
 // bar list, status file) for the booking of the parts the machine finishes.
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 
 #include "frame/ErrorResult.h"
@@ -43,27 +44,71 @@ std::string ErrorText(const CFehlerDaten& d, std::string_view operation)
                                        (d.m_nZeile != 0 ? krv::Format(", line %d", d.m_nZeile) : std::string()) + ")");
 }
 
+// A line written piece by piece as the format function would write it: a
+// text as %s (up to its first NUL), a number as %d, a length or angle as
+// %.1f. A bar describes every section and entry; the format function (a
+// C-locale scope and vsnprintf per line) costs more than the line.
+class Zeile {
+public:
+    Zeile& operator<<(const char* text)
+    {
+        m_Text.append(text);
+        return *this;
+    }
+    Zeile& operator<<(const std::string& text) { return *this << text.c_str(); }
+    Zeile& operator<<(int value)
+    {
+        char digits[16];
+        m_Text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+        return *this;
+    }
+    Zeile& Fest1(double value)
+    {
+        // Room for the longest double in fixed notation.
+        char digits[400];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1);
+        if (ec == std::errc())
+            m_Text.append(digits, end);
+        else
+            m_Text += krv::Format("%.1f", value);
+        return *this;
+    }
+    std::string Text() && { return std::move(m_Text); }
+
+private:
+    std::string m_Text;
+};
+
 void DescribeBar(const CStab& bar, std::vector<std::string>& lines)
 {
-    lines.push_back(krv::Format("bar %s: profile %s, length %.1f, %d section(s), rest %.1f at the %s, status %d",
-                                bar.GetStabName().c_str(), Utf8(bar.GetProfilTyp()).c_str(), bar.m_dLaenge,
-                                bar.GetTeilabschnittAnzahl(), bar.m_Reststueck.GetLaenge(),
-                                bar.m_bReststueckAmAnfang ? "start" : "end", bar.m_nStatus));
+    Zeile head;
+    head << "bar " << bar.GetStabName() << ": profile " << Utf8(bar.GetProfilTyp()) << ", length ";
+    head.Fest1(bar.m_dLaenge) << ", " << bar.GetTeilabschnittAnzahl() << " section(s), rest ";
+    head.Fest1(bar.m_Reststueck.GetLaenge())
+        << " at the " << (bar.m_bReststueckAmAnfang ? "start" : "end") << ", status " << bar.m_nStatus;
+    lines.push_back(std::move(head).Text());
     for (int i = 0; i < bar.GetTeilabschnittAnzahl(); ++i) {
         const CTeilabschnitt& s = bar.m_Teilabschnitte[static_cast<std::size_t>(i)];
         const CBgDaten* bg = s.GetBgDaten();
-        lines.push_back(krv::Format("  section %d: %s, length %.1f, angles %.1f/%.1f %.1f/%.1f, order %s, position %s, "
-                                    "status %d, %d machine entr%s",
-                                    i + 1, Utf8(s.m_strBgName).c_str(), s.GetLaenge(), s.GetWinkel1(), s.GetWinkel2(),
-                                    s.GetWinkel3(), s.GetWinkel4(), Utf8(s.m_strAuftragsNr).c_str(),
-                                    Utf8(s.m_strPositionsNr).c_str(), s.m_nStatus,
-                                    bg ? static_cast<int>(bg->m_BasisEintraege.size()) : 0,
-                                    bg && bg->m_BasisEintraege.size() == 1 ? "y" : "ies"));
+        Zeile section;
+        section << "  section " << i + 1 << ": " << Utf8(s.m_strBgName) << ", length ";
+        section.Fest1(s.GetLaenge()) << ", angles ";
+        section.Fest1(s.GetWinkel1()) << "/";
+        section.Fest1(s.GetWinkel2()) << " ";
+        section.Fest1(s.GetWinkel3()) << "/";
+        section.Fest1(s.GetWinkel4()) << ", order " << Utf8(s.m_strAuftragsNr) << ", position "
+                                      << Utf8(s.m_strPositionsNr) << ", status " << s.m_nStatus << ", "
+                                      << (bg ? static_cast<int>(bg->m_BasisEintraege.size()) : 0) << " machine entr"
+                                      << (bg && bg->m_BasisEintraege.size() == 1 ? "y" : "ies");
+        lines.push_back(std::move(section).Text());
         if (bg == nullptr)
             continue;
-        for (const auto& entry : bg->m_BasisEintraege)
-            lines.push_back(krv::Format("    %s side %d state %d", Utf8(entry->GetBasiselementName()).c_str(),
-                                        entry->GetBearbeitungsseite(), entry->GetStatus()));
+        for (const auto& entry : bg->m_BasisEintraege) {
+            Zeile line;
+            line << "    " << Utf8(entry->GetBasiselementName()) << " side " << entry->GetBearbeitungsseite()
+                 << " state " << entry->GetStatus();
+            lines.push_back(std::move(line).Text());
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -587,4 +588,53 @@ TEST(BasisEintragKopie, RequirementRecordsSharedUntilOneIsChanged)
     EXPECT_EQ(b.GetToolData().GetToolType(), -1);
     EXPECT_EQ(b.m_ToolData.m_ToolMax->m_strArtikelNr, a.m_ToolData.m_ToolMax->m_strArtikelNr);
     EXPECT_EQ(a.GetToolData().GetToolType(), 4);
+}
+
+// A new entry is not reset member by member: it must hold what a reset one
+// holds, its parameter environment bound to its own tables.
+TEST(BasisEintragKopie, ANewEntryHoldsWhatAResetOneHolds)
+{
+    CBasisEintrag fresh;
+    CBasisEintrag reset;
+    reset.SetStatus(0);
+    reset.SetBasiselementName("B000019");
+    reset.SetBearbeitungsseite(4);
+    reset.SetEinheit(2);
+    reset.SetSchwenkwinkel(10.0, 20.0, 30.0);
+    reset.KandidatMerken(3, 1);
+    reset.m_nEinstellungsTabellenPosition = 5;
+    reset.m_nTeilabschnittIndex = 2;
+    reset.m_nBearbeitungseinheit = 1;
+    reset.m_Richtung = CVektor(1.0, 0.0, 0.0);
+    reset.m_VerfahrbereichMinRoh = CVektor(1.0, 1.0, 1.0);
+    reset.m_SeitenAchsen[3] = {0, 0, 0, 0, 0};
+    reset.Tabelle(1).resize(3);
+    reset.FehlerInfo().m_FehlerDaten.m_nFehlerNr = 1080;
+    reset.Reset();
+
+    for (const CBasisEintrag* e : {&fresh, &reset}) {
+        SCOPED_TRACE(e == &fresh ? "new" : "reset");
+        EXPECT_EQ(e->GetStatus(), 3);
+        EXPECT_EQ(e->GetBasiselementName(), "");
+        EXPECT_EQ(e->GetBearbeitungsseite(), 1);
+        EXPECT_EQ(e->GetEinheit(), -1);
+        EXPECT_EQ(e->GetKandidat(), -1);
+        EXPECT_EQ(e->m_dA, CSchwenkwinkel::kUnset);
+        EXPECT_EQ(e->m_dC, CSchwenkwinkel::kUnset);
+        EXPECT_EQ(e->m_nEinstellungsTabellenPosition, -1);
+        EXPECT_EQ(e->m_nTeilabschnittIndex, -1);
+        EXPECT_EQ(e->GetBearbeitungseinheit(), -1);
+        EXPECT_EQ(e->GetRichtungsvektor(), CVektor(0.0, 0.0, 1.0));
+        EXPECT_EQ(e->GetVerfahrbereichMinRoh(), CVektor(100000.0, 100000.0, 100000.0));
+        EXPECT_EQ(e->GetFehlerInfo(), nullptr);
+        EXPECT_EQ(e->GetOffsetTabelle().size(), 9U);
+        for (int s = 1; s <= 6; ++s)
+            EXPECT_EQ(e->m_SeitenAchsen[static_cast<size_t>(s)], (std::array<int, 5>{s, 0, 1, 2, 3}));
+    }
+    // The environment writes into the entry's own offset table.
+    CParameterArray* offsets = fresh.m_Umgebung.m_pTabellen[4].Schreiben();
+    ASSERT_NE(offsets, nullptr);
+    (*offsets)[0].m_dWert = 7.0;
+    EXPECT_DOUBLE_EQ(fresh.GetOffsetTabelle()[0].m_dWert, 7.0);
+    EXPECT_EQ(reset.GetOffsetTabelle()[0].m_dWert, 0.0);
 }
