@@ -78,6 +78,13 @@ TEST(ParameterTabellenVergleich, EveryFieldOfEveryParameterCounts)
                 // A copy shares the texts of its source and is equal to it.
                 const CParameterArray kopie = b;
                 EXPECT_TRUE(GleicheParameterTabellen(kopie, b));
+                // Either table assigned onto the other, parameter by
+                // parameter, makes it equal to the one assigned.
+                CParameterArray ziel = a;
+                ziel = b;
+                EXPECT_TRUE(GleicheParameterTabellen(ziel, b));
+                ziel = a;
+                EXPECT_TRUE(GleicheParameterTabellen(ziel, a));
             }
         }
     }
