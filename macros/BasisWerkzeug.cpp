@@ -554,7 +554,8 @@ Leser::Ende Leser::Werkzeug(std::string& line, int level)
         if (proxy->GetSharedSpindleContour(contour, e_.m_nEinheit))
             e_.m_pSpindelkontur = std::move(contour);
         e_.WerkzeugplaetzeSammeln(0);
-        if (e_.m_T[5].size() == Basis().size())
+        // Mostly the run before has left the basis table as the entry's.
+        if (e_.m_T[5].size() == Basis().size() && !GleicheParameterTabellen(Basis(), e_.m_T[5]))
             Basis() = e_.m_T[5];
         cursor_.ZumAnfang();
         marken_.Leeren();

@@ -59,16 +59,20 @@ bool GleicheParameterTabellen(const CParameterArray& a, const CParameterArray& b
     };
     if (a.size() != b.size())
         return false;
-    // Tables of equal parameters are the common case: they are walked two
+    auto einer = [&](const CParameterEintrag& x, const CParameterEintrag& y) { return schlicht(x, y) || gleich(x, y); };
+    // Tables of equal parameters are the common case: they are walked four
     // parameters a step.
     const CParameterEintrag* x = a.data();
     const CParameterEintrag* y = b.data();
     const CParameterEintrag* const ende = x + a.size();
-    for (; ende - x >= 2; x += 2, y += 2)
-        if (!(schlicht(x[0], y[0]) && schlicht(x[1], y[1])) &&
-            !((schlicht(x[0], y[0]) || gleich(x[0], y[0])) && (schlicht(x[1], y[1]) || gleich(x[1], y[1]))))
+    for (; ende - x >= 4; x += 4, y += 4)
+        if (!(schlicht(x[0], y[0]) && schlicht(x[1], y[1]) && schlicht(x[2], y[2]) && schlicht(x[3], y[3])) &&
+            !(einer(x[0], y[0]) && einer(x[1], y[1]) && einer(x[2], y[2]) && einer(x[3], y[3])))
             return false;
-    return x == ende || schlicht(*x, *y) || gleich(*x, *y);
+    for (; x != ende; ++x, ++y)
+        if (!einer(*x, *y))
+            return false;
+    return true;
 }
 
 int ParameterTabellen::SlotVonBuchstabe(char letter)

@@ -76,7 +76,23 @@ public:
     CParameterEintrag(int einheit, const std::string& name, const std::string& schluessel, double wert);
     // Copies share the texts (see m_pTexte).
     CParameterEintrag(const CParameterEintrag& other) = default;
-    CParameterEintrag& operator=(const CParameterEintrag& other) = default;
+    // As the default assignment. Whole tables are assigned onto tables of
+    // mostly unnamed parameters whose texts are shared: an empty name onto an
+    // empty one and the texts record onto itself are not assigned again.
+    CParameterEintrag& operator=(const CParameterEintrag& other)
+    {
+        m_dWert = other.m_dWert;
+        m_nEinheit = other.m_nEinheit;
+        m_nAchse = other.m_nAchse;
+        m_nQuellIndex = other.m_nQuellIndex;
+        if ((m_strName.size() | other.m_strName.size()) != 0)
+            m_strName = other.m_strName;
+        m_nNummerA = other.m_nNummerA;
+        m_nNummerB = other.m_nNummerB;
+        if (m_pTexte != other.m_pTexte)
+            m_pTexte = other.m_pTexte;
+        return *this;
+    }
     CParameterEintrag(CParameterEintrag&&) noexcept = default;
     CParameterEintrag& operator=(CParameterEintrag&&) noexcept = default;
     ~CParameterEintrag() override = default;
@@ -177,6 +193,8 @@ private:
     // Shared between copies; a change to one copy's texts copies them first.
     std::shared_ptr<Texte> m_pTexte;
 };
+
+static_assert(sizeof(CParameterEintrag) == 80, "assign every field of CParameterEintrag");
 
 // Equal in every field of every parameter, the values to the bit.
 bool GleicheParameterTabellen(const CParameterArray& a, const CParameterArray& b);

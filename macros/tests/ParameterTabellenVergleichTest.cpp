@@ -65,9 +65,10 @@ TEST(ParameterTabellenVergleich, EveryFieldOfEveryParameterCounts)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.what);
-        // The tables are walked two parameters a step: the changed parameter
-        // is tried first and second of a step and as the odd last one.
-        for (size_t n = 1; n <= 5; ++n) {
+        // The tables are walked four parameters a step: the changed
+        // parameter is tried at each place of a step and among the last
+        // ones left over.
+        for (size_t n = 1; n <= 7; ++n) {
             for (size_t k = 0; k < n; ++k) {
                 SCOPED_TRACE(testing::Message() << "parameter " << k << " of " << n);
                 CParameterArray a(n), b(n);
@@ -78,6 +79,13 @@ TEST(ParameterTabellenVergleich, EveryFieldOfEveryParameterCounts)
                 // A copy shares the texts of its source and is equal to it.
                 const CParameterArray kopie = b;
                 EXPECT_TRUE(GleicheParameterTabellen(kopie, b));
+                // Either table assigned onto the other, parameter by
+                // parameter, makes it equal to the one assigned.
+                CParameterArray ziel = a;
+                ziel = b;
+                EXPECT_TRUE(GleicheParameterTabellen(ziel, b));
+                ziel = a;
+                EXPECT_TRUE(GleicheParameterTabellen(ziel, a));
             }
         }
     }
