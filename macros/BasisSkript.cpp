@@ -56,6 +56,41 @@ Zuordnung AchseUndVorzeichen(int side, int mirror, int code)
     return {20 + 2 * g.achse[code / 2], code % 2 ? -s : s};
 }
 
+// The line buffer of a main pass. Each pass of a thread takes one of the
+// buffers its earlier passes gave back (a pass may run within another), so
+// a buffer's room is allocated once per thread and depth, not per run.
+class Zeilenpuffer {
+public:
+    Zeilenpuffer()
+    {
+        std::vector<std::string>& frei = Frei();
+        if (frei.empty()) {
+            // Room for every buffer made here, so giving back never allocates.
+            frei.reserve(frei.capacity() + 1);
+            text_.reserve(Leser::kZeilenRaum);
+        } else {
+            text_ = std::move(frei.back());
+            frei.pop_back();
+        }
+    }
+    ~Zeilenpuffer()
+    {
+        text_.clear();
+        Frei().push_back(std::move(text_));
+    }
+    Zeilenpuffer(const Zeilenpuffer&) = delete;
+    Zeilenpuffer& operator=(const Zeilenpuffer&) = delete;
+    std::string& Text() { return text_; }
+
+private:
+    static std::vector<std::string>& Frei()
+    {
+        thread_local std::vector<std::string> frei;
+        return frei;
+    }
+    std::string text_;
+};
+
 }  // namespace
 
 int MaschinenAchse(int side, int mirror, int code)
@@ -1022,13 +1057,13 @@ int Leser::Hauptlauf(int level)
                Format("%d", satz_.m_pSystem ? static_cast<int>(satz_.m_pSystem->size()) : 0));
         return 1;
     }
-    std::string line;
-    line.reserve(kZeilenRaum);
-    if (!Lesen(line)) {
+    const std::string* erste = LesenOhneKopie();
+    if (erste == nullptr) {
         Fehler(krv::kErrGenerationBusyOrScriptEmpty, 2);
         return 1;
     }
-    return Zeilenlauf(line, HauptSchluessel(), true);
+    Zeilenpuffer puffer;
+    return Zeilenlauf(puffer.Text(), HauptSchluessel(), true, erste);
 }
 
 std::span<const Leser::Schluessel> Leser::HauptSchluessel()
@@ -1061,65 +1096,78 @@ std::span<const Leser::Schluessel> Leser::HauptSchluessel()
     return kTabelle;
 }
 
-int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bool endePruefen)
+int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bool endePruefen,
+                      const std::string* erste)
 {
     // The two passes' tables are indexed once; any other is searched row by row.
-    static const krv::skript::SchluesselIndex<Zeilenleser> haupt(HauptSchluessel());
-    static const krv::skript::SchluesselIndex<Zeilenleser> graphik(GraphikSchluessel());
-    const krv::skript::SchluesselIndex<Zeilenleser>* index =
+    static const krv::skript::SchluesselIndex<Zeilenhandler> haupt(HauptSchluessel());
+    static const krv::skript::SchluesselIndex<Zeilenhandler> graphik(GraphikSchluessel());
+    const krv::skript::SchluesselIndex<Zeilenhandler>* index =
         tabelle.data() == haupt.Tabelle().data() && tabelle.size() == haupt.Tabelle().size()       ? &haupt
         : tabelle.data() == graphik.Tabelle().data() && tabelle.size() == graphik.Tabelle().size() ? &graphik
                                                                                                    : nullptr;
+    // The current line: where the script keeps it, or in line once a handler
+    // that reads on has taken it there.
+    const std::string* zeile = erste != nullptr ? erste : &line;
     for (;;) {
         Ende r = Ende::Weiter;
-        if (const Schluessel* k = index != nullptr ? index->Finden(line) : krv::skript::Finden(tabelle, line)) {
-            if (k->ohneDoppelpunkt != kErrNone && !HatDoppelpunkt(line)) {
-                Fehler(k->ohneDoppelpunkt, 2, {}, {}, line);
+        if (const Schluessel* k = index != nullptr ? index->Finden(*zeile) : krv::skript::Finden(tabelle, *zeile)) {
+            if (k->ohneDoppelpunkt != kErrNone && !HatDoppelpunkt(*zeile)) {
+                Fehler(k->ohneDoppelpunkt, 2, {}, {}, *zeile);
                 return 1;
             }
-            r = (this->*k->handler)(line);
+            if (k->handler.pruefen != nullptr) {
+                r = (this->*k->handler.pruefen)(*zeile);
+            } else {
+                if (zeile != &line) {
+                    line = *zeile;
+                    zeile = &line;
+                }
+                r = (this->*k->handler.lesen)(line);
+            }
         }
         switch (r) {
         case Ende::Stopp: e_.m_nStatus = 3; return 1;
         case Ende::Abbruch: return 1;
         case Ende::Fertig:
         case Ende::Dateiende: return !endePruefen || EndePruefen() ? 0 : 1;
-        case Ende::Zeile: continue;
+        case Ende::Zeile: zeile = &line; continue;
         case Ende::Weiter: break;
         }
-        if (!Lesen(line))
+        zeile = LesenOhneKopie();
+        if (zeile == nullptr)
             return !endePruefen || EndePruefen() ? 0 : 1;
     }
 }
 
-Leser::Ende Leser::TestOutputSwitch(std::string& line)
+Leser::Ende Leser::TestOutputSwitch(const std::string& line)
 {
     e_.m_nTestausgabe = Atoi(WertOhneKopie(line)) != 0;
     return Ende::Weiter;
 }
 
-Leser::Ende Leser::FinishRun(std::string&)
+Leser::Ende Leser::FinishRun(const std::string&)
 {
     return Ende::Fertig;
 }
 
-Leser::Ende Leser::JumpLine(std::string& line)
+Leser::Ende Leser::JumpLine(const std::string& line)
 {
     return Sprung(line) ? Ende::Weiter : Ende::Stopp;
 }
 
-Leser::Ende Leser::AssignmentLine(std::string& line)
+Leser::Ende Leser::AssignmentLine(const std::string& line)
 {
     return Zuweisung(line, nullptr, 0, false) ? Ende::Weiter : Ende::Stopp;
 }
 
-Leser::Ende Leser::StopRun(std::string& line)
+Leser::Ende Leser::StopRun(const std::string& line)
 {
     Fehler(krv::kErrScriptStopped, Atoi(WertOhneKopie(line)), {}, {}, line);
     return Ende::Abbruch;
 }
 
-Leser::Ende Leser::TopSide(std::string& line)
+Leser::Ende Leser::TopSide(const std::string& line)
 {
     e_.m_nSeiteGelesen = 1;
     if (!Beginnt(WertOhneKopie(line), "oben")) {
@@ -1129,7 +1177,7 @@ Leser::Ende Leser::TopSide(std::string& line)
     return Ende::Weiter;
 }
 
-Leser::Ende Leser::AllowedSides(std::string& line)
+Leser::Ende Leser::AllowedSides(const std::string& line)
 {
     if (e_.SeitenvektorenSetzen(e_.m_nSeite) != 0) {
         Fehler(krv::kErrScriptSideOutOfRange, 19, Wert(line), {}, line);
@@ -1138,13 +1186,13 @@ Leser::Ende Leser::AllowedSides(std::string& line)
     return Ende::Weiter;
 }
 
-Leser::Ende Leser::FurtherSides(std::string& line)
+Leser::Ende Leser::FurtherSides(const std::string& line)
 {
     *e_.m_pStrings[CBasisEintrag::kNameWeitereSeiten] = line;
     return Ende::Weiter;
 }
 
-Leser::Ende Leser::MirrorAxes(std::string& line)
+Leser::Ende Leser::MirrorAxes(const std::string& line)
 {
     e_.m_nEinheitenseite = Einheitenseite(e_.m_nSeite, e_.m_nSpiegelachse);
     if (e_.m_nEinheitenseite != 1 && e_.m_nEinheitenseite != 2) {
@@ -1163,13 +1211,13 @@ Leser::Ende Leser::MirrorAxes(std::string& line)
     return Ende::Weiter;
 }
 
-Leser::Ende Leser::VariableCount(std::string& line)
+Leser::Ende Leser::VariableCount(const std::string& line)
 {
     Variablen().resize(static_cast<size_t>(std::clamp(Atoi(WertOhneKopie(line)), 0, 3000)));
     return Ende::Weiter;
 }
 
-Leser::Ende Leser::NcSubprogram(std::string& line)
+Leser::Ende Leser::NcSubprogram(const std::string& line)
 {
     *e_.m_pStrings[CBasisEintrag::kNameNcUnterprogramm] = RestOhneKopie(line);
     return Ende::Weiter;

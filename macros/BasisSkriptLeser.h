@@ -237,27 +237,39 @@ public:
 
     // The keyword tables of the two passes: each line goes to the handler of
     // its keyword; a line of a keyword that needs a colon and has none ends
-    // the run with the row's error.
+    // the run with the row's error. A handler that reads on takes the line
+    // in the run's buffer (and may leave the next line there); one that only
+    // looks at its line gets it where the script keeps it, without a copy.
     using Zeilenleser = Ende (Leser::*)(std::string& line);
-    using Schluessel = krv::skript::Schluessel<Zeilenleser>;
+    using Zeilenpruefer = Ende (Leser::*)(const std::string& line);
+    struct Zeilenhandler {
+        constexpr Zeilenhandler(Zeilenleser l) : lesen(l) {}      // NOLINT: table rows name the handler only
+        constexpr Zeilenhandler(Zeilenpruefer p) : pruefen(p) {}  // NOLINT: table rows name the handler only
+        friend constexpr bool operator==(const Zeilenhandler&, const Zeilenhandler&) = default;
+        Zeilenleser lesen = nullptr;
+        Zeilenpruefer pruefen = nullptr;
+    };
+    using Schluessel = krv::skript::Schluessel<Zeilenhandler>;
     static std::span<const Schluessel> HauptSchluessel();
     static std::span<const Schluessel> GraphikSchluessel();
-    // Every line of a pass through its table; 0 at the end (after the end
-    // check of the main pass), 1 after an error.
-    int Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bool endePruefen);
+    // Every line of a pass through its table, from erste (a line the script
+    // keeps; null: the one in line); 0 at the end (after the end check of
+    // the main pass), 1 after an error. line is the run's buffer.
+    int Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bool endePruefen,
+                   const std::string* erste = nullptr);
     // The line handlers the passes share.
-    Ende TestOutputSwitch(std::string& line);
-    Ende FinishRun(std::string& line);
-    Ende JumpLine(std::string& line);
-    Ende AssignmentLine(std::string& line);
+    Ende TestOutputSwitch(const std::string& line);
+    Ende FinishRun(const std::string& line);
+    Ende JumpLine(const std::string& line);
+    Ende AssignmentLine(const std::string& line);
     // Main pass.
-    Ende StopRun(std::string& line);
-    Ende TopSide(std::string& line);
-    Ende AllowedSides(std::string& line);
-    Ende FurtherSides(std::string& line);
-    Ende MirrorAxes(std::string& line);
-    Ende VariableCount(std::string& line);
-    Ende NcSubprogram(std::string& line);
+    Ende StopRun(const std::string& line);
+    Ende TopSide(const std::string& line);
+    Ende AllowedSides(const std::string& line);
+    Ende FurtherSides(const std::string& line);
+    Ende MirrorAxes(const std::string& line);
+    Ende VariableCount(const std::string& line);
+    Ende NcSubprogram(const std::string& line);
     Ende ToolLine(std::string& line);
     Ende ClearanceBox(std::string& line);
     Ende FreeBoxAfter(std::string& line);

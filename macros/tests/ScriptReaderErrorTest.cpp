@@ -394,3 +394,69 @@ TEST(ScriptReaderErrorTest, CoordinateBlockHandsBackTheLineThatEndedIt)
 }
 
 }  // namespace
+
+// The lines of a pass go to their keywords' handlers, whether the first line
+// is one the script keeps or one in the run's buffer: the lines counted, the
+// error and the line it names, and a section's head followed by a line it
+// hands back.
+TEST(ScriptReaderErrorTest, PassNamesTheLineOfItsError)
+{
+    const std::string stop = "Auswertung abbrechen:7";
+    const std::string unten = "Bearbeitungsseite:unten";
+    const std::string ohne = "Anzahl Variablen-Parameter";
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        int result;
+        krv::ErrorNumber error;
+        int zeile;          // lines counted
+        std::string text3;  // the error's line text
+    } cases[] = {
+        {"a stop after simple lines",
+         {"Bearbeitungsseite:oben", "Anzahl Variablen-Parameter:2", stop},
+         1,
+         krv::kErrScriptStopped,
+         3,
+         stop},
+        {"a simple line that fails", {unten, stop}, 1, krv::kErrScriptSideNotTop, 1, unten},
+        {"a keyword without its colon", {"x", ohne, stop}, 1, krv::kErrScriptVariableCountNoColon, 2, ohne},
+        {"a section hands back a line that fails",
+         {"Anzahl Basiselement Parameter:0", unten},
+         1,
+         krv::kErrScriptSideNotTop,
+         2,
+         unten},
+        {"the end before a stop",
+         {"Anzahl Variablen-Parameter:2", "Auswertung beenden", stop},
+         0,
+         krv::kErrNone,
+         2,
+         ""},
+    };
+    for (const bool gepuffert : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + (gepuffert ? " (first line in the buffer)" : "");
+            CBasisEintrag e(8);
+            CParameterArray arbeit(24), system(40), offset(13), basis;
+            const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
+            krv::basis::Leser leser(e, satz);
+            leser.cursor_ = krv::basis::Cursor(krv::ZeilenMitFormen(c.lines));
+            std::string line;
+            const std::string* erste = nullptr;
+            if (gepuffert)
+                ASSERT_TRUE(leser.Lesen(line)) << what;
+            else
+                ASSERT_NE(erste = leser.LesenOhneKopie(), nullptr) << what;
+            EXPECT_EQ(leser.Zeilenlauf(line, krv::basis::Leser::HauptSchluessel(), false, erste), c.result) << what;
+            const CFehlerDaten& d = e.FehlerInfo().m_FehlerDaten;
+            EXPECT_EQ(d.m_nFehlerNr, c.error) << what;
+            EXPECT_EQ(e.m_nAktuelleZeile, c.zeile) << what;
+            if (c.error != krv::kErrNone) {
+                EXPECT_EQ(d.m_nZeile, c.zeile) << what;
+                EXPECT_EQ(d.m_strText3, c.text3) << what;
+            } else {
+                EXPECT_EQ(leser.Variablen().size(), 2u) << what;
+            }
+        }
+    }
+}
