@@ -339,7 +339,7 @@ bool Leser::Sprung(const std::string& line)
     return false;
 }
 
-Leser::Ende Leser::Testausgabe(std::string& line)
+Leser::Ende Leser::Testausgabe(const std::string&, std::string& line)
 {
     std::string text;
     for (;;) {
@@ -368,11 +368,11 @@ Leser::Ende Leser::Testausgabe(std::string& line)
 
 // ---- "Anzahl Basiselement Parameter" -----------------------------------------
 
-Leser::Ende Leser::BasisParameter(std::string& line)
+Leser::Ende Leser::BasisParameter(const std::string& kopf, std::string& line)
 {
     static constexpr ZaehlFehler kFehler = {krv::kErrScriptParameterCountNoColon, krv::kErrScriptParameterCountMismatch,
                                             krv::kErrScriptTooManyDefinitions, krv::kErrScriptTooFewDefinitions};
-    return BasisDefinitionen(line, kFehler, &Leser::HauptPosition);
+    return BasisDefinitionen(kopf, line, kFehler, &Leser::HauptPosition);
 }
 
 bool Leser::HauptPosition(const std::string& line, const CParameterEintrag& p)
@@ -398,16 +398,17 @@ bool Leser::HauptPosition(const std::string& line, const CParameterEintrag& p)
     return true;
 }
 
-Leser::Ende Leser::BasisDefinitionen(std::string& line, const ZaehlFehler& nr, PositionsRegel position)
+Leser::Ende Leser::BasisDefinitionen(const std::string& kopf, std::string& line, const ZaehlFehler& nr,
+                                     PositionsRegel position)
 {
-    if (!HatDoppelpunkt(line)) {
-        Fehler(nr.ohneDoppelpunkt, 2, {}, {}, line);
+    if (!HatDoppelpunkt(kopf)) {
+        Fehler(nr.ohneDoppelpunkt, 2, {}, {}, kopf);
         return Ende::Stopp;
     }
-    const std::string_view value = WertOhneKopie(line);
+    const std::string_view value = WertOhneKopie(kopf);
     const int size = static_cast<int>(Basis().size());
     if (Atoi(value) != size && (value.empty() || value[0] != '?')) {
-        Fehler(nr.anzahl, 11, std::string(value), Format("%d", size), line);
+        Fehler(nr.anzahl, 11, std::string(value), Format("%d", size), kopf);
         return Ende::Stopp;
     }
     // The definition lines, most of a script, are read where the script
@@ -614,7 +615,7 @@ int Leser::Tiefenkorrektur(bool& korrigiert, double& gemerkt)
     return 0;
 }
 
-Leser::Ende Leser::NcParameter(std::string& line)
+Leser::Ende Leser::NcParameter(const std::string& kopf, std::string& line)
 {
     bool korrigiert = false;
     double gemerkt = 0.0;
@@ -624,11 +625,11 @@ Leser::Ende Leser::NcParameter(std::string& line)
         Fehler(krv::kErrScriptNcBlockUnreadable, 8);
         return Ende::Stopp;
     }
-    if (!HatDoppelpunkt(line)) {
-        Fehler(krv::kErrScriptNcBlockUnreadable, 2, {}, {}, line);
+    if (!HatDoppelpunkt(kopf)) {
+        Fehler(krv::kErrScriptNcBlockUnreadable, 2, {}, {}, kopf);
         return Ende::Stopp;
     }
-    const std::string_view value = WertOhneKopie(line);
+    const std::string_view value = WertOhneKopie(kopf);
     const bool frage = !value.empty() && value[0] == '?';
     // In "?" mode the table may hold up to 3000 parameters; it grows as they
     // are assigned and ends at the number assigned.
@@ -777,16 +778,16 @@ bool Leser::Koordinaten(std::string& line, size_t n, const KoordinatenFehler& nr
     return true;
 }
 
-Leser::Ende Leser::Polygon(std::string& line)
+Leser::Ende Leser::Polygon(const std::string& kopf, std::string& line)
 {
     e_.m_Verfahrpolygon.clear();
     if (e_.m_pBgDaten == nullptr) {
         Fehler(krv::kErrGeometryBlockUnreadable, 8);
         return Ende::Stopp;
     }
-    const size_t c1 = line.find(':');
-    if (c1 == std::string::npos || line.find(':', c1 + 1) == std::string::npos) {
-        Fehler(krv::kErrGeometryBlockUnreadable, 2, {}, {}, line);
+    const size_t c1 = kopf.find(':');
+    if (c1 == std::string::npos || kopf.find(':', c1 + 1) == std::string::npos) {
+        Fehler(krv::kErrGeometryBlockUnreadable, 2, {}, {}, kopf);
         return Ende::Stopp;
     }
     CParameterArray& nc = Nc();
@@ -823,7 +824,7 @@ Leser::Ende Leser::Polygon(std::string& line)
     return AbschnittsEnde(eof, line);
 }
 
-Leser::Ende Leser::Bereich(std::string& line)
+Leser::Ende Leser::Bereich(const std::string&, std::string& line)
 {
     e_.m_BereichA.Leeren();
     BasisBereich b;
@@ -918,14 +919,14 @@ bool Leser::AnfahrwegPruefen()
     return ok;
 }
 
-Leser::Ende Leser::Quader(std::string& line, bool freischnitt)
+Leser::Ende Leser::Quader(const std::string& kopf, std::string& line, bool freischnitt)
 {
     if (e_.m_pBgDaten == nullptr) {
         Fehler(krv::kErrGeometryBlockUnreadable, 8);
         return Ende::Stopp;
     }
-    if (!Beginnt(line, freischnitt ? kFreischnittquader : kFreiQuader)) {
-        Fehler(krv::kErrGeometryBlockUnreadable, 2, {}, {}, line);
+    if (!Beginnt(kopf, freischnitt ? kFreischnittquader : kFreiQuader)) {
+        Fehler(krv::kErrGeometryBlockUnreadable, 2, {}, {}, kopf);
         return Ende::Stopp;
     }
     bool eof = false;
@@ -964,7 +965,7 @@ Leser::Ende Leser::Quader(std::string& line, bool freischnitt)
     return AbschnittsEnde(eof, line);
 }
 
-Leser::Ende Leser::Vektor(std::string& line, int which)
+Leser::Ende Leser::Vektor(const std::string& kopf, std::string& line, int which)
 {
     // which: 0 direction, 1 reference, 2 plunge.
     static constexpr ErrorNumber kNoBg[] = {kErrGeometryBlockUnreadable, kErrRangeWithoutStartEnd,
@@ -985,8 +986,8 @@ Leser::Ende Leser::Vektor(std::string& line, int which)
         Fehler(kNoBg[w], 8);
         return Ende::Stopp;
     }
-    if (!Beginnt(line, kWords[w])) {
-        Fehler(kKeyword[w], 2, {}, {}, line);
+    if (!Beginnt(kopf, kWords[w])) {
+        Fehler(kKeyword[w], 2, {}, {}, kopf);
         return Ende::Stopp;
     }
     bool eof = false;
@@ -1118,6 +1119,8 @@ int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bo
             }
             if (k->handler.pruefen != nullptr) {
                 r = (this->*k->handler.pruefen)(*zeile);
+            } else if (k->handler.abschnitt != nullptr) {
+                r = (this->*k->handler.abschnitt)(*zeile, line);
             } else {
                 if (zeile != &line) {
                     line = *zeile;
@@ -1228,29 +1231,29 @@ Leser::Ende Leser::ToolLine(std::string& line)
     return Werkzeug(line, level_);
 }
 
-Leser::Ende Leser::ClearanceBox(std::string& line)
+Leser::Ende Leser::ClearanceBox(const std::string& kopf, std::string& line)
 {
-    return Quader(line, true);
+    return Quader(kopf, line, true);
 }
 
-Leser::Ende Leser::FreeBoxAfter(std::string& line)
+Leser::Ende Leser::FreeBoxAfter(const std::string& kopf, std::string& line)
 {
-    return Quader(line, false);
+    return Quader(kopf, line, false);
 }
 
-Leser::Ende Leser::DirectionVector(std::string& line)
+Leser::Ende Leser::DirectionVector(const std::string& kopf, std::string& line)
 {
-    return Vektor(line, 0);
+    return Vektor(kopf, line, 0);
 }
 
-Leser::Ende Leser::ReferenceVector(std::string& line)
+Leser::Ende Leser::ReferenceVector(const std::string& kopf, std::string& line)
 {
-    return Vektor(line, 1);
+    return Vektor(kopf, line, 1);
 }
 
-Leser::Ende Leser::PlungeVector(std::string& line)
+Leser::Ende Leser::PlungeVector(const std::string& kopf, std::string& line)
 {
-    return Vektor(line, 2);
+    return Vektor(kopf, line, 2);
 }
 
 }  // namespace krv::basis

@@ -135,7 +135,7 @@ TEST(ScriptReaderErrorTest, DefinitionSectionEndsAndErrorsNameTheirLine)
             leser.cursor_ = formen ? krv::basis::Cursor(krv::ZeilenMitFormen(c.lines))
                                    : krv::basis::Cursor(std::make_shared<const std::vector<std::string>>(c.lines));
             std::string line = header + std::to_string(c.count);
-            EXPECT_EQ(leser.BasisParameter(line), c.ende) << what;
+            EXPECT_EQ(leser.BasisParameter(line, line), c.ende) << what;
             EXPECT_EQ(line, c.line) << what;
             const CFehlerDaten& d = e.FehlerInfo().m_FehlerDaten;
             EXPECT_EQ(d.m_nFehlerNr, c.error) << what;
@@ -155,7 +155,7 @@ TEST(ScriptReaderErrorTest, DefinitionSectionEndsAndErrorsNameTheirLine)
     leser.cursor_ =
         krv::basis::Cursor(std::make_shared<const std::vector<std::string>>(std::vector<std::string>{bad, "x"}));
     std::string line = header + "1";
-    EXPECT_EQ(leser.BasisParameter(line), krv::basis::Leser::Ende::Stopp);
+    EXPECT_EQ(leser.BasisParameter(line, line), krv::basis::Leser::Ende::Stopp);
     EXPECT_EQ(line, bad);
     EXPECT_NE(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, krv::kErrNone);
     EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_strText3, bad);
@@ -219,7 +219,7 @@ TEST(ScriptReaderErrorTest, LongDefinitionSectionReadsAlikeWithKeptForms)
             leser.cursor_ = formen ? krv::basis::Cursor(krv::ZeilenMitFormen(c.lines))
                                    : krv::basis::Cursor(std::make_shared<const std::vector<std::string>>(c.lines));
             std::string line = header;
-            EXPECT_EQ(leser.BasisParameter(line), c.ende) << what;
+            EXPECT_EQ(leser.BasisParameter(line, line), c.ende) << what;
             EXPECT_EQ(line, c.line) << what;
             const CFehlerDaten& d = e.FehlerInfo().m_FehlerDaten;
             EXPECT_EQ(d.m_nFehlerNr, c.error) << what;
@@ -259,9 +259,9 @@ TEST(ScriptReaderErrorTest, PositionAddsTheSideTableWithinItsLength)
         leser.cursor_ = krv::basis::Cursor(krv::ZeilenMitFormen(lines));
         std::string line = "Anzahl Basiselement Parameter:1";
         if (kurz) {
-            EXPECT_THROW(leser.BasisParameter(line), std::out_of_range);
+            EXPECT_THROW(leser.BasisParameter(line, line), std::out_of_range);
         } else {
-            EXPECT_EQ(leser.BasisParameter(line), krv::basis::Leser::Ende::Dateiende);
+            EXPECT_EQ(leser.BasisParameter(line, line), krv::basis::Leser::Ende::Dateiende);
             EXPECT_EQ(e.m_dPosX, 8.0);
         }
     }
@@ -426,6 +426,12 @@ TEST(ScriptReaderErrorTest, PassNamesTheLineOfItsError)
          krv::kErrScriptSideNotTop,
          2,
          unten},
+        {"a section's head that fails",
+         {"x", "Anzahl Basiselement Parameter:3"},
+         1,
+         krv::kErrScriptParameterCountMismatch,
+         2,
+         "Anzahl Basiselement Parameter:3"},
         {"the end before a stop",
          {"Anzahl Variablen-Parameter:2", "Auswertung beenden", stop},
          0,
