@@ -1113,7 +1113,9 @@ int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bo
     for (;;) {
         Ende r = Ende::Weiter;
         if (const Schluessel* k = index != nullptr ? index->Finden(*zeile) : krv::skript::Finden(tabelle, *zeile)) {
-            if (k->ohneDoppelpunkt != kErrNone && !HatDoppelpunkt(*zeile)) {
+            // The colon mostly follows the keyword at once.
+            if (k->ohneDoppelpunkt != kErrNone &&
+                !(zeile->size() > k->wort.size() && (*zeile)[k->wort.size()] == ':') && !HatDoppelpunkt(*zeile)) {
                 Fehler(k->ohneDoppelpunkt, 2, {}, {}, *zeile);
                 return 1;
             }

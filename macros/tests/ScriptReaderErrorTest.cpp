@@ -432,6 +432,7 @@ TEST(ScriptReaderErrorTest, PassNamesTheLineOfItsError)
          krv::kErrScriptParameterCountMismatch,
          2,
          "Anzahl Basiselement Parameter:3"},
+        {"a colon further on", {"Anzahl Variablen-Parameter :2", "Auswertung beenden"}, 0, krv::kErrNone, 2, ""},
         {"the end before a stop",
          {"Anzahl Variablen-Parameter:2", "Auswertung beenden", stop},
          0,
