@@ -194,6 +194,12 @@ std::shared_ptr<const Programm> Programm::Uebersetzen(std::string_view text, std
     auto p = std::make_shared<Programm>();
     Uebersetzer(text, *p).Lesen(pos);
     p->m_schritte.shrink_to_fit();
+    const std::vector<Schritt>& s = p->m_schritte;
+    auto operand = [](const Schritt& x) { return x.art == Art::Zahl || x.art == Art::Tabelle; };
+    if (s.size() == 1 && operand(s[0]))
+        p->m_kurz = Kurz::Operand;
+    else if (s.size() == 3 && operand(s[0]) && operand(s[1]) && s[2].art == Art::Binaer)
+        p->m_kurz = Kurz::Paar;
     return p;
 }
 
@@ -261,6 +267,39 @@ private:
 
 int Programm::Ausfuehren(Wert& wert, const ParameterTabellen& tabellen, const std::string& zeile,
                          CHWQFehlerInfo& fehler) const
+{
+    if (m_kurz != Kurz::Nein)
+        return KurzAusfuehren(wert, tabellen, zeile, fehler);
+    return StapelAusfuehren(wert, tabellen, zeile, fehler);
+}
+
+int Programm::KurzAusfuehren(Wert& wert, const ParameterTabellen& tabellen, const std::string& zeile,
+                             CHWQFehlerInfo& fehler) const
+{
+    // The steps as the stack run takes them: the operands in turn, then the
+    // operator on them.
+    Lauf lauf(tabellen, zeile, fehler);
+    auto operand = [&](const Schritt& s, Zelle& w) {
+        if (s.art == Art::Zahl) {
+            w = {s.zahl, 4};
+            return 0;
+        }
+        return lauf.Tabelle(s, w);
+    };
+    Zelle links;
+    if (operand(m_schritte[0], links) != 0)
+        return 1;
+    if (m_kurz == Kurz::Paar) {
+        Zelle rechts;
+        if (operand(m_schritte[1], rechts) != 0 || lauf.Binaer(static_cast<Op>(m_schritte[2].code), links, rechts) != 0)
+            return 1;
+    }
+    wert = {links.wert, links.einheit};
+    return 0;
+}
+
+int Programm::StapelAusfuehren(Wert& wert, const ParameterTabellen& tabellen, const std::string& zeile,
+                               CHWQFehlerInfo& fehler) const
 {
     // Short programs run on the stack; deep ones get their room from the heap.
     constexpr std::size_t kKlein = 16;

@@ -61,7 +61,16 @@ public:
 private:
     friend class Uebersetzer;
 
+    // Most programs are one operand or two joined by one operator: those
+    // run without the stacks.
+    enum class Kurz : std::uint8_t { Nein, Operand, Paar };
+    int KurzAusfuehren(Wert& wert, const ParameterTabellen& tabellen, const std::string& zeile,
+                       CHWQFehlerInfo& fehler) const;
+    int StapelAusfuehren(Wert& wert, const ParameterTabellen& tabellen, const std::string& zeile,
+                         CHWQFehlerInfo& fehler) const;
+
     std::vector<Schritt> m_schritte;
+    Kurz m_kurz = Kurz::Nein;
     std::size_t m_maxWerte = 0;
     std::size_t m_maxRahmen = 0;
     // The fault of the last step (when it is one).
