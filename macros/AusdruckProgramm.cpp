@@ -196,10 +196,11 @@ std::shared_ptr<const Programm> Programm::Uebersetzen(std::string_view text, std
     p->m_schritte.shrink_to_fit();
     const std::vector<Schritt>& s = p->m_schritte;
     auto operand = [](const Schritt& x) { return x.art == Art::Zahl || x.art == Art::Tabelle; };
-    if (s.size() == 1 && operand(s[0]))
-        p->m_kurz = Kurz::Operand;
-    else if (s.size() == 3 && operand(s[0]) && operand(s[1]) && s[2].art == Art::Binaer)
-        p->m_kurz = Kurz::Paar;
+    bool kette = s.size() % 2 == 1 && operand(s[0]);
+    for (std::size_t i = 1; kette && i < s.size(); i += 2)
+        kette = operand(s[i]) && s[i + 1].art == Art::Binaer;
+    if (kette)
+        p->m_kurz = Kurz::Kette;
     return p;
 }
 
@@ -276,8 +277,8 @@ int Programm::Ausfuehren(Wert& wert, const ParameterTabellen& tabellen, const st
 int Programm::KurzAusfuehren(Wert& wert, const ParameterTabellen& tabellen, const std::string& zeile,
                              CHWQFehlerInfo& fehler) const
 {
-    // The steps as the stack run takes them: the operands in turn, then the
-    // operator on them.
+    // The steps as the stack run takes them: the first operand, then each
+    // further operand and the operator on it and what went before.
     Lauf lauf(tabellen, zeile, fehler);
     auto operand = [&](const Schritt& s, Zelle& w) {
         if (s.art == Art::Zahl) {
@@ -289,9 +290,10 @@ int Programm::KurzAusfuehren(Wert& wert, const ParameterTabellen& tabellen, cons
     Zelle links;
     if (operand(m_schritte[0], links) != 0)
         return 1;
-    if (m_kurz == Kurz::Paar) {
+    for (std::size_t i = 1; i + 1 < m_schritte.size(); i += 2) {
         Zelle rechts;
-        if (operand(m_schritte[1], rechts) != 0 || lauf.Binaer(static_cast<Op>(m_schritte[2].code), links, rechts) != 0)
+        if (operand(m_schritte[i], rechts) != 0 ||
+            lauf.Binaer(static_cast<Op>(m_schritte[i + 1].code), links, rechts) != 0)
             return 1;
     }
     wert = {links.wert, links.einheit};

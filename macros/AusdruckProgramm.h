@@ -61,9 +61,10 @@ public:
 private:
     friend class Uebersetzer;
 
-    // Most programs are one operand or two joined by one operator: those
-    // run without the stacks.
-    enum class Kurz : std::uint8_t { Nein, Operand, Paar };
+    // Most programs are an operand followed by operand-operator pairs, each
+    // operator taking what went before as its left operand ("B3 / 2 - 1"):
+    // those run without the stacks.
+    enum class Kurz : std::uint8_t { Nein, Kette };
     int KurzAusfuehren(Wert& wert, const ParameterTabellen& tabellen, const std::string& zeile,
                        CHWQFehlerInfo& fehler) const;
     int StapelAusfuehren(Wert& wert, const ParameterTabellen& tabellen, const std::string& zeile,
