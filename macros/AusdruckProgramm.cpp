@@ -194,6 +194,13 @@ std::shared_ptr<const Programm> Programm::Uebersetzen(std::string_view text, std
     auto p = std::make_shared<Programm>();
     Uebersetzer(text, *p).Lesen(pos);
     p->m_schritte.shrink_to_fit();
+    const std::vector<Schritt>& s = p->m_schritte;
+    auto operand = [](const Schritt& x) { return x.art == Art::Zahl || x.art == Art::Tabelle; };
+    bool kette = s.size() % 2 == 1 && operand(s[0]);
+    for (std::size_t i = 1; kette && i < s.size(); i += 2)
+        kette = operand(s[i]) && s[i + 1].art == Art::Binaer;
+    if (kette)
+        p->m_kurz = Kurz::Kette;
     return p;
 }
 
@@ -261,6 +268,40 @@ private:
 
 int Programm::Ausfuehren(Wert& wert, const ParameterTabellen& tabellen, const std::string& zeile,
                          CHWQFehlerInfo& fehler) const
+{
+    if (m_kurz != Kurz::Nein)
+        return KurzAusfuehren(wert, tabellen, zeile, fehler);
+    return StapelAusfuehren(wert, tabellen, zeile, fehler);
+}
+
+int Programm::KurzAusfuehren(Wert& wert, const ParameterTabellen& tabellen, const std::string& zeile,
+                             CHWQFehlerInfo& fehler) const
+{
+    // The steps as the stack run takes them: the first operand, then each
+    // further operand and the operator on it and what went before.
+    Lauf lauf(tabellen, zeile, fehler);
+    auto operand = [&](const Schritt& s, Zelle& w) {
+        if (s.art == Art::Zahl) {
+            w = {s.zahl, 4};
+            return 0;
+        }
+        return lauf.Tabelle(s, w);
+    };
+    Zelle links;
+    if (operand(m_schritte[0], links) != 0)
+        return 1;
+    for (std::size_t i = 1; i + 1 < m_schritte.size(); i += 2) {
+        Zelle rechts;
+        if (operand(m_schritte[i], rechts) != 0 ||
+            lauf.Binaer(static_cast<Op>(m_schritte[i + 1].code), links, rechts) != 0)
+            return 1;
+    }
+    wert = {links.wert, links.einheit};
+    return 0;
+}
+
+int Programm::StapelAusfuehren(Wert& wert, const ParameterTabellen& tabellen, const std::string& zeile,
+                               CHWQFehlerInfo& fehler) const
 {
     // Short programs run on the stack; deep ones get their room from the heap.
     constexpr std::size_t kKlein = 16;

@@ -61,7 +61,17 @@ public:
 private:
     friend class Uebersetzer;
 
+    // Most programs are an operand followed by operand-operator pairs, each
+    // operator taking what went before as its left operand ("B3 / 2 - 1"):
+    // those run without the stacks.
+    enum class Kurz : std::uint8_t { Nein, Kette };
+    int KurzAusfuehren(Wert& wert, const ParameterTabellen& tabellen, const std::string& zeile,
+                       CHWQFehlerInfo& fehler) const;
+    int StapelAusfuehren(Wert& wert, const ParameterTabellen& tabellen, const std::string& zeile,
+                         CHWQFehlerInfo& fehler) const;
+
     std::vector<Schritt> m_schritte;
+    Kurz m_kurz = Kurz::Nein;
     std::size_t m_maxWerte = 0;
     std::size_t m_maxRahmen = 0;
     // The fault of the last step (when it is one).

@@ -56,6 +56,41 @@ Zuordnung AchseUndVorzeichen(int side, int mirror, int code)
     return {20 + 2 * g.achse[code / 2], code % 2 ? -s : s};
 }
 
+// The line buffer of a main pass. Each pass of a thread takes one of the
+// buffers its earlier passes gave back (a pass may run within another), so
+// a buffer's room is allocated once per thread and depth, not per run.
+class Zeilenpuffer {
+public:
+    Zeilenpuffer()
+    {
+        std::vector<std::string>& frei = Frei();
+        if (frei.empty()) {
+            // Room for every buffer made here, so giving back never allocates.
+            frei.reserve(frei.capacity() + 1);
+            text_.reserve(Leser::kZeilenRaum);
+        } else {
+            text_ = std::move(frei.back());
+            frei.pop_back();
+        }
+    }
+    ~Zeilenpuffer()
+    {
+        text_.clear();
+        Frei().push_back(std::move(text_));
+    }
+    Zeilenpuffer(const Zeilenpuffer&) = delete;
+    Zeilenpuffer& operator=(const Zeilenpuffer&) = delete;
+    std::string& Text() { return text_; }
+
+private:
+    static std::vector<std::string>& Frei()
+    {
+        thread_local std::vector<std::string> frei;
+        return frei;
+    }
+    std::string text_;
+};
+
 }  // namespace
 
 int MaschinenAchse(int side, int mirror, int code)
@@ -304,7 +339,7 @@ bool Leser::Sprung(const std::string& line)
     return false;
 }
 
-Leser::Ende Leser::Testausgabe(std::string& line)
+Leser::Ende Leser::Testausgabe(const std::string&, std::string& line)
 {
     std::string text;
     for (;;) {
@@ -333,11 +368,11 @@ Leser::Ende Leser::Testausgabe(std::string& line)
 
 // ---- "Anzahl Basiselement Parameter" -----------------------------------------
 
-Leser::Ende Leser::BasisParameter(std::string& line)
+Leser::Ende Leser::BasisParameter(const std::string& kopf, std::string& line)
 {
     static constexpr ZaehlFehler kFehler = {krv::kErrScriptParameterCountNoColon, krv::kErrScriptParameterCountMismatch,
                                             krv::kErrScriptTooManyDefinitions, krv::kErrScriptTooFewDefinitions};
-    return BasisDefinitionen(line, kFehler, &Leser::HauptPosition);
+    return BasisDefinitionen(kopf, line, kFehler, &Leser::HauptPosition);
 }
 
 bool Leser::HauptPosition(const std::string& line, const CParameterEintrag& p)
@@ -363,16 +398,17 @@ bool Leser::HauptPosition(const std::string& line, const CParameterEintrag& p)
     return true;
 }
 
-Leser::Ende Leser::BasisDefinitionen(std::string& line, const ZaehlFehler& nr, PositionsRegel position)
+Leser::Ende Leser::BasisDefinitionen(const std::string& kopf, std::string& line, const ZaehlFehler& nr,
+                                     PositionsRegel position)
 {
-    if (!HatDoppelpunkt(line)) {
-        Fehler(nr.ohneDoppelpunkt, 2, {}, {}, line);
+    if (!HatDoppelpunkt(kopf)) {
+        Fehler(nr.ohneDoppelpunkt, 2, {}, {}, kopf);
         return Ende::Stopp;
     }
-    const std::string_view value = WertOhneKopie(line);
+    const std::string_view value = WertOhneKopie(kopf);
     const int size = static_cast<int>(Basis().size());
     if (Atoi(value) != size && (value.empty() || value[0] != '?')) {
-        Fehler(nr.anzahl, 11, std::string(value), Format("%d", size), line);
+        Fehler(nr.anzahl, 11, std::string(value), Format("%d", size), kopf);
         return Ende::Stopp;
     }
     // The definition lines, most of a script, are read where the script
@@ -579,7 +615,7 @@ int Leser::Tiefenkorrektur(bool& korrigiert, double& gemerkt)
     return 0;
 }
 
-Leser::Ende Leser::NcParameter(std::string& line)
+Leser::Ende Leser::NcParameter(const std::string& kopf, std::string& line)
 {
     bool korrigiert = false;
     double gemerkt = 0.0;
@@ -589,11 +625,11 @@ Leser::Ende Leser::NcParameter(std::string& line)
         Fehler(krv::kErrScriptNcBlockUnreadable, 8);
         return Ende::Stopp;
     }
-    if (!HatDoppelpunkt(line)) {
-        Fehler(krv::kErrScriptNcBlockUnreadable, 2, {}, {}, line);
+    if (!HatDoppelpunkt(kopf)) {
+        Fehler(krv::kErrScriptNcBlockUnreadable, 2, {}, {}, kopf);
         return Ende::Stopp;
     }
-    const std::string_view value = WertOhneKopie(line);
+    const std::string_view value = WertOhneKopie(kopf);
     const bool frage = !value.empty() && value[0] == '?';
     // In "?" mode the table may hold up to 3000 parameters; it grows as they
     // are assigned and ends at the number assigned.
@@ -742,16 +778,16 @@ bool Leser::Koordinaten(std::string& line, size_t n, const KoordinatenFehler& nr
     return true;
 }
 
-Leser::Ende Leser::Polygon(std::string& line)
+Leser::Ende Leser::Polygon(const std::string& kopf, std::string& line)
 {
     e_.m_Verfahrpolygon.clear();
     if (e_.m_pBgDaten == nullptr) {
         Fehler(krv::kErrGeometryBlockUnreadable, 8);
         return Ende::Stopp;
     }
-    const size_t c1 = line.find(':');
-    if (c1 == std::string::npos || line.find(':', c1 + 1) == std::string::npos) {
-        Fehler(krv::kErrGeometryBlockUnreadable, 2, {}, {}, line);
+    const size_t c1 = kopf.find(':');
+    if (c1 == std::string::npos || kopf.find(':', c1 + 1) == std::string::npos) {
+        Fehler(krv::kErrGeometryBlockUnreadable, 2, {}, {}, kopf);
         return Ende::Stopp;
     }
     CParameterArray& nc = Nc();
@@ -788,7 +824,7 @@ Leser::Ende Leser::Polygon(std::string& line)
     return AbschnittsEnde(eof, line);
 }
 
-Leser::Ende Leser::Bereich(std::string& line)
+Leser::Ende Leser::Bereich(const std::string&, std::string& line)
 {
     e_.m_BereichA.Leeren();
     BasisBereich b;
@@ -883,14 +919,14 @@ bool Leser::AnfahrwegPruefen()
     return ok;
 }
 
-Leser::Ende Leser::Quader(std::string& line, bool freischnitt)
+Leser::Ende Leser::Quader(const std::string& kopf, std::string& line, bool freischnitt)
 {
     if (e_.m_pBgDaten == nullptr) {
         Fehler(krv::kErrGeometryBlockUnreadable, 8);
         return Ende::Stopp;
     }
-    if (!Beginnt(line, freischnitt ? kFreischnittquader : kFreiQuader)) {
-        Fehler(krv::kErrGeometryBlockUnreadable, 2, {}, {}, line);
+    if (!Beginnt(kopf, freischnitt ? kFreischnittquader : kFreiQuader)) {
+        Fehler(krv::kErrGeometryBlockUnreadable, 2, {}, {}, kopf);
         return Ende::Stopp;
     }
     bool eof = false;
@@ -929,7 +965,7 @@ Leser::Ende Leser::Quader(std::string& line, bool freischnitt)
     return AbschnittsEnde(eof, line);
 }
 
-Leser::Ende Leser::Vektor(std::string& line, int which)
+Leser::Ende Leser::Vektor(const std::string& kopf, std::string& line, int which)
 {
     // which: 0 direction, 1 reference, 2 plunge.
     static constexpr ErrorNumber kNoBg[] = {kErrGeometryBlockUnreadable, kErrRangeWithoutStartEnd,
@@ -950,8 +986,8 @@ Leser::Ende Leser::Vektor(std::string& line, int which)
         Fehler(kNoBg[w], 8);
         return Ende::Stopp;
     }
-    if (!Beginnt(line, kWords[w])) {
-        Fehler(kKeyword[w], 2, {}, {}, line);
+    if (!Beginnt(kopf, kWords[w])) {
+        Fehler(kKeyword[w], 2, {}, {}, kopf);
         return Ende::Stopp;
     }
     bool eof = false;
@@ -1022,13 +1058,13 @@ int Leser::Hauptlauf(int level)
                Format("%d", satz_.m_pSystem ? static_cast<int>(satz_.m_pSystem->size()) : 0));
         return 1;
     }
-    std::string line;
-    line.reserve(kZeilenRaum);
-    if (!Lesen(line)) {
+    const std::string* erste = LesenOhneKopie();
+    if (erste == nullptr) {
         Fehler(krv::kErrGenerationBusyOrScriptEmpty, 2);
         return 1;
     }
-    return Zeilenlauf(line, HauptSchluessel(), true);
+    Zeilenpuffer puffer;
+    return Zeilenlauf(puffer.Text(), HauptSchluessel(), true, erste);
 }
 
 std::span<const Leser::Schluessel> Leser::HauptSchluessel()
@@ -1061,65 +1097,82 @@ std::span<const Leser::Schluessel> Leser::HauptSchluessel()
     return kTabelle;
 }
 
-int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bool endePruefen)
+int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bool endePruefen,
+                      const std::string* erste)
 {
     // The two passes' tables are indexed once; any other is searched row by row.
-    static const krv::skript::SchluesselIndex<Zeilenleser> haupt(HauptSchluessel());
-    static const krv::skript::SchluesselIndex<Zeilenleser> graphik(GraphikSchluessel());
-    const krv::skript::SchluesselIndex<Zeilenleser>* index =
+    static const krv::skript::SchluesselIndex<Zeilenhandler> haupt(HauptSchluessel());
+    static const krv::skript::SchluesselIndex<Zeilenhandler> graphik(GraphikSchluessel());
+    const krv::skript::SchluesselIndex<Zeilenhandler>* index =
         tabelle.data() == haupt.Tabelle().data() && tabelle.size() == haupt.Tabelle().size()       ? &haupt
         : tabelle.data() == graphik.Tabelle().data() && tabelle.size() == graphik.Tabelle().size() ? &graphik
                                                                                                    : nullptr;
+    // The current line: where the script keeps it, or in line once a handler
+    // that reads on has taken it there.
+    const std::string* zeile = erste != nullptr ? erste : &line;
     for (;;) {
         Ende r = Ende::Weiter;
-        if (const Schluessel* k = index != nullptr ? index->Finden(line) : krv::skript::Finden(tabelle, line)) {
-            if (k->ohneDoppelpunkt != kErrNone && !HatDoppelpunkt(line)) {
-                Fehler(k->ohneDoppelpunkt, 2, {}, {}, line);
+        if (const Schluessel* k = index != nullptr ? index->Finden(*zeile) : krv::skript::Finden(tabelle, *zeile)) {
+            // The colon mostly follows the keyword at once.
+            if (k->ohneDoppelpunkt != kErrNone &&
+                !(zeile->size() > k->wort.size() && (*zeile)[k->wort.size()] == ':') && !HatDoppelpunkt(*zeile)) {
+                Fehler(k->ohneDoppelpunkt, 2, {}, {}, *zeile);
                 return 1;
             }
-            r = (this->*k->handler)(line);
+            if (k->handler.pruefen != nullptr) {
+                r = (this->*k->handler.pruefen)(*zeile);
+            } else if (k->handler.abschnitt != nullptr) {
+                r = (this->*k->handler.abschnitt)(*zeile, line);
+            } else {
+                if (zeile != &line) {
+                    line = *zeile;
+                    zeile = &line;
+                }
+                r = (this->*k->handler.lesen)(line);
+            }
         }
         switch (r) {
         case Ende::Stopp: e_.m_nStatus = 3; return 1;
         case Ende::Abbruch: return 1;
         case Ende::Fertig:
         case Ende::Dateiende: return !endePruefen || EndePruefen() ? 0 : 1;
-        case Ende::Zeile: continue;
+        case Ende::Zeile: zeile = &line; continue;
         case Ende::Weiter: break;
         }
-        if (!Lesen(line))
+        zeile = LesenOhneKopie();
+        if (zeile == nullptr)
             return !endePruefen || EndePruefen() ? 0 : 1;
     }
 }
 
-Leser::Ende Leser::TestOutputSwitch(std::string& line)
+Leser::Ende Leser::TestOutputSwitch(const std::string& line)
 {
     e_.m_nTestausgabe = Atoi(WertOhneKopie(line)) != 0;
     return Ende::Weiter;
 }
 
-Leser::Ende Leser::FinishRun(std::string&)
+Leser::Ende Leser::FinishRun(const std::string&)
 {
     return Ende::Fertig;
 }
 
-Leser::Ende Leser::JumpLine(std::string& line)
+Leser::Ende Leser::JumpLine(const std::string& line)
 {
     return Sprung(line) ? Ende::Weiter : Ende::Stopp;
 }
 
-Leser::Ende Leser::AssignmentLine(std::string& line)
+Leser::Ende Leser::AssignmentLine(const std::string& line)
 {
     return Zuweisung(line, nullptr, 0, false) ? Ende::Weiter : Ende::Stopp;
 }
 
-Leser::Ende Leser::StopRun(std::string& line)
+Leser::Ende Leser::StopRun(const std::string& line)
 {
     Fehler(krv::kErrScriptStopped, Atoi(WertOhneKopie(line)), {}, {}, line);
     return Ende::Abbruch;
 }
 
-Leser::Ende Leser::TopSide(std::string& line)
+Leser::Ende Leser::TopSide(const std::string& line)
 {
     e_.m_nSeiteGelesen = 1;
     if (!Beginnt(WertOhneKopie(line), "oben")) {
@@ -1129,7 +1182,7 @@ Leser::Ende Leser::TopSide(std::string& line)
     return Ende::Weiter;
 }
 
-Leser::Ende Leser::AllowedSides(std::string& line)
+Leser::Ende Leser::AllowedSides(const std::string& line)
 {
     if (e_.SeitenvektorenSetzen(e_.m_nSeite) != 0) {
         Fehler(krv::kErrScriptSideOutOfRange, 19, Wert(line), {}, line);
@@ -1138,13 +1191,13 @@ Leser::Ende Leser::AllowedSides(std::string& line)
     return Ende::Weiter;
 }
 
-Leser::Ende Leser::FurtherSides(std::string& line)
+Leser::Ende Leser::FurtherSides(const std::string& line)
 {
     *e_.m_pStrings[CBasisEintrag::kNameWeitereSeiten] = line;
     return Ende::Weiter;
 }
 
-Leser::Ende Leser::MirrorAxes(std::string& line)
+Leser::Ende Leser::MirrorAxes(const std::string& line)
 {
     e_.m_nEinheitenseite = Einheitenseite(e_.m_nSeite, e_.m_nSpiegelachse);
     if (e_.m_nEinheitenseite != 1 && e_.m_nEinheitenseite != 2) {
@@ -1163,13 +1216,13 @@ Leser::Ende Leser::MirrorAxes(std::string& line)
     return Ende::Weiter;
 }
 
-Leser::Ende Leser::VariableCount(std::string& line)
+Leser::Ende Leser::VariableCount(const std::string& line)
 {
     Variablen().resize(static_cast<size_t>(std::clamp(Atoi(WertOhneKopie(line)), 0, 3000)));
     return Ende::Weiter;
 }
 
-Leser::Ende Leser::NcSubprogram(std::string& line)
+Leser::Ende Leser::NcSubprogram(const std::string& line)
 {
     *e_.m_pStrings[CBasisEintrag::kNameNcUnterprogramm] = RestOhneKopie(line);
     return Ende::Weiter;
@@ -1180,29 +1233,29 @@ Leser::Ende Leser::ToolLine(std::string& line)
     return Werkzeug(line, level_);
 }
 
-Leser::Ende Leser::ClearanceBox(std::string& line)
+Leser::Ende Leser::ClearanceBox(const std::string& kopf, std::string& line)
 {
-    return Quader(line, true);
+    return Quader(kopf, line, true);
 }
 
-Leser::Ende Leser::FreeBoxAfter(std::string& line)
+Leser::Ende Leser::FreeBoxAfter(const std::string& kopf, std::string& line)
 {
-    return Quader(line, false);
+    return Quader(kopf, line, false);
 }
 
-Leser::Ende Leser::DirectionVector(std::string& line)
+Leser::Ende Leser::DirectionVector(const std::string& kopf, std::string& line)
 {
-    return Vektor(line, 0);
+    return Vektor(kopf, line, 0);
 }
 
-Leser::Ende Leser::ReferenceVector(std::string& line)
+Leser::Ende Leser::ReferenceVector(const std::string& kopf, std::string& line)
 {
-    return Vektor(line, 1);
+    return Vektor(kopf, line, 1);
 }
 
-Leser::Ende Leser::PlungeVector(std::string& line)
+Leser::Ende Leser::PlungeVector(const std::string& kopf, std::string& line)
 {
-    return Vektor(line, 2);
+    return Vektor(kopf, line, 2);
 }
 
 }  // namespace krv::basis

@@ -233,37 +233,55 @@ public:
     CParameterArray& Nc() { return *e_.m_Umgebung.Tabelle(ParameterTabellen::U); }
     CParameterArray& Variablen() { return e_.m_T[2].Schreiben(); }
     bool Sprung(const std::string& line);
-    Ende Testausgabe(std::string& line);
+    Ende Testausgabe(const std::string& kopf, std::string& line);
 
     // The keyword tables of the two passes: each line goes to the handler of
     // its keyword; a line of a keyword that needs a colon and has none ends
-    // the run with the row's error.
+    // the run with the row's error. A handler that only looks at its line
+    // gets it where the script keeps it, without a copy; so does the head of
+    // a section, whose reader leaves the line it hands back in the run's
+    // buffer (the head may be that buffer: a section reader is done with
+    // its head before it writes the buffer). Any other handler takes its
+    // line in the buffer.
     using Zeilenleser = Ende (Leser::*)(std::string& line);
-    using Schluessel = krv::skript::Schluessel<Zeilenleser>;
+    using Zeilenpruefer = Ende (Leser::*)(const std::string& line);
+    using Abschnittsleser = Ende (Leser::*)(const std::string& kopf, std::string& line);
+    struct Zeilenhandler {
+        constexpr Zeilenhandler(Zeilenleser l) : lesen(l) {}          // NOLINT: table rows name the handler only
+        constexpr Zeilenhandler(Zeilenpruefer p) : pruefen(p) {}      // NOLINT: table rows name the handler only
+        constexpr Zeilenhandler(Abschnittsleser a) : abschnitt(a) {}  // NOLINT: table rows name the handler only
+        friend constexpr bool operator==(const Zeilenhandler&, const Zeilenhandler&) = default;
+        Zeilenleser lesen = nullptr;
+        Zeilenpruefer pruefen = nullptr;
+        Abschnittsleser abschnitt = nullptr;
+    };
+    using Schluessel = krv::skript::Schluessel<Zeilenhandler>;
     static std::span<const Schluessel> HauptSchluessel();
     static std::span<const Schluessel> GraphikSchluessel();
-    // Every line of a pass through its table; 0 at the end (after the end
-    // check of the main pass), 1 after an error.
-    int Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bool endePruefen);
+    // Every line of a pass through its table, from erste (a line the script
+    // keeps; null: the one in line); 0 at the end (after the end check of
+    // the main pass), 1 after an error. line is the run's buffer.
+    int Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bool endePruefen,
+                   const std::string* erste = nullptr);
     // The line handlers the passes share.
-    Ende TestOutputSwitch(std::string& line);
-    Ende FinishRun(std::string& line);
-    Ende JumpLine(std::string& line);
-    Ende AssignmentLine(std::string& line);
+    Ende TestOutputSwitch(const std::string& line);
+    Ende FinishRun(const std::string& line);
+    Ende JumpLine(const std::string& line);
+    Ende AssignmentLine(const std::string& line);
     // Main pass.
-    Ende StopRun(std::string& line);
-    Ende TopSide(std::string& line);
-    Ende AllowedSides(std::string& line);
-    Ende FurtherSides(std::string& line);
-    Ende MirrorAxes(std::string& line);
-    Ende VariableCount(std::string& line);
-    Ende NcSubprogram(std::string& line);
+    Ende StopRun(const std::string& line);
+    Ende TopSide(const std::string& line);
+    Ende AllowedSides(const std::string& line);
+    Ende FurtherSides(const std::string& line);
+    Ende MirrorAxes(const std::string& line);
+    Ende VariableCount(const std::string& line);
+    Ende NcSubprogram(const std::string& line);
     Ende ToolLine(std::string& line);
-    Ende ClearanceBox(std::string& line);
-    Ende FreeBoxAfter(std::string& line);
-    Ende DirectionVector(std::string& line);
-    Ende ReferenceVector(std::string& line);
-    Ende PlungeVector(std::string& line);
+    Ende ClearanceBox(const std::string& kopf, std::string& line);
+    Ende FreeBoxAfter(const std::string& kopf, std::string& line);
+    Ende DirectionVector(const std::string& kopf, std::string& line);
+    Ende ReferenceVector(const std::string& kopf, std::string& line);
+    Ende PlungeVector(const std::string& kopf, std::string& line);
     // Graphic pass.
     Ende GraphicSide(std::string& line);
     Ende Ignored(std::string& line);
@@ -274,7 +292,7 @@ public:
     Ende GraphicElementCall(std::string& line);
 
     // Main-pass handlers (return 0 on success with the next line read).
-    Ende BasisParameter(std::string& line);
+    Ende BasisParameter(const std::string& kopf, std::string& line);
     // The errors of a counted "Anzahl Basiselement Parameter" section.
     struct ZaehlFehler {
         ErrorNumber ohneDoppelpunkt;  // the count line has no colon
@@ -288,7 +306,11 @@ public:
     // The counted section: its definition lines and parameter blocks, each
     // checked against the base parameters, the first three through the
     // pass's position rule.
-    Ende BasisDefinitionen(std::string& line, const ZaehlFehler& nr, PositionsRegel position);
+    Ende BasisDefinitionen(const std::string& kopf, std::string& line, const ZaehlFehler& nr, PositionsRegel position);
+    Ende BasisDefinitionen(std::string& line, const ZaehlFehler& nr, PositionsRegel position)
+    {
+        return BasisDefinitionen(line, line, nr, position);
+    }
     // The definition lines that follow, from parameter i on, as long as the
     // script keeps a form for them and parameters remain; false after an
     // error (zuletzt: the line that failed, else the last line checked).
@@ -304,7 +326,7 @@ public:
     int BlockGruppeLesen(std::string& line, const BlockGruppenFehler& nr, std::vector<CBasisEintragBlock>& blocks,
                          bool recordPositions);
     int BasisBlockParser(std::string& line, int& i);
-    Ende NcParameter(std::string& line);
+    Ende NcParameter(const std::string& kopf, std::string& line);
     int NcBlockParser(std::string& line, int& j);
     // The errors of a counted block of coordinates.
     struct KoordinatenFehler {
@@ -317,10 +339,10 @@ public:
     // each converted into machine axes; false after an error. eof says
     // whether the script ended after them.
     bool Koordinaten(std::string& line, size_t n, const KoordinatenFehler& nr, bool incremental, bool& eof);
-    Ende Polygon(std::string& line);
-    Ende Bereich(std::string& line);
-    Ende Quader(std::string& line, bool freischnitt);
-    Ende Vektor(std::string& line, int which);
+    Ende Polygon(const std::string& kopf, std::string& line);
+    Ende Bereich(const std::string& kopf, std::string& line);
+    Ende Quader(const std::string& kopf, std::string& line, bool freischnitt);
+    Ende Vektor(const std::string& kopf, std::string& line, int which);
     Ende Werkzeug(std::string& line, int level);
     int Tiefenkorrektur(bool& korrigiert, double& gemerkt);
     bool AnfahrwegPruefen();

@@ -115,6 +115,17 @@ public:
                 unsigned char maske[sizeof(std::uint64_t)] = {};
                 std::memset(maske, 0xFF, n);
                 std::memcpy(&z.maske, maske, sizeof(maske));
+                // The bytes after the first eight as whole words, the last
+                // one ending with the keyword (it may overlap the one before).
+                const std::size_t laenge = s.wort.size();
+                if (laenge > sizeof(std::uint64_t) && laenge <= kWortLaenge) {
+                    for (std::size_t a = sizeof(std::uint64_t); a < laenge; a += sizeof(std::uint64_t)) {
+                        const std::size_t b = std::min(a, laenge - sizeof(std::uint64_t));
+                        z.ab[z.worte] = static_cast<std::uint8_t>(b);
+                        std::memcpy(&z.wort[z.worte], s.wort.data() + b, sizeof(std::uint64_t));
+                        ++z.worte;
+                    }
+                }
             }
     }
 
@@ -134,24 +145,50 @@ public:
             return nullptr;
         }
         // Keywords of one first byte mostly differ within their first eight
-        // bytes: those, compared at once, rule out the others.
+        // bytes: those, compared at once, rule out the others. A keyword of
+        // up to eight bytes is then found; a longer one is compared word by
+        // word.
         std::uint64_t kopf = 0;
         std::memcpy(&kopf, line.data(), sizeof(kopf));
         for (std::size_t i = anfang_[c]; i < anfang_[c + 1]; ++i) {
             const Zeile& z = zeilen_[i];
-            if (((kopf ^ z.kopf) & z.maske) == 0 && Beginnt(line, z.s->wort))
+            if (((kopf ^ z.kopf) & z.maske) != 0)
+                continue;
+            const std::size_t laenge = z.s->wort.size();
+            if (laenge <= sizeof(std::uint64_t))
+                return z.s;
+            if (laenge > kWortLaenge) {
+                if (Beginnt(line, z.s->wort))
+                    return z.s;
+                continue;
+            }
+            if (line.size() < laenge)
+                continue;
+            std::uint64_t unterschied = 0;
+            for (std::size_t w = 0; w < z.worte; ++w) {
+                std::uint64_t v = 0;
+                std::memcpy(&v, line.data() + z.ab[w], sizeof(v));
+                unterschied |= v ^ z.wort[w];
+            }
+            if (unterschied == 0)
                 return z.s;
         }
         return nullptr;
     }
 
 private:
+    // Keywords up to this length are compared as words of eight bytes.
+    static constexpr std::size_t kWortLaenge = 32;
     // A row with the first (up to) eight bytes of its keyword and the mask
-    // of those bytes.
+    // of those bytes; for a keyword of 9..kWortLaenge bytes the words after
+    // them and where in the keyword each starts.
     struct Zeile {
         const Schluessel<Handler>* s = nullptr;
         std::uint64_t kopf = 0;
         std::uint64_t maske = 0;
+        std::uint64_t wort[kWortLaenge / sizeof(std::uint64_t) - 1] = {};
+        std::uint8_t ab[kWortLaenge / sizeof(std::uint64_t) - 1] = {};
+        std::uint8_t worte = 0;
     };
     std::span<const Schluessel<Handler>> tabelle_;
     bool leer_ = false;

@@ -214,4 +214,27 @@ TEST(AusdruckProgramm, KeepsTheWalksOrderOfFaultsAndExpectedUnits)
     }
 }
 
+// An operand followed by operand-operator pairs runs without the stacks: it
+// gives what the walk gives, the faults of its operands and operators in the
+// walk's order; an operator of higher rank further on takes the stack run.
+TEST(AusdruckProgramm, ShortProgramsGiveWhatTheWalkGives)
+{
+    const char* const texte[] = {"B3",        "-2.5",        "0.0000000005", "B3 / 2",         "0 - B5",
+                                 "B1 * B2",   "-T0 + V1",    "B9 + 1",       "1 - B9",         "B9 / V7",
+                                 "E0 + 1",    "1 / 0",       "U0 / 0",       "W0 + 1",         "P1 == 2",
+                                 "S2 >= S1",  "B-1",         "B3 < 2e3",     "B3 / 2 - 0.05",  "B9 - 1 + B7",
+                                 "1 + 2 / 0", "B1 - B2 * 2", "U0 / 0 + B9",  "W0 + 1 - 2 * V1"};
+    const Tabellen tabellen[] = {Tabellen(1), Tabellen(2), Tabellen(3), Tabellen(4)};
+    for (const char* text : texte) {
+        for (const Tabellen& t : tabellen) {
+            for (const short einheit : {short(2), short(3), short(4), short(0)}) {
+                const Ergebnis walk = Walk(text, einheit, t.tab);
+                const Ergebnis programm = Programm(text, einheit, t.tab);
+                EXPECT_EQ(programm, walk) << "\"" << text << "\" unit " << einheit << ": program " << Zeigen(programm)
+                                          << ", walk " << Zeigen(walk);
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -42,7 +42,11 @@ TEST(KeywordTableTest, NoKeywordOfATableStartsAnother)
 TEST(KeywordTableTest, IndexFindsTheRowTheTableSearchFinds)
 {
     using Zeile = krv::skript::Schluessel<int>;
-    const Zeile geteilt[] = {{"Parameter Zuweisung", 1}, {"Parameter", 2}, {"Block", 3}, {"\xE4nderung", 4}};
+    const Zeile geteilt[] = {{"Parameter Zuweisung", 1},
+                             {"Parameter", 2},
+                             {"Block", 3},
+                             {"\xE4nderung", 4},
+                             {"Block Parameter mit einem Namen von mehr als zweiunddreissig Bytes", 5}};
     const Zeile mitLeerem[] = {{"Block", 1}, {"", 2}, {"Parameter", 3}};
     const std::string_view zeilen[] = {"Parameter Zuweisung:1", "Parameter Definition:1", "Parameter", "Param",
                                        "Block Parameter:2", "\xE4nderung:3", "", "x", "parameter Zuweisung:1", "BlockX",
@@ -57,6 +61,16 @@ TEST(KeywordTableTest, IndexFindsTheRowTheTableSearchFinds)
         for (const auto& s : tabelle) {
             const std::string z = std::string(s.wort) + ":1";
             EXPECT_EQ(index.Finden(z), krv::skript::Finden(tabelle, z)) << s.wort;
+            // The keyword alone, one byte short, and with any one byte changed.
+            const std::string wort(s.wort);
+            const std::string kurz = wort.substr(0, wort.size() - 1);
+            EXPECT_EQ(index.Finden(wort), krv::skript::Finden(tabelle, wort)) << wort;
+            EXPECT_EQ(index.Finden(kurz), krv::skript::Finden(tabelle, kurz)) << kurz;
+            for (std::size_t i = 0; i < z.size(); ++i) {
+                std::string anders = z;
+                anders[i] = static_cast<char>(anders[i] ^ 0x01);
+                EXPECT_EQ(index.Finden(anders), krv::skript::Finden(tabelle, anders)) << anders;
+            }
         }
     };
     pruefen(std::span<const Zeile>(geteilt));

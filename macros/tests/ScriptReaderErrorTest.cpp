@@ -135,7 +135,7 @@ TEST(ScriptReaderErrorTest, DefinitionSectionEndsAndErrorsNameTheirLine)
             leser.cursor_ = formen ? krv::basis::Cursor(krv::ZeilenMitFormen(c.lines))
                                    : krv::basis::Cursor(std::make_shared<const std::vector<std::string>>(c.lines));
             std::string line = header + std::to_string(c.count);
-            EXPECT_EQ(leser.BasisParameter(line), c.ende) << what;
+            EXPECT_EQ(leser.BasisParameter(line, line), c.ende) << what;
             EXPECT_EQ(line, c.line) << what;
             const CFehlerDaten& d = e.FehlerInfo().m_FehlerDaten;
             EXPECT_EQ(d.m_nFehlerNr, c.error) << what;
@@ -155,7 +155,7 @@ TEST(ScriptReaderErrorTest, DefinitionSectionEndsAndErrorsNameTheirLine)
     leser.cursor_ =
         krv::basis::Cursor(std::make_shared<const std::vector<std::string>>(std::vector<std::string>{bad, "x"}));
     std::string line = header + "1";
-    EXPECT_EQ(leser.BasisParameter(line), krv::basis::Leser::Ende::Stopp);
+    EXPECT_EQ(leser.BasisParameter(line, line), krv::basis::Leser::Ende::Stopp);
     EXPECT_EQ(line, bad);
     EXPECT_NE(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, krv::kErrNone);
     EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_strText3, bad);
@@ -219,7 +219,7 @@ TEST(ScriptReaderErrorTest, LongDefinitionSectionReadsAlikeWithKeptForms)
             leser.cursor_ = formen ? krv::basis::Cursor(krv::ZeilenMitFormen(c.lines))
                                    : krv::basis::Cursor(std::make_shared<const std::vector<std::string>>(c.lines));
             std::string line = header;
-            EXPECT_EQ(leser.BasisParameter(line), c.ende) << what;
+            EXPECT_EQ(leser.BasisParameter(line, line), c.ende) << what;
             EXPECT_EQ(line, c.line) << what;
             const CFehlerDaten& d = e.FehlerInfo().m_FehlerDaten;
             EXPECT_EQ(d.m_nFehlerNr, c.error) << what;
@@ -259,9 +259,9 @@ TEST(ScriptReaderErrorTest, PositionAddsTheSideTableWithinItsLength)
         leser.cursor_ = krv::basis::Cursor(krv::ZeilenMitFormen(lines));
         std::string line = "Anzahl Basiselement Parameter:1";
         if (kurz) {
-            EXPECT_THROW(leser.BasisParameter(line), std::out_of_range);
+            EXPECT_THROW(leser.BasisParameter(line, line), std::out_of_range);
         } else {
-            EXPECT_EQ(leser.BasisParameter(line), krv::basis::Leser::Ende::Dateiende);
+            EXPECT_EQ(leser.BasisParameter(line, line), krv::basis::Leser::Ende::Dateiende);
             EXPECT_EQ(e.m_dPosX, 8.0);
         }
     }
@@ -394,3 +394,76 @@ TEST(ScriptReaderErrorTest, CoordinateBlockHandsBackTheLineThatEndedIt)
 }
 
 }  // namespace
+
+// The lines of a pass go to their keywords' handlers, whether the first line
+// is one the script keeps or one in the run's buffer: the lines counted, the
+// error and the line it names, and a section's head followed by a line it
+// hands back.
+TEST(ScriptReaderErrorTest, PassNamesTheLineOfItsError)
+{
+    const std::string stop = "Auswertung abbrechen:7";
+    const std::string unten = "Bearbeitungsseite:unten";
+    const std::string ohne = "Anzahl Variablen-Parameter";
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        int result;
+        krv::ErrorNumber error;
+        int zeile;          // lines counted
+        std::string text3;  // the error's line text
+    } cases[] = {
+        {"a stop after simple lines",
+         {"Bearbeitungsseite:oben", "Anzahl Variablen-Parameter:2", stop},
+         1,
+         krv::kErrScriptStopped,
+         3,
+         stop},
+        {"a simple line that fails", {unten, stop}, 1, krv::kErrScriptSideNotTop, 1, unten},
+        {"a keyword without its colon", {"x", ohne, stop}, 1, krv::kErrScriptVariableCountNoColon, 2, ohne},
+        {"a section hands back a line that fails",
+         {"Anzahl Basiselement Parameter:0", unten},
+         1,
+         krv::kErrScriptSideNotTop,
+         2,
+         unten},
+        {"a section's head that fails",
+         {"x", "Anzahl Basiselement Parameter:3"},
+         1,
+         krv::kErrScriptParameterCountMismatch,
+         2,
+         "Anzahl Basiselement Parameter:3"},
+        {"a colon further on", {"Anzahl Variablen-Parameter :2", "Auswertung beenden"}, 0, krv::kErrNone, 2, ""},
+        {"the end before a stop",
+         {"Anzahl Variablen-Parameter:2", "Auswertung beenden", stop},
+         0,
+         krv::kErrNone,
+         2,
+         ""},
+    };
+    for (const bool gepuffert : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + (gepuffert ? " (first line in the buffer)" : "");
+            CBasisEintrag e(8);
+            CParameterArray arbeit(24), system(40), offset(13), basis;
+            const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
+            krv::basis::Leser leser(e, satz);
+            leser.cursor_ = krv::basis::Cursor(krv::ZeilenMitFormen(c.lines));
+            std::string line;
+            const std::string* erste = nullptr;
+            if (gepuffert)
+                ASSERT_TRUE(leser.Lesen(line)) << what;
+            else
+                ASSERT_NE(erste = leser.LesenOhneKopie(), nullptr) << what;
+            EXPECT_EQ(leser.Zeilenlauf(line, krv::basis::Leser::HauptSchluessel(), false, erste), c.result) << what;
+            const CFehlerDaten& d = e.FehlerInfo().m_FehlerDaten;
+            EXPECT_EQ(d.m_nFehlerNr, c.error) << what;
+            EXPECT_EQ(e.m_nAktuelleZeile, c.zeile) << what;
+            if (c.error != krv::kErrNone) {
+                EXPECT_EQ(d.m_nZeile, c.zeile) << what;
+                EXPECT_EQ(d.m_strText3, c.text3) << what;
+            } else {
+                EXPECT_EQ(leser.Variablen().size(), 2u) << what;
+            }
+        }
+    }
+}
