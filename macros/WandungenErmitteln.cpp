@@ -197,6 +197,9 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
         std::shared_ptr<const std::vector<CVektorArray>> umriss;
         w.ok = BuildSweptAreaOutline(p.schnitt, *quelle, &tool, umriss, 6, radius, 0.0) &&
                quelle->WandungenAusSchnittflaechen(umriss, a, b, c, &quelle->m_GraphikElemente.front(), w.walls);
+        // A search tries a few tool shapes: room for them at the first.
+        if (p.waende.empty())
+            p.waende.reserve(4);
         p.waende.push_back(std::move(w));
         found = &p.waende.back();
     }
