@@ -621,13 +621,23 @@ GraphikLaufSpeicher& TheGraphikLaufSpeicher()
     return speicher;
 }
 
+// Swaps the coordinates in place (std::swap of the corners makes a third
+// one in between).
+void EckenTauschen(CVektor& a, CVektor& b)
+{
+    std::swap(a.x, b.x);
+    std::swap(a.y, b.y);
+    std::swap(a.z, b.z);
+}
+
 }  // namespace
 
 void CBasisEintrag::GraphikStand::Tauschen()
 {
     CBasisEintrag& e = *eintrag;
     std::swap(e.m_GraphikElemente, elemente);
-    std::swap(e.m_BereichC, bereich);
+    EckenTauschen(e.m_BereichC.m_Min, bereich.m_Min);
+    EckenTauschen(e.m_BereichC.m_Max, bereich.m_Max);
     std::swap(e.m_nAktuelleZeile, aktuelleZeile);
     std::swap(e.m_nTestausgabe, testausgabe);
     std::swap(e.m_nEinheitenseite, einheitenseite);
