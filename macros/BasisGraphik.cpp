@@ -666,16 +666,23 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     // The probe copy takes a table of its own for a reference that holds one
     // of the entry's tables by its record's address (as Kopieren does): its
     // inputs would not be the entry's.
-    if (stand != nullptr)
+    if (stand != nullptr) {
+        // The records' addresses are read once, for the first such reference.
+        std::array<const CParameterArray*, GraphikLaufEingaben::kEigene> adressen{};
+        bool gelesen = false;
         for (const TabellenZeiger& ref : m_Umgebung.m_pTabellen) {
             if (ref.Eigene() != nullptr || ref.Roh() == nullptr)
                 continue;
-            if (ref.Roh() == &m_Systemparameter.Lesen())
+            if (!gelesen) {
+                for (size_t t = 0; t < m_T.size(); ++t)
+                    adressen[t] = &m_T[t].Lesen();
+                adressen[m_T.size()] = &m_Systemparameter.Lesen();
+                gelesen = true;
+            }
+            if (std::find(adressen.begin(), adressen.end(), ref.Roh()) != adressen.end())
                 return false;
-            for (const CParameterTabelle& t : m_T)
-                if (ref.Roh() == &t.Lesen())
-                    return false;
         }
+    }
     auto eigene = [this](int k) -> CParameterTabelle& {
         return k < 8 ? m_T[static_cast<size_t>(k)] : m_Systemparameter;
     };
