@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "frame/GlobalMachineManager.h"
@@ -140,8 +141,9 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
         return true;
     // The tool search runs before the graphic pass: the elements then come
     // from a trial run of that pass on a copy.
-    WandTiefenProbe eigene;
-    WandTiefenProbe& p = probe != nullptr ? *probe : eigene;
+    // A probe of its own only for a caller that keeps none.
+    std::optional<WandTiefenProbe> eigene;
+    WandTiefenProbe& p = probe != nullptr ? *probe : eigene.emplace();
     std::unique_ptr<CBasisEintrag>& kopie = p.kopie;
     CBasisEintrag* quelle = this;
     // A trial pass kept from before is taken over by the entry itself for
