@@ -557,7 +557,10 @@ namespace {
 // record is never changed, so a table that still reads the same record is
 // equal without comparing its fields; any other is compared field by field,
 // which stops at the first parameter that differs.
-struct GraphikLaufEingaben {
+// GraphikLaufSchluessel is what a look-up compares of them besides the
+// tables (the name is compared with the entry's own), GraphikLaufEingaben
+// what a kept result holds.
+struct GraphikLaufSchluessel {
     static constexpr int kEigene = 9;  // T0..T7 and the system parameters
     static constexpr int kKeine = -1;  // an empty slot
     static constexpr int kFremd = -2;  // a slot bound to a table the entry does not own
@@ -570,15 +573,18 @@ struct GraphikLaufEingaben {
         bool operator==(const Felder&) const = default;
     };
     std::shared_ptr<const krv::GeleseneZeilen> skript;
-    std::string name;  // the base-element name, of kept inputs only
     Felder felder;
     int einheitenseite = 0;
     std::array<std::uint64_t, 6> bereich{};  // drawing range minimum and maximum, as bits
     std::array<int, ParameterTabellen::kSlotAnzahl> slots{};
-    std::array<bool, kEigene> gelesen{};                    // by the slots
+    std::array<bool, kEigene> gelesen{};  // by the slots
+    std::uint64_t streuwert = 0;          // of all but the tables and the name
+};
+
+struct GraphikLaufEingaben : GraphikLaufSchluessel {
+    std::string name;                                       // the base-element name
     std::array<CParameterTabelle, kEigene> eigene;          // the ones read
     std::array<std::optional<CParameterArray>, 3> kopiert;  // slots W, G, P bound to a caller's table
-    std::uint64_t streuwert = 0;                            // of all but the tables and the name
 };
 
 constexpr ParameterTabellen::Slot kKopierteSlots[3] = {ParameterTabellen::W, ParameterTabellen::G,
@@ -621,13 +627,23 @@ GraphikLaufSpeicher& TheGraphikLaufSpeicher()
     return speicher;
 }
 
+// Swaps the coordinates in place (std::swap of the corners makes a third
+// one in between).
+void EckenTauschen(CVektor& a, CVektor& b)
+{
+    std::swap(a.x, b.x);
+    std::swap(a.y, b.y);
+    std::swap(a.z, b.z);
+}
+
 }  // namespace
 
 void CBasisEintrag::GraphikStand::Tauschen()
 {
     CBasisEintrag& e = *eintrag;
     std::swap(e.m_GraphikElemente, elemente);
-    std::swap(e.m_BereichC, bereich);
+    EckenTauschen(e.m_BereichC.m_Min, bereich.m_Min);
+    EckenTauschen(e.m_BereichC.m_Max, bereich.m_Max);
     std::swap(e.m_nAktuelleZeile, aktuelleZeile);
     std::swap(e.m_nTestausgabe, testausgabe);
     std::swap(e.m_nEinheitenseite, einheitenseite);
@@ -656,16 +672,23 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     // The probe copy takes a table of its own for a reference that holds one
     // of the entry's tables by its record's address (as Kopieren does): its
     // inputs would not be the entry's.
-    if (stand != nullptr)
+    if (stand != nullptr) {
+        // The records' addresses are read once, for the first such reference.
+        std::array<const CParameterArray*, GraphikLaufEingaben::kEigene> adressen{};
+        bool gelesen = false;
         for (const TabellenZeiger& ref : m_Umgebung.m_pTabellen) {
             if (ref.Eigene() != nullptr || ref.Roh() == nullptr)
                 continue;
-            if (ref.Roh() == &m_Systemparameter.Lesen())
+            if (!gelesen) {
+                for (size_t t = 0; t < m_T.size(); ++t)
+                    adressen[t] = &m_T[t].Lesen();
+                adressen[m_T.size()] = &m_Systemparameter.Lesen();
+                gelesen = true;
+            }
+            if (std::find(adressen.begin(), adressen.end(), ref.Roh()) != adressen.end())
                 return false;
-            for (const CParameterTabelle& t : m_T)
-                if (ref.Roh() == &t.Lesen())
-                    return false;
         }
+    }
     auto eigene = [this](int k) -> CParameterTabelle& {
         return k < 8 ? m_T[static_cast<size_t>(k)] : m_Systemparameter;
     };
@@ -678,7 +701,7 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     };
     // The inputs of this pass, without the tables and their spread values;
     // none when the pass is not one to keep.
-    auto eingabenLesen = [&](GraphikLaufEingaben& k) {
+    auto eingabenLesen = [&](GraphikLaufSchluessel& k) {
         const std::string& name = GetBasiselementName();
         if (name.empty() || name == "OldEigenMakro")
             return false;
@@ -765,7 +788,7 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     };
     // Whether the kept inputs a are those of this entry (k, read from it).
     // Both are keyed by the same slots, so they read the same tables.
-    auto gleich = [&](const GraphikLaufEingaben& a, const GraphikLaufEingaben& k) {
+    auto gleich = [&](const GraphikLaufEingaben& a, const GraphikLaufSchluessel& k) {
         if (a.streuwert != k.streuwert || a.skript != k.skript || a.slots != k.slots || a.felder != k.felder ||
             a.name != GetBasiselementName() || a.einheitenseite != k.einheitenseite || a.bereich != k.bereich)
             return false;
@@ -783,7 +806,7 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
         return true;
     };
 
-    GraphikLaufEingaben eingaben;
+    GraphikLaufSchluessel eingaben;
     const bool behalten = eingabenLesen(eingaben);
     if (stand != nullptr && !behalten)
         return false;
@@ -839,14 +862,15 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
         return false;
     std::optional<GraphikLaufErgebnis> neu;
     if (behalten) {
-        neu.emplace();
-        eingaben.name = GetBasiselementName();
+        GraphikLaufEingaben& k = neu.emplace().eingaben;
+        static_cast<GraphikLaufSchluessel&>(k) = eingaben;
+        k.name = GetBasiselementName();
         for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
-            if (eingaben.gelesen[static_cast<size_t>(t)])
-                eingaben.eigene[static_cast<size_t>(t)] = eigene(t);
+            if (k.gelesen[static_cast<size_t>(t)])
+                k.eigene[static_cast<size_t>(t)] = eigene(t);
         for (size_t j = 0; j < 3; ++j)
-            if (eingaben.slots[kKopierteSlots[j]] == GraphikLaufEingaben::kFremd)
-                eingaben.kopiert[j] = *m_Umgebung.m_pTabellen[kKopierteSlots[j]].Lesen();
+            if (k.slots[kKopierteSlots[j]] == GraphikLaufEingaben::kFremd)
+                k.kopiert[j] = *m_Umgebung.m_pTabellen[kKopierteSlots[j]].Lesen();
     }
     const CFehlerDaten fehlerVorher = m_FehlerInfo.m_FehlerDaten;
     const int statusVorher = m_nStatus;
@@ -877,10 +901,11 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     // Kept only when the pass read the script it was keyed by, left the
     // fields it does not write as they were (the state among them), and
     // changed no more of the error record than the name of its script.
-    GraphikLaufEingaben nachher;
+    GraphikLaufSchluessel nachher;
     const CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
-    if (!eingabenLesen(nachher) || nachher.skript != eingaben.skript || nachher.slots != eingaben.slots ||
-        nachher.felder != eingaben.felder || GetBasiselementName() != eingaben.name ||
+    const GraphikLaufEingaben& vorher = neu->eingaben;
+    if (!eingabenLesen(nachher) || nachher.skript != vorher.skript || nachher.slots != vorher.slots ||
+        nachher.felder != vorher.felder || GetBasiselementName() != vorher.name ||
         f.m_nFehlerNr != fehlerVorher.m_nFehlerNr || f.m_nGruppe != fehlerVorher.m_nGruppe ||
         f.m_nZeile != fehlerVorher.m_nZeile || f.m_strText1 != fehlerVorher.m_strText1 ||
         f.m_strText2 != fehlerVorher.m_strText2 || f.m_strText3 != fehlerVorher.m_strText3 ||
@@ -895,10 +920,9 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     r.seiteGelesen = m_nSeiteGelesen;
     r.meldung = f.m_strMeldung;
     for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
-        if (eingaben.gelesen[static_cast<size_t>(t)] && !eingaben.eigene[static_cast<size_t>(t)].TeiltMit(eigene(t)) &&
-            !GleicheParameterTabellen(eigeneTabelle(t), eingaben.eigene[static_cast<size_t>(t)]))
+        if (vorher.gelesen[static_cast<size_t>(t)] && !vorher.eigene[static_cast<size_t>(t)].TeiltMit(eigene(t)) &&
+            !GleicheParameterTabellen(eigeneTabelle(t), vorher.eigene[static_cast<size_t>(t)]))
             r.geschrieben[static_cast<size_t>(t)] = eigeneTabelle(t);
-    r.eingaben = std::move(eingaben);
     std::lock_guard<std::mutex> l(speicher.sperre);
     if (speicher.ergebnisse.size() >= GraphikLaufSpeicher::kMax) {
         speicher.ergebnisse.clear();

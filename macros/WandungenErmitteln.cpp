@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "frame/GlobalMachineManager.h"
@@ -140,8 +141,9 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
         return true;
     // The tool search runs before the graphic pass: the elements then come
     // from a trial run of that pass on a copy.
-    WandTiefenProbe eigene;
-    WandTiefenProbe& p = probe != nullptr ? *probe : eigene;
+    // A probe of its own only for a caller that keeps none.
+    std::optional<WandTiefenProbe> eigene;
+    WandTiefenProbe& p = probe != nullptr ? *probe : eigene.emplace();
     std::unique_ptr<CBasisEintrag>& kopie = p.kopie;
     CBasisEintrag* quelle = this;
     // A trial pass kept from before is taken over by the entry itself for
@@ -197,6 +199,9 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
         std::shared_ptr<const std::vector<CVektorArray>> umriss;
         w.ok = BuildSweptAreaOutline(p.schnitt, *quelle, &tool, umriss, 6, radius, 0.0) &&
                quelle->WandungenAusSchnittflaechen(umriss, a, b, c, &quelle->m_GraphikElemente.front(), w.walls);
+        // A search tries a few tool shapes: room for them at the first.
+        if (p.waende.empty())
+            p.waende.reserve(4);
         p.waende.push_back(std::move(w));
         found = &p.waende.back();
     }
