@@ -310,6 +310,11 @@ bool CNewBasicElement::GetVariableList(CCamVariableList& list) const
     return true;
 }
 
+bool CNewBasicElement::VisitVariables(CamVariableSink sink, void* context) const
+{
+    return m_DataSet.VisitParameterValues("b", sink, context);
+}
+
 bool CNewBasicElement::EvaluateFormulas(std::string_view script)
 {
     const bool d = m_DataSet.EvaluateFormulas(script);

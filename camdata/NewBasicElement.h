@@ -86,6 +86,9 @@ public:
     bool FindByID(const std::string& id, CCamElementPointer& out);
     bool IsPositionBefore(double x) const;
     bool GetVariableList(CCamVariableList& list) const;
+    // The keys and values of GetVariableList's entries to sink, in its order,
+    // without the list; false, before any, where GetVariableList fails.
+    bool VisitVariables(CamVariableSink sink, void* context) const;
     bool EvaluateFormulas(std::string_view script);
     // Whether a value that EvaluateFormulas evaluates has a formula (without
     // one, the variable script is not read).

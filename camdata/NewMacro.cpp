@@ -364,6 +364,29 @@ void CNewMacro::GetVariableList(CCamVariableList& list) const
     SetVariableListPrefix(list, m_nLevel == 0 ? std::string("m") : "m" + std::to_string(m_nLevel + 1));
 }
 
+void CNewMacro::VisitVariables(CamVariableSink sink, void* context) const
+{
+    std::string key = m_nLevel == 0 ? std::string("m") : "m" + std::to_string(m_nLevel + 1);
+    const std::size_t prefix = key.size();
+    auto put = [&](std::string_view name, double value) {
+        key.resize(prefix);
+        key += name;
+        sink(context, key, value);
+    };
+    if (!IsOldStyle()) {
+        const CVektor pos = m_ZeroPoint.ReferencePositionVector();
+        put("X_Pos", pos.x);
+        put("Y_Pos", pos.y);
+        put("Z_Pos", pos.z);
+    }
+    for (std::size_t i = 0; i < m_Parameters.size(); ++i) {
+        key.resize(prefix);
+        key += "MacroPara_";
+        key += std::to_string(static_cast<int>(i + 1));
+        sink(context, key, m_Parameters[i].Value);
+    }
+}
+
 int CNewMacro::CheckState(bool recursive)
 {
     m_nState = IsFormulaOk() ? 0 : 3;

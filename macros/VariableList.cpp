@@ -182,25 +182,28 @@ struct ListenSammler {
     void Bg(const Ebene::Ebenenwinkel& w) { Voran(kBgVariablen, BgWerte(w), 3, "g", "BG"); }
 };
 
-// Writes each list's script lines; the parts come innermost first.
+// Writes each list's script lines into one text; the parts come innermost
+// first, each from where the one before it ends.
 struct SkriptSammler {
-    std::vector<std::string> teile;
+    std::string text;
+    std::vector<std::size_t> enden;
 
     bool Eigene(const Ebene& ebene, bool /*ohneFormeln*/)
     {
-        std::string teil;
-        if (!ebene.VariableScriptAppend(teil))
+        if (!ebene.VariableScriptAppend(text))
             return false;
-        teile.push_back(std::move(teil));
+        enden.push_back(text.size());
         return true;
     }
     template <std::size_t N>
     void Anhaengen(const Eintrag (&eintraege)[N], const std::array<double, N>& werte, const char* prefix)
     {
-        std::string teil;
-        for (std::size_t i = 0; i < N; ++i)
-            CVariableList::AppendLines(teil, std::string(prefix) + eintraege[i].schluessel, werte[i]);
-        teile.push_back(std::move(teil));
+        std::string key;
+        for (std::size_t i = 0; i < N; ++i) {
+            key.assign(prefix).append(eintraege[i].schluessel);
+            CVariableList::AppendLines(text, key, werte[i]);
+        }
+        enden.push_back(text.size());
     }
     void Bezug(const Ebene::Bezugssystem& s) { Anhaengen(kBezugVariablen, BezugWerte(s), "e"); }
     void Bg(const Ebene::Ebenenwinkel& w) { Anhaengen(kBgVariablen, BgWerte(w), "g"); }
@@ -307,11 +310,6 @@ bool CVariableListGroup::WriteVariableScript(std::string& script) const
 bool CVariableListGroup::WriteVariableScript(const krv::VariablenEbene& element, std::string& script)
 {
     script += "Option Explicit\n";
-    SkriptSammler sammler;
-    if (!KetteDurchlaufen(element, sammler))
-        return false;
-    for (auto teil = sammler.teile.rbegin(); teil != sammler.teile.rend(); ++teil)
-        script += *teil;
     // The constants' lines depend on nothing else: written once.
     static const std::string konstanten = [] {
         std::string lines;
@@ -319,6 +317,16 @@ bool CVariableListGroup::WriteVariableScript(const krv::VariablenEbene& element,
             CVariableList::AppendLines(lines, k.name, k.wert);
         return lines;
     }();
+    SkriptSammler sammler;
+    sammler.enden.reserve(8);
+    if (!KetteDurchlaufen(element, sammler))
+        return false;
+    // The parts outermost first.
+    script.reserve(script.size() + sammler.text.size() + konstanten.size());
+    for (std::size_t i = sammler.enden.size(); i-- > 0;) {
+        const std::size_t anfang = i == 0 ? 0 : sammler.enden[i - 1];
+        script.append(sammler.text, anfang, sammler.enden[i] - anfang);
+    }
     script += konstanten;
     return true;
 }
