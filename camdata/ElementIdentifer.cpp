@@ -2,6 +2,18 @@
 
 #include <charconv>
 #include <cstring>
+#include <string_view>
+
+namespace {
+// The digits of number ("%ld") at the end of the buffer: where they begin.
+char* NumberDigits(long number, char (&digits)[24])
+{
+    const auto r = std::to_chars(digits, digits + sizeof digits, number);
+    const std::size_t n = static_cast<std::size_t>(r.ptr - digits);
+    std::memmove(digits + sizeof digits - n, digits, n);
+    return digits + sizeof digits - n;
+}
+}  // namespace
 
 std::string CElementIdentifer::FormID(const std::string& name, long number)
 {
@@ -9,11 +21,10 @@ std::string CElementIdentifer::FormID(const std::string& name, long number)
         return name;
     // "%s.%ld" without a trip through printf.
     char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, number);
-    const std::size_t n = static_cast<std::size_t>(r.ptr - digits);
-    std::string id(name.size() + 1 + n, '.');
-    std::memcpy(id.data(), name.data(), name.size());
-    std::memcpy(id.data() + name.size() + 1, digits, n);
+    const std::string_view d(NumberDigits(number, digits), digits + sizeof digits);
+    std::string id;
+    id.reserve(name.size() + 1 + d.size());
+    id.append(name).append(1, '.').append(d);
     return id;
 }
 
@@ -24,8 +35,19 @@ bool CElementIdentifer::GetParentPointer(CCamElementPointer&) const
 
 void CElementIdentifer::SetID(const std::string& name, long number, const CCamElementPointer* parent)
 {
-    const std::string newId = FormID(name, number);
-    if (!m_strID.empty() && m_strID != newId && parent != nullptr) {
+    // The ID of name and number, compared (and, with nothing to rename,
+    // formed) in place: most calls renumber an element as it is numbered.
+    char buffer[24];
+    const std::string_view digits =
+        number == -1 ? std::string_view() : std::string_view(NumberDigits(number, buffer), buffer + sizeof buffer);
+    const std::size_t size = number == -1 ? name.size() : name.size() + 1 + digits.size();
+    const bool same =
+        m_strID.size() == size && m_strID.compare(0, name.size(), name) == 0 &&
+        (number == -1 || (m_strID[name.size()] == '.' && m_strID.compare(name.size() + 1, digits.size(), digits) == 0));
+    if (same) {
+        // Nothing changes.
+    } else if (!m_strID.empty() && parent != nullptr) {
+        std::string newId = FormID(name, number);
         CCamElementPointer top = *parent;
         CCamElementPointer current = *parent;
         // The climb ends at the top; a bounded number of steps guards against
@@ -45,8 +67,15 @@ void CElementIdentifer::SetID(const std::string& name, long number, const CCamEl
         case CCamElementPointer::kBgDaten: top.GetBg()->RenameElementID(m_strID, newId); break;
         default: break;
         }
+        m_strID = std::move(newId);
+    } else if (&name == &m_strID) {
+        // Only a number to add to the ID itself.
+        m_strID.append(1, '.').append(digits);
+    } else {
+        m_strID.assign(name);
+        if (number != -1)
+            m_strID.append(1, '.').append(digits);
     }
-    m_strID = newId;
     SetParentPointers();
 }
 
