@@ -183,16 +183,29 @@ struct ListenSammler {
 };
 
 // Writes each list's script lines into one text; the parts come innermost
-// first, each from where the one before it ends.
+// first, each from where the one before it ends (the ends of a usual chain
+// held in place).
 struct SkriptSammler {
     std::string text;
-    std::vector<std::size_t> enden;
+    std::array<std::size_t, 8> kurz{};
+    std::vector<std::size_t> lang;
+    std::size_t teile = 0;
+
+    void Ende()
+    {
+        if (teile < kurz.size())
+            kurz[teile] = text.size();
+        else
+            lang.push_back(text.size());
+        ++teile;
+    }
+    std::size_t EndeVon(std::size_t i) const { return i < kurz.size() ? kurz[i] : lang[i - kurz.size()]; }
 
     bool Eigene(const Ebene& ebene, bool /*ohneFormeln*/)
     {
         if (!ebene.VariableScriptAppend(text))
             return false;
-        enden.push_back(text.size());
+        Ende();
         return true;
     }
     template <std::size_t N>
@@ -203,7 +216,7 @@ struct SkriptSammler {
             key.assign(prefix).append(eintraege[i].schluessel);
             CVariableList::AppendLines(text, key, werte[i]);
         }
-        enden.push_back(text.size());
+        Ende();
     }
     void Bezug(const Ebene::Bezugssystem& s) { Anhaengen(kBezugVariablen, BezugWerte(s), "e"); }
     void Bg(const Ebene::Ebenenwinkel& w) { Anhaengen(kBgVariablen, BgWerte(w), "g"); }
@@ -318,14 +331,15 @@ bool CVariableListGroup::WriteVariableScript(const krv::VariablenEbene& element,
         return lines;
     }();
     SkriptSammler sammler;
-    sammler.enden.reserve(8);
+    // Room for the lines of a usual chain at once.
+    sammler.text.reserve(1024);
     if (!KetteDurchlaufen(element, sammler))
         return false;
     // The parts outermost first.
     script.reserve(script.size() + sammler.text.size() + konstanten.size());
-    for (std::size_t i = sammler.enden.size(); i-- > 0;) {
-        const std::size_t anfang = i == 0 ? 0 : sammler.enden[i - 1];
-        script.append(sammler.text, anfang, sammler.enden[i] - anfang);
+    for (std::size_t i = sammler.teile; i-- > 0;) {
+        const std::size_t anfang = i == 0 ? 0 : sammler.EndeVon(i - 1);
+        script.append(sammler.text, anfang, sammler.EndeVon(i) - anfang);
     }
     script += konstanten;
     return true;

@@ -242,6 +242,16 @@ TEST(VariableList, ScriptWithoutListsAsTheGroupWritesIt)
     chains.back()[2].listOk = false;
     chains.push_back(Levels());
     chains.back()[4].parent = 0;
+    // More levels than a usual chain: twelve macros between element and BG.
+    chains.push_back(Levels());
+    for (int k = 0; k < 12; ++k) {
+        Level macro = chains.back()[1];
+        macro.list = List("m" + std::to_string(k + 3), {Var("Tiefe", "Tiefe", 0.5 * k)});
+        macro.parent = static_cast<int>(chains.back().size()) + 1;
+        chains.back().push_back(macro);
+    }
+    chains.back()[1].parent = 5;
+    chains.back().back().parent = 2;
     for (std::size_t i = 0; i < chains.size(); ++i) {
         for (int start : {0, 1, 3}) {
             SCOPED_TRACE(std::to_string(i) + " from " + std::to_string(start));
