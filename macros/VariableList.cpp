@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "frame/GlobalMachineManager.h"
 #include "platform/Text.h"
@@ -22,24 +23,33 @@ bool CVariableList::SetPrefix(const std::string& prefix)
     return true;
 }
 
+namespace {
+// Whole numbers, the most common values, are their digits and nine zeros
+// ("%.9f"); below 2^53 every one of them is exact. Writes them before end
+// (room for 20 bytes): where they begin, or null for any other value.
+char* WholeNumberDigits(double value, char* end)
+{
+    if (!(value > -9007199254740992.0 && value < 9007199254740992.0 && value == std::trunc(value)))
+        return nullptr;
+    char* p = end;
+    unsigned long long n = static_cast<unsigned long long>(std::fabs(value));
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    if (std::signbit(value))
+        *--p = '-';
+    return p;
+}
+}  // namespace
+
 void CVariableList::AppendValue(std::string& s, double value)
 {
     // "%.9f" without printf: both write the exact decimal value of the double
     // rounded to nine places ("nan" and "inf" with their sign alike).
-    // Whole numbers, the most common values, are their digits and nine
-    // zeros; below 2^53 every one of them is exact.
-    if (value > -9007199254740992.0 && value < 9007199254740992.0 && value == std::trunc(value)) {
-        char whole[32];
-        char* end = whole + sizeof whole;
-        char* p = end;
-        unsigned long long n = static_cast<unsigned long long>(std::fabs(value));
-        do {
-            *--p = static_cast<char>('0' + n % 10);
-            n /= 10;
-        } while (n != 0);
-        if (std::signbit(value))
-            *--p = '-';
-        s.append(p, end).append(".000000000");
+    char whole[32];
+    if (char* p = WholeNumberDigits(value, whole + sizeof whole)) {
+        s.append(p, whole + sizeof whole).append(".000000000");
         return;
     }
     char digits[400];
@@ -60,6 +70,27 @@ std::string CVariableList::WriteScript() const
 
 void CVariableList::AppendLines(std::string& s, std::string_view key, double value)
 {
+    // The usual line pair, a short key and a whole number, made in one piece.
+    constexpr std::size_t kKurz = 64;
+    char whole[32];
+    char* digits = key.size() <= kKurz ? WholeNumberDigits(value, whole + sizeof whole) : nullptr;
+    if (digits != nullptr) {
+        char line[2 * kKurz + sizeof whole + 24];
+        char* p = line;
+        auto put = [&p](std::string_view t) {
+            std::memcpy(p, t.data(), t.size());
+            p += t.size();
+        };
+        put("Dim ");
+        put(key);
+        put("\n");
+        put(key);
+        put(" = ");
+        put(std::string_view(digits, static_cast<std::size_t>(whole + sizeof whole - digits)));
+        put(".000000000\n");
+        s.append(line, p);
+        return;
+    }
     s.append("Dim ").append(key).append("\n");
     s.append(key).append(" = ");
     AppendValue(s, value);

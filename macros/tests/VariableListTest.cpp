@@ -141,10 +141,18 @@ TEST(VariableList, ScriptValuesAsPrintfWritesThem)
                              -std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::quiet_NaN(),
                              -std::numeric_limits<double>::quiet_NaN()};
+    // The lines of a key with the value, for keys up to the longest written
+    // in one piece and beyond.
+    const std::string keys[] = {"b", std::string(64, 'k'), std::string(65, 'k'), std::string(200, 'k')};
     for (const double v : values) {
         std::string s = "x";
         CVariableList::AppendValue(s, v);
         EXPECT_EQ(s, "x" + krv::Format("%.9f", v)) << v;
+        for (const std::string& key : keys) {
+            std::string lines = "x";
+            CVariableList::AppendLines(lines, key, v);
+            EXPECT_EQ(lines, krv::Format("xDim %s\n%s = %.9f\n", key.c_str(), key.c_str(), v)) << key << v;
+        }
     }
 }
 
