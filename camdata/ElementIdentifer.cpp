@@ -4,16 +4,14 @@
 #include <cstring>
 #include <string_view>
 
-namespace {
-// The digits of number ("%ld") at the end of the buffer: where they begin.
-char* NumberDigits(long number, char (&digits)[24])
+CFormedID::CFormedID(const std::string& name, long number) : m_Name(name)
 {
-    const auto r = std::to_chars(digits, digits + sizeof digits, number);
-    const std::size_t n = static_cast<std::size_t>(r.ptr - digits);
-    std::memmove(digits + sizeof digits - n, digits, n);
-    return digits + sizeof digits - n;
+    if (number != -1) {
+        const auto r = std::to_chars(m_Buffer, m_Buffer + sizeof m_Buffer, number);
+        m_Digits = std::string_view(m_Buffer, static_cast<std::size_t>(r.ptr - m_Buffer));
+    }
+    m_nSize = m_Digits.empty() ? name.size() : name.size() + 1 + m_Digits.size();
 }
-}  // namespace
 
 std::string CElementIdentifer::FormID(const std::string& name, long number)
 {
@@ -21,10 +19,11 @@ std::string CElementIdentifer::FormID(const std::string& name, long number)
         return name;
     // "%s.%ld" without a trip through printf.
     char digits[24];
-    const std::string_view d(NumberDigits(number, digits), digits + sizeof digits);
-    std::string id;
-    id.reserve(name.size() + 1 + d.size());
-    id.append(name).append(1, '.').append(d);
+    const auto r = std::to_chars(digits, digits + sizeof digits, number);
+    const std::size_t n = static_cast<std::size_t>(r.ptr - digits);
+    std::string id(name.size() + 1 + n, '.');
+    std::memcpy(id.data(), name.data(), name.size());
+    std::memcpy(id.data() + name.size() + 1, digits, n);
     return id;
 }
 
@@ -37,13 +36,9 @@ void CElementIdentifer::SetID(const std::string& name, long number, const CCamEl
 {
     // The ID of name and number, compared (and, with nothing to rename,
     // formed) in place: most calls renumber an element as it is numbered.
-    char buffer[24];
-    const std::string_view digits =
-        number == -1 ? std::string_view() : std::string_view(NumberDigits(number, buffer), buffer + sizeof buffer);
-    const std::size_t size = number == -1 ? name.size() : name.size() + 1 + digits.size();
-    const bool same =
-        m_strID.size() == size && m_strID.compare(0, name.size(), name) == 0 &&
-        (number == -1 || (m_strID[name.size()] == '.' && m_strID.compare(name.size() + 1, digits.size(), digits) == 0));
+    const CFormedID formed(name, number);
+    const std::string_view digits = formed.Digits();
+    const bool same = formed.Matches(m_strID);
     if (same) {
         // Nothing changes.
     } else if (!m_strID.empty() && parent != nullptr) {

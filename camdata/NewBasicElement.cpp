@@ -506,6 +506,14 @@ int CNewBasicElement_pArray::FindIndexByID(const std::string& id) const
     return -1;
 }
 
+int CNewBasicElement_pArray::FindIndexByID(const CFormedID& id) const
+{
+    for (int i = 0; i < GetSize(); ++i)
+        if (GetAt(i) != nullptr && id.Matches(GetAt(i)->GetID()))
+            return i;
+    return -1;
+}
+
 void CNewBasicElement_pArray::Unlink(int i)
 {
     CNewBasicElement* e = GetAt(i);

@@ -163,6 +163,8 @@ public:
     // successor, else at the end; answers the index.
     int Add(std::unique_ptr<CNewBasicElement> e);
     int FindIndexByID(const std::string& id) const;
+    // The same for the ID formed of a name and a number, not formed.
+    int FindIndexByID(const CFormedID& id) const;
     void Unlink(int i);
     // Deletes element i's generated entries from the part, unlinks and deletes it.
     void RemoveAndDelete(int i, CCamBgLink* bg);

@@ -432,11 +432,10 @@ void CNewMacro::ClearModifiedFlags()
 void CNewMacro::NumberBasicElement(int j, int n, int depth)
 {
     const int m = m_SubMacros.GetSize();
-    const std::string candidate = FormID(GetID(), m + n + 1);
-    const int e = m_BasicElements.FindIndexByID(candidate);
+    const int e = m_BasicElements.FindIndexByID(CFormedID(GetID(), m + n + 1));
     if (e >= 0 && e != j && depth < m_BasicElements.GetSize() + 2) {
         int f = e + 1;
-        while (m_BasicElements.FindIndexByID(FormID(GetID(), m + f + 1)) >= 0)
+        while (m_BasicElements.FindIndexByID(CFormedID(GetID(), m + f + 1)) >= 0)
             ++f;
         NumberBasicElement(e, f, depth + 1);
     }

@@ -183,7 +183,7 @@ TEST(ElementIdentifer, SetIDFormsAndRenamesAtTheTop)
 }
 
 // Whatever the old ID, the new one is "%s.%ld" of name and number (the name
-// alone for -1), and the top renames only a changed, non-empty old ID with a
+// alone for -1; told from another without forming it), and the top renames only a changed, non-empty old ID with a
 // parent given; an ID may be extended from itself.
 TEST(ElementIdentifer, SetIDFromAnyOldID)
 {
@@ -199,6 +199,8 @@ TEST(ElementIdentifer, SetIDFromAnyOldID)
                     SCOPED_TRACE(old + " <- " + name + " " + std::to_string(number) + (withParent ? " +p" : ""));
                     const std::string expected = number == -1 ? name : krv::Format("%s.%ld", name.c_str(), number);
                     EXPECT_EQ(CElementIdentifer::FormID(name, number), expected);
+                    EXPECT_EQ(CFormedID(name, number).Matches(old), old == expected);
+                    EXPECT_TRUE(CFormedID(name, number).Matches(expected));
                     Node top, leaf;
                     leaf.parent = CCamElementPointer(CCamElementPointer::kMacro, &top);
                     leaf.SetID(old, -1, nullptr);
