@@ -1,8 +1,10 @@
 #include "camdata/BasicElementDataSet.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -336,52 +338,105 @@ bool CBasicElementDataSet::AdjustData(const CCoordinateSystem* s, const CCoordin
     }
 }
 
+namespace {
+// A row of a kind's parameter table: the parameter and its variable name.
+using ParameterRow = std::pair<const CCamParameter*, const char*>;
+constexpr std::size_t kMaxParameterRows = 5;
+
+// The rows of the kinds with a fixed table, in the table's order: their
+// number; 0 for the angle cut (no rows), -1 for the polyline (its rows come
+// from its contour) and for a kind without a table.
+int ParameterRows(const CBasicElementDataSet& d, std::array<ParameterRow, kMaxParameterRows>& rows)
+{
+    switch (d.m_nType) {
+    case 1: rows = {{{&d.Circle->Diameter, "Diameter"}, {&d.Circle->Depth, "Depth"}}}; return 2;
+    case 2:
+        rows = {{{&d.Countersink->Diameter, "Diameter"},
+                 {&d.Countersink->Depth, "Depth"},
+                 {&d.Countersink->Angle, "Angle"}}};
+        return 3;
+    case 3:
+        rows = {{{&d.Arcslot->StartAngle, "StartAngle"},
+                 {&d.Arcslot->EditingAngle, "EditingAngle"},
+                 {&d.Arcslot->Radius, "Radius"},
+                 {&d.Arcslot->Width, "Width"},
+                 {&d.Arcslot->Depth, "Depth"}}};
+        return 5;
+    case 4: rows = {{{&d.Slot->Length, "Length"}, {&d.Slot->Width, "Width"}, {&d.Slot->Depth, "Depth"}}}; return 3;
+    case 5:
+        rows = {{{&d.Rectangle->Length, "Length"},
+                 {&d.Rectangle->Width, "Width"},
+                 {&d.Rectangle->CornerRadius, "CornerRadius"},
+                 {&d.Rectangle->Depth, "Depth"}}};
+        return 4;
+    case 6:
+        rows = {{{&d.Keyhole->Diameter, "Diameter"},
+                 {&d.Keyhole->Length, "Length"},
+                 {&d.Keyhole->Width, "Width"},
+                 {&d.Keyhole->Depth, "Depth"}}};
+        return 4;
+    case 7:
+        rows = {{{&d.Tapedhole->Diameter, "Diameter"},
+                 {&d.Tapedhole->Depth, "Depth"},
+                 {&d.Tapedhole->TappingDrillHoleDepthOffset, "TappingDrillHoleDepthOffset"}}};
+        return 3;
+    case 8:
+        rows = {{{&d.Line->EndPoint.X, "X_End"},
+                 {&d.Line->EndPoint.Y, "Y_End"},
+                 {&d.Line->EndPoint.Z, "Z_End"},
+                 {&d.Line->Width, "Width"},
+                 {&d.Line->Depth, "Depth"}}};
+        return 5;
+    case 10: rows = {{{&d.SimpleCut->Length, "CuttingLength"}, {&d.SimpleCut->Depth, "CuttingDepth"}}}; return 2;
+    case 11: return 0;
+    default: return -1;
+    }
+}
+}  // namespace
+
+bool CBasicElementDataSet::VisitParameterValues(std::string_view prefix, CamVariableSink sink, void* context) const
+{
+    std::string key(prefix);
+    if (m_nType == kPolyline) {
+        // The rows come from the contour: the table itself is needed.
+        CCamScriptParameterTable table;
+        if (!FillParameterTable(table, 0))
+            return false;
+        for (const CCamScriptParameter& r : table) {
+            key.resize(prefix.size());
+            key += r.VariableName;
+            sink(context, key, r.Value);
+        }
+        return true;
+    }
+    std::array<ParameterRow, kMaxParameterRows> rows{};
+    const int count = ParameterRows(*this, rows);
+    if (count < 0)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        key.resize(prefix.size());
+        key += rows[static_cast<std::size_t>(i)].second;
+        sink(context, key, rows[static_cast<std::size_t>(i)].first->Value);
+    }
+    // The cutting direction's row has no variable name of its own.
+    if (m_nType == kSimpleCut)
+        sink(context, prefix, SimpleCut->CuttingDirection);
+    return true;
+}
+
 bool CBasicElementDataSet::FillParameterTable(CCamScriptParameterTable& table, int start) const
 {
-    using Row = std::pair<const CCamParameter*, const char*>;
-    std::vector<Row> rows;
-    switch (m_nType) {
-    case 1: rows = {{&Circle->Diameter, "Diameter"}, {&Circle->Depth, "Depth"}}; break;
-    case 2:
-        rows = {{&Countersink->Diameter, "Diameter"}, {&Countersink->Depth, "Depth"}, {&Countersink->Angle, "Angle"}};
-        break;
-    case 3:
-        rows = {{&Arcslot->StartAngle, "StartAngle"},
-                {&Arcslot->EditingAngle, "EditingAngle"},
-                {&Arcslot->Radius, "Radius"},
-                {&Arcslot->Width, "Width"},
-                {&Arcslot->Depth, "Depth"}};
-        break;
-    case 4: rows = {{&Slot->Length, "Length"}, {&Slot->Width, "Width"}, {&Slot->Depth, "Depth"}}; break;
-    case 5:
-        rows = {{&Rectangle->Length, "Length"},
-                {&Rectangle->Width, "Width"},
-                {&Rectangle->CornerRadius, "CornerRadius"},
-                {&Rectangle->Depth, "Depth"}};
-        break;
-    case 6:
-        rows = {{&Keyhole->Diameter, "Diameter"},
-                {&Keyhole->Length, "Length"},
-                {&Keyhole->Width, "Width"},
-                {&Keyhole->Depth, "Depth"}};
-        break;
-    case 7:
-        rows = {{&Tapedhole->Diameter, "Diameter"},
-                {&Tapedhole->Depth, "Depth"},
-                {&Tapedhole->TappingDrillHoleDepthOffset, "TappingDrillHoleDepthOffset"}};
-        break;
-    case 8:
-        rows = {{&Line->EndPoint.X, "X_End"},
-                {&Line->EndPoint.Y, "Y_End"},
-                {&Line->EndPoint.Z, "Z_End"},
-                {&Line->Width, "Width"},
-                {&Line->Depth, "Depth"}};
-        break;
-    case 10: rows = {{&SimpleCut->Length, "CuttingLength"}, {&SimpleCut->Depth, "CuttingDepth"}}; break;
-    case 11: table.resize(static_cast<std::size_t>(start)); return true;
-    case 9: break;
-    default: table.clear(); return false;
+    std::array<ParameterRow, kMaxParameterRows> rowArray{};
+    const int count = ParameterRows(*this, rowArray);
+    if (m_nType == kAngleCut) {
+        table.resize(static_cast<std::size_t>(start));
+        return true;
     }
+    if (count < 0 && m_nType != kPolyline) {
+        table.clear();
+        return false;
+    }
+    const std::span<const ParameterRow> rows(rowArray.data(), count < 0 ? 0 : static_cast<std::size_t>(count));
     if (start < 0)
         start = 0;
     const std::size_t s = static_cast<std::size_t>(start);

@@ -138,6 +138,10 @@ public:
     bool AdjustData(const CCoordinateSystem* source, const CCoordinateSystem* target, const CCoordinateSystem* main);
     // Writes the active kind's parameters into table from index start on.
     bool FillParameterTable(CCamScriptParameterTable& table, int start) const;
+    // The variable names (after prefix) and values of the table that
+    // FillParameterTable writes, to sink in the table's order, without the
+    // table; false, before any, where FillParameterTable fails.
+    bool VisitParameterValues(std::string_view prefix, CamVariableSink sink, void* context) const;
 
     int m_nType = kNone;
     int SerialNumber = -1;

@@ -6,6 +6,7 @@
 // axis-relation code 0, 2, 4 element X, Y, Z, 30 none.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "camdata/CamParameter.h"
@@ -38,3 +39,7 @@ struct CCamVariableList {
 // Stores the prefix and prepends it to the variable and display name of every
 // entry whose unit code is not 10; '-' and ' ' in display names become '_'.
 void SetVariableListPrefix(CCamVariableList& list, const std::string& prefix);
+
+// Takes the variables of a list one by one, as the list's script lines take
+// them: the key (prefix included; valid during the call) and the value.
+using CamVariableSink = void (*)(void* context, std::string_view key, double value);

@@ -106,12 +106,13 @@ public:
     CCamVector ExpansionVector;
     int Zero_Point_Index = 0;
 
-private:
-    // Right-handed flag of the reference system (true without one).
-    bool ReferenceHandedness() const { return m_pReferenceSystem == nullptr || m_pReferenceSystem->m_bRighthand; }
     // GetReferenceposition().GetVector() without making the CAM vector and
     // its formula texts.
     CVektor ReferencePositionVector() const;
+
+private:
+    // Right-handed flag of the reference system (true without one).
+    bool ReferenceHandedness() const { return m_pReferenceSystem == nullptr || m_pReferenceSystem->m_bRighthand; }
 
     bool m_bAnglesValid = false;
     double m_dA = 0.0;

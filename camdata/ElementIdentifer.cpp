@@ -2,6 +2,16 @@
 
 #include <charconv>
 #include <cstring>
+#include <string_view>
+
+CFormedID::CFormedID(const std::string& name, long number) : m_Name(name)
+{
+    if (number != -1) {
+        const auto r = std::to_chars(m_Buffer, m_Buffer + sizeof m_Buffer, number);
+        m_Digits = std::string_view(m_Buffer, static_cast<std::size_t>(r.ptr - m_Buffer));
+    }
+    m_nSize = m_Digits.empty() ? name.size() : name.size() + 1 + m_Digits.size();
+}
 
 std::string CElementIdentifer::FormID(const std::string& name, long number)
 {
@@ -24,8 +34,15 @@ bool CElementIdentifer::GetParentPointer(CCamElementPointer&) const
 
 void CElementIdentifer::SetID(const std::string& name, long number, const CCamElementPointer* parent)
 {
-    const std::string newId = FormID(name, number);
-    if (!m_strID.empty() && m_strID != newId && parent != nullptr) {
+    // The ID of name and number, compared (and, with nothing to rename,
+    // formed) in place: most calls renumber an element as it is numbered.
+    const CFormedID formed(name, number);
+    const std::string_view digits = formed.Digits();
+    const bool same = formed.Matches(m_strID);
+    if (same) {
+        // Nothing changes.
+    } else if (!m_strID.empty() && parent != nullptr) {
+        std::string newId = FormID(name, number);
         CCamElementPointer top = *parent;
         CCamElementPointer current = *parent;
         // The climb ends at the top; a bounded number of steps guards against
@@ -45,8 +62,15 @@ void CElementIdentifer::SetID(const std::string& name, long number, const CCamEl
         case CCamElementPointer::kBgDaten: top.GetBg()->RenameElementID(m_strID, newId); break;
         default: break;
         }
+        m_strID = std::move(newId);
+    } else if (&name == &m_strID) {
+        // Only a number to add to the ID itself.
+        m_strID.append(1, '.').append(digits);
+    } else {
+        m_strID.assign(name);
+        if (number != -1)
+            m_strID.append(1, '.').append(digits);
     }
-    m_strID = newId;
     SetParentPointers();
 }
 

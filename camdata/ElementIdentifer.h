@@ -13,6 +13,7 @@
 // small interfaces below, which they implement.
 
 #include <string>
+#include <string_view>
 
 class CCamElementPointer;
 class CNewBasicElement;
@@ -63,6 +64,29 @@ protected:
 
 private:
     std::string m_strID;
+};
+
+// The ID that FormID forms of a name and a number, told from another ID
+// without being formed. Refers to the name, which must outlive it.
+class CFormedID {
+public:
+    CFormedID(const std::string& name, long number);
+    CFormedID(const CFormedID&) = delete;
+    CFormedID& operator=(const CFormedID&) = delete;
+    // Whether id is the formed ID.
+    bool Matches(std::string_view id) const
+    {
+        return id.size() == m_nSize && id.compare(0, m_Name.size(), m_Name) == 0 &&
+               (m_Digits.empty() || (id[m_Name.size()] == '.' && id.substr(m_Name.size() + 1) == m_Digits));
+    }
+    // The digits of the number ("%ld"); empty for -1.
+    std::string_view Digits() const { return m_Digits; }
+
+private:
+    std::string_view m_Name;
+    char m_Buffer[24];
+    std::string_view m_Digits;
+    std::size_t m_nSize;
 };
 
 // A typed, non-owning pointer to an element of the tree.

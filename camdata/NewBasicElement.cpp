@@ -310,6 +310,11 @@ bool CNewBasicElement::GetVariableList(CCamVariableList& list) const
     return true;
 }
 
+bool CNewBasicElement::VisitVariables(CamVariableSink sink, void* context) const
+{
+    return m_DataSet.VisitParameterValues("b", sink, context);
+}
+
 bool CNewBasicElement::EvaluateFormulas(std::string_view script)
 {
     const bool d = m_DataSet.EvaluateFormulas(script);
@@ -497,6 +502,14 @@ int CNewBasicElement_pArray::FindIndexByID(const std::string& id) const
 {
     for (int i = 0; i < GetSize(); ++i)
         if (GetAt(i) != nullptr && GetAt(i)->GetID() == id)
+            return i;
+    return -1;
+}
+
+int CNewBasicElement_pArray::FindIndexByID(const CFormedID& id) const
+{
+    for (int i = 0; i < GetSize(); ++i)
+        if (GetAt(i) != nullptr && id.Matches(GetAt(i)->GetID()))
             return i;
     return -1;
 }

@@ -86,6 +86,9 @@ public:
     bool FindByID(const std::string& id, CCamElementPointer& out);
     bool IsPositionBefore(double x) const;
     bool GetVariableList(CCamVariableList& list) const;
+    // The keys and values of GetVariableList's entries to sink, in its order,
+    // without the list; false, before any, where GetVariableList fails.
+    bool VisitVariables(CamVariableSink sink, void* context) const;
     bool EvaluateFormulas(std::string_view script);
     // Whether a value that EvaluateFormulas evaluates has a formula (without
     // one, the variable script is not read).
@@ -160,6 +163,8 @@ public:
     // successor, else at the end; answers the index.
     int Add(std::unique_ptr<CNewBasicElement> e);
     int FindIndexByID(const std::string& id) const;
+    // The same for the ID formed of a name and a number, not formed.
+    int FindIndexByID(const CFormedID& id) const;
     void Unlink(int i);
     // Deletes element i's generated entries from the part, unlinks and deletes it.
     void RemoveAndDelete(int i, CCamBgLink* bg);

@@ -364,6 +364,29 @@ void CNewMacro::GetVariableList(CCamVariableList& list) const
     SetVariableListPrefix(list, m_nLevel == 0 ? std::string("m") : "m" + std::to_string(m_nLevel + 1));
 }
 
+void CNewMacro::VisitVariables(CamVariableSink sink, void* context) const
+{
+    std::string key = m_nLevel == 0 ? std::string("m") : "m" + std::to_string(m_nLevel + 1);
+    const std::size_t prefix = key.size();
+    auto put = [&](std::string_view name, double value) {
+        key.resize(prefix);
+        key += name;
+        sink(context, key, value);
+    };
+    if (!IsOldStyle()) {
+        const CVektor pos = m_ZeroPoint.ReferencePositionVector();
+        put("X_Pos", pos.x);
+        put("Y_Pos", pos.y);
+        put("Z_Pos", pos.z);
+    }
+    for (std::size_t i = 0; i < m_Parameters.size(); ++i) {
+        key.resize(prefix);
+        key += "MacroPara_";
+        key += std::to_string(static_cast<int>(i + 1));
+        sink(context, key, m_Parameters[i].Value);
+    }
+}
+
 int CNewMacro::CheckState(bool recursive)
 {
     m_nState = IsFormulaOk() ? 0 : 3;
@@ -409,11 +432,10 @@ void CNewMacro::ClearModifiedFlags()
 void CNewMacro::NumberBasicElement(int j, int n, int depth)
 {
     const int m = m_SubMacros.GetSize();
-    const std::string candidate = FormID(GetID(), m + n + 1);
-    const int e = m_BasicElements.FindIndexByID(candidate);
+    const int e = m_BasicElements.FindIndexByID(CFormedID(GetID(), m + n + 1));
     if (e >= 0 && e != j && depth < m_BasicElements.GetSize() + 2) {
         int f = e + 1;
-        while (m_BasicElements.FindIndexByID(FormID(GetID(), m + f + 1)) >= 0)
+        while (m_BasicElements.FindIndexByID(CFormedID(GetID(), m + f + 1)) >= 0)
             ++f;
         NumberBasicElement(e, f, depth + 1);
     }

@@ -85,6 +85,9 @@ public:
     // one, the variable script is not read).
     bool HasFormulas() const;
     void GetVariableList(CCamVariableList& list) const;
+    // The keys and values of GetVariableList's entries to sink, in its order,
+    // without the list.
+    void VisitVariables(CamVariableSink sink, void* context) const;
     int CheckState(bool recursive);
     bool ClearBasisEintragLinks();
     void RemoveMachiningSettings();

@@ -312,6 +312,19 @@ private:
     const E* m_End;
 };
 
+// "%s.%02d" of the article's name (up to a NUL, as "%s" takes it) and the
+// fixing position, without printf: a number of one digit gets a leading
+// zero, any other (a negative one has its sign) is written as it is.
+std::string ProfileFileName(const std::string& article, int fixPosition)
+{
+    char digits[16];
+    const auto r = std::to_chars(digits, digits + sizeof digits, fixPosition);
+    std::string name(std::string_view(article.c_str()));
+    name += r.ptr - digits < 2 ? ".0" : ".";
+    name.append(digits, r.ptr);
+    return name;
+}
+
 [[noreturn]] void BadValue(const char* node, const char* name, const char* value)
 {
     Fail(node, 0, krv::Format("%s=\"%s\" is not a valid value", name, value));
@@ -1261,7 +1274,7 @@ public:
     // The "Article": profile, standard planes and the base plane.
     void LoadProfile(bool useProfileType, int profileType)
     {
-        const std::string profileName = krv::Format("%s.%02d", m_Bar.m_Article.Name.c_str(), m_Bar.m_nFixPosition);
+        const std::string profileName = ProfileFileName(m_Bar.m_Article.Name, m_Bar.m_nFixPosition);
         const std::string bgText = HostTextWith(kTextBg, m_Bar.m_strOptimizationNumber);
         const std::string shownName = useProfileType ? m_Bar.m_Article.Name : profileName;
         bool ok = krv::IsSafeName(profileName);

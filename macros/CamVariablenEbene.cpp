@@ -39,13 +39,16 @@ public:
     // all that the lines take.
     bool VariableScriptAppend(std::string& out) const override
     {
-        CCamVariableList cam;
-        if (!GetCamList(cam))
-            return false;
-        for (const CCamScriptParameter& row : cam.Entries)
-            if (static_cast<short>(row.UnitCode) != CVariableList::kEinheitFunktion)
-                CVariableList::AppendLines(out, row.VariableName, row.Value);
-        return true;
+        const CamVariableSink lines = [](void* context, std::string_view key, double value) {
+            CVariableList::AppendLines(*static_cast<std::string*>(context), key, value);
+        };
+        if (const CNewBasicElement* e = m_Pointer.GetBasicElement())
+            return e->VisitVariables(lines, &out);
+        if (const CNewMacro* m = m_Pointer.GetMacro()) {
+            m->VisitVariables(lines, &out);
+            return true;
+        }
+        return false;
     }
 
     bool VariableListLesbar() const override
@@ -77,7 +80,7 @@ public:
             return false;
         system.identTyp = r->GetIdentifer().Type;
         system.name = r->GetName();
-        system.ausdehnung = r->GetExpansionvector().GetVector();
+        system.ausdehnung = r->ExpansionVector.GetVector();
         return true;
     }
 

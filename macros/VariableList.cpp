@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "frame/GlobalMachineManager.h"
 #include "platform/Text.h"
@@ -22,24 +23,33 @@ bool CVariableList::SetPrefix(const std::string& prefix)
     return true;
 }
 
+namespace {
+// Whole numbers, the most common values, are their digits and nine zeros
+// ("%.9f"); below 2^53 every one of them is exact. Writes them before end
+// (room for 20 bytes): where they begin, or null for any other value.
+char* WholeNumberDigits(double value, char* end)
+{
+    if (!(value > -9007199254740992.0 && value < 9007199254740992.0 && value == std::trunc(value)))
+        return nullptr;
+    char* p = end;
+    unsigned long long n = static_cast<unsigned long long>(std::fabs(value));
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    if (std::signbit(value))
+        *--p = '-';
+    return p;
+}
+}  // namespace
+
 void CVariableList::AppendValue(std::string& s, double value)
 {
     // "%.9f" without printf: both write the exact decimal value of the double
     // rounded to nine places ("nan" and "inf" with their sign alike).
-    // Whole numbers, the most common values, are their digits and nine
-    // zeros; below 2^53 every one of them is exact.
-    if (value > -9007199254740992.0 && value < 9007199254740992.0 && value == std::trunc(value)) {
-        char whole[32];
-        char* end = whole + sizeof whole;
-        char* p = end;
-        unsigned long long n = static_cast<unsigned long long>(std::fabs(value));
-        do {
-            *--p = static_cast<char>('0' + n % 10);
-            n /= 10;
-        } while (n != 0);
-        if (std::signbit(value))
-            *--p = '-';
-        s.append(p, end).append(".000000000");
+    char whole[32];
+    if (char* p = WholeNumberDigits(value, whole + sizeof whole)) {
+        s.append(p, whole + sizeof whole).append(".000000000");
         return;
     }
     char digits[400];
@@ -60,6 +70,27 @@ std::string CVariableList::WriteScript() const
 
 void CVariableList::AppendLines(std::string& s, std::string_view key, double value)
 {
+    // The usual line pair, a short key and a whole number, made in one piece.
+    constexpr std::size_t kKurz = 64;
+    char whole[32];
+    char* digits = key.size() <= kKurz ? WholeNumberDigits(value, whole + sizeof whole) : nullptr;
+    if (digits != nullptr) {
+        char line[2 * kKurz + sizeof whole + 24];
+        char* p = line;
+        auto put = [&p](std::string_view t) {
+            std::memcpy(p, t.data(), t.size());
+            p += t.size();
+        };
+        put("Dim ");
+        put(key);
+        put("\n");
+        put(key);
+        put(" = ");
+        put(std::string_view(digits, static_cast<std::size_t>(whole + sizeof whole - digits)));
+        put(".000000000\n");
+        s.append(line, p);
+        return;
+    }
     s.append("Dim ").append(key).append("\n");
     s.append(key).append(" = ");
     AppendValue(s, value);
@@ -182,25 +213,41 @@ struct ListenSammler {
     void Bg(const Ebene::Ebenenwinkel& w) { Voran(kBgVariablen, BgWerte(w), 3, "g", "BG"); }
 };
 
-// Writes each list's script lines; the parts come innermost first.
+// Writes each list's script lines into one text; the parts come innermost
+// first, each from where the one before it ends (the ends of a usual chain
+// held in place).
 struct SkriptSammler {
-    std::vector<std::string> teile;
+    std::string text;
+    std::array<std::size_t, 8> kurz{};
+    std::vector<std::size_t> lang;
+    std::size_t teile = 0;
+
+    void Ende()
+    {
+        if (teile < kurz.size())
+            kurz[teile] = text.size();
+        else
+            lang.push_back(text.size());
+        ++teile;
+    }
+    std::size_t EndeVon(std::size_t i) const { return i < kurz.size() ? kurz[i] : lang[i - kurz.size()]; }
 
     bool Eigene(const Ebene& ebene, bool /*ohneFormeln*/)
     {
-        std::string teil;
-        if (!ebene.VariableScriptAppend(teil))
+        if (!ebene.VariableScriptAppend(text))
             return false;
-        teile.push_back(std::move(teil));
+        Ende();
         return true;
     }
     template <std::size_t N>
     void Anhaengen(const Eintrag (&eintraege)[N], const std::array<double, N>& werte, const char* prefix)
     {
-        std::string teil;
-        for (std::size_t i = 0; i < N; ++i)
-            CVariableList::AppendLines(teil, std::string(prefix) + eintraege[i].schluessel, werte[i]);
-        teile.push_back(std::move(teil));
+        std::string key;
+        for (std::size_t i = 0; i < N; ++i) {
+            key.assign(prefix).append(eintraege[i].schluessel);
+            CVariableList::AppendLines(text, key, werte[i]);
+        }
+        Ende();
     }
     void Bezug(const Ebene::Bezugssystem& s) { Anhaengen(kBezugVariablen, BezugWerte(s), "e"); }
     void Bg(const Ebene::Ebenenwinkel& w) { Anhaengen(kBgVariablen, BgWerte(w), "g"); }
@@ -307,11 +354,6 @@ bool CVariableListGroup::WriteVariableScript(std::string& script) const
 bool CVariableListGroup::WriteVariableScript(const krv::VariablenEbene& element, std::string& script)
 {
     script += "Option Explicit\n";
-    SkriptSammler sammler;
-    if (!KetteDurchlaufen(element, sammler))
-        return false;
-    for (auto teil = sammler.teile.rbegin(); teil != sammler.teile.rend(); ++teil)
-        script += *teil;
     // The constants' lines depend on nothing else: written once.
     static const std::string konstanten = [] {
         std::string lines;
@@ -319,6 +361,17 @@ bool CVariableListGroup::WriteVariableScript(const krv::VariablenEbene& element,
             CVariableList::AppendLines(lines, k.name, k.wert);
         return lines;
     }();
+    SkriptSammler sammler;
+    // Room for the lines of a usual chain at once.
+    sammler.text.reserve(1024);
+    if (!KetteDurchlaufen(element, sammler))
+        return false;
+    // The parts outermost first.
+    script.reserve(script.size() + sammler.text.size() + konstanten.size());
+    for (std::size_t i = sammler.teile; i-- > 0;) {
+        const std::size_t anfang = i == 0 ? 0 : sammler.EndeVon(i - 1);
+        script.append(sammler.text, anfang, sammler.EndeVon(i) - anfang);
+    }
     script += konstanten;
     return true;
 }

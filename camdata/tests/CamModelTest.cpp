@@ -1,6 +1,10 @@
 #include <atomic>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -565,4 +569,79 @@ TEST(CamModel, RotationAnglesOfAnElement)
     EXPECT_EQ(CNewBasicElement::GetBasicTypeFromNodeName("Curve"), 9);
     EXPECT_EQ(CNewBasicElement::GetBasicTypeFromNodeName("Polygon"), 12);
     EXPECT_EQ(CNewBasicElement::GetBasicTypeFromNodeName("cut"), 0);
+}
+
+namespace {
+// The keys and values of a list, bits of the value and all (a negative zero
+// is written so).
+using KeyValues = std::vector<std::pair<std::string, std::uint64_t>>;
+
+KeyValues FromList(const CCamVariableList& list)
+{
+    KeyValues out;
+    for (const CCamScriptParameter& r : list.Entries)
+        out.emplace_back(r.VariableName, std::bit_cast<std::uint64_t>(r.Value));
+    return out;
+}
+
+void Collect(void* context, std::string_view key, double value)
+{
+    static_cast<KeyValues*>(context)->emplace_back(std::string(key), std::bit_cast<std::uint64_t>(value));
+}
+}  // namespace
+
+// A visit gives the keys and values of the list, in its order, and fails
+// where the list fails: every kind of basic element (a polyline with and
+// without contour, an unknown kind), and macros of three levels, old style,
+// on a plane at each of its corners.
+TEST(CamModel, VariablesVisitedAsTheListHoldsThem)
+{
+    for (int type = 0; type <= 13; ++type) {
+        for (const bool contour : {false, true}) {
+            SCOPED_TRACE(std::to_string(type) + (contour ? " with contour" : ""));
+            CNewBasicElement e;
+            e.m_DataSet.SetType(type);
+            e.m_DataSet.SetDepth(-0.0);
+            e.m_DataSet.Line.Write().EndPoint.X.Value = 1e-7;
+            e.m_DataSet.Line.Write().EndPoint.Y.Value = -123456.78901234;
+            e.m_DataSet.SimpleCut.Write().CuttingDirection = -1;
+            e.m_DataSet.Arcslot.Write().Radius.Value = 2.5e15;
+            if (contour)
+                e.m_DataSet.Polyline.Write().GeoCurve.Add(
+                    CGeoCurveElement(CGeoLineElement(CCamVector(1, 2, 0), CCamVector(-3.5, 2, 0))));
+            CCamVariableList list;
+            const bool listed = e.GetVariableList(list);
+            KeyValues visited;
+            EXPECT_EQ(e.VisitVariables(&Collect, &visited), listed);
+            if (listed)
+                EXPECT_EQ(visited, FromList(list));
+            else
+                EXPECT_TRUE(visited.empty());
+        }
+    }
+    for (const int level : {0, 1, 2}) {
+        for (int corner = -1; corner < 4; ++corner) {
+            for (const bool oldStyle : {false, true}) {
+                SCOPED_TRACE(std::to_string(level) + " at " + std::to_string(corner) + (oldStyle ? " old" : ""));
+                CNewMacro m;
+                m.SetMacroLevel(level);
+                if (corner >= 0) {
+                    m.OriginSystem().Identifer().Type = CCoordinateSystemIdentifer::kFilePlane;
+                    m.OriginSystem().ExpansionVector.SetVector(CVektor(6000.25, -0.0, 80));
+                    m.ZeroPointSystem().SetZeroPointIndex(corner);
+                }
+                m.ZeroPointSystem().ReferencePosition.SetVector(CVektor(-0.0, 0.1, -7));
+                m.m_Parameters.resize(11);
+                for (std::size_t i = 0; i < m.m_Parameters.size(); ++i)
+                    m.m_Parameters[i].Value = -0.5 * static_cast<double>(i);
+                if (oldStyle)
+                    m.SetOldMacroData(std::make_unique<COldMacroData>());
+                CCamVariableList list;
+                m.GetVariableList(list);
+                KeyValues visited;
+                m.VisitVariables(&Collect, &visited);
+                EXPECT_EQ(visited, FromList(list));
+            }
+        }
+    }
 }

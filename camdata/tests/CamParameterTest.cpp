@@ -1,9 +1,14 @@
+#include <limits>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "camdata/CamArticle.h"
 #include "camdata/CamParameter.h"
 #include "camdata/CamVector.h"
 #include "camdata/ElementIdentifer.h"
+#include "platform/Text.h"
 
 TEST(CamParameter, CombinedTextForm)
 {
@@ -175,6 +180,45 @@ TEST(ElementIdentifer, SetIDFormsAndRenamesAtTheTop)
     leaf.SetID("M1", -1, nullptr);
     EXPECT_EQ(leaf.GetID(), "M1");
     EXPECT_EQ(top.renames, 1);
+}
+
+// Whatever the old ID, the new one is "%s.%ld" of name and number (the name
+// alone for -1; told from another without forming it), and the top renames only a changed, non-empty old ID with a
+// parent given; an ID may be extended from itself.
+TEST(ElementIdentifer, SetIDFromAnyOldID)
+{
+    const std::string longName(40, 'B');
+    const std::vector<std::string> olds = {"", "M1", "M1.3", "M1.30", "M1x3", "M1.-7", longName + ".1"};
+    const std::vector<std::string> names = {"", "M1", longName};
+    const std::vector<long> numbers = {
+        -1, 0, 3, 30, -7, std::numeric_limits<long>::max(), std::numeric_limits<long>::min()};
+    for (const std::string& old : olds)
+        for (const std::string& name : names)
+            for (const long number : numbers)
+                for (const bool withParent : {false, true}) {
+                    SCOPED_TRACE(old + " <- " + name + " " + std::to_string(number) + (withParent ? " +p" : ""));
+                    const std::string expected = number == -1 ? name : krv::Format("%s.%ld", name.c_str(), number);
+                    EXPECT_EQ(CElementIdentifer::FormID(name, number), expected);
+                    EXPECT_EQ(CFormedID(name, number).Matches(old), old == expected);
+                    EXPECT_TRUE(CFormedID(name, number).Matches(expected));
+                    Node top, leaf;
+                    leaf.parent = CCamElementPointer(CCamElementPointer::kMacro, &top);
+                    leaf.SetID(old, -1, nullptr);
+                    leaf.SetID(name, number, withParent ? &leaf.parent : nullptr);
+                    EXPECT_EQ(leaf.GetID(), expected);
+                    const bool renamed = withParent && !old.empty() && old != expected;
+                    EXPECT_EQ(top.renames, renamed ? 1 : 0);
+                    if (renamed) {
+                        EXPECT_EQ(top.lastOld, old);
+                        EXPECT_EQ(top.lastNew, expected);
+                    }
+                }
+    Node self;
+    self.SetID("M1", -1, nullptr);
+    self.SetID(self.GetID(), 12, nullptr);
+    EXPECT_EQ(self.GetID(), "M1.12");
+    self.SetID(self.GetID(), -1, nullptr);
+    EXPECT_EQ(self.GetID(), "M1.12");
 }
 
 TEST(ElementIdentifer, PointerCopyAndNavigation)

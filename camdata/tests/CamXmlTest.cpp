@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "CamBarTestSupport.h"
+#include "platform/Text.h"
 #include "platform/Xml.h"
 
 namespace fs = std::filesystem;
@@ -629,6 +630,33 @@ TEST(CamXml, ReaderFailures)
     EXPECT_FALSE(noProfile.ReadXmlBarFile((dir / "p.xml").string(), msg));
     EXPECT_NE(msg.find("999.00"), std::string::npos);
     fs::remove_all(dir);
+}
+
+// The profile asked for is named "%s.%02d" of the article's name and the
+// fixing position.
+TEST(CamXml, ProfileNameOfArticleAndFixingPosition)
+{
+    const std::string names[] = {"101070", "", std::string(40, 'P'),
+                                 "Pr\xC3\xB6"
+                                 "fil"};
+    for (const std::string& article : names) {
+        for (const int fix : {0, 1, 8}) {
+            SCOPED_TRACE(article + " " + std::to_string(fix));
+            const std::string xml = std::string(kHead) + R"(<Article Name=")" + article + R"(" /></Bar>)";
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_string(xml.c_str()));
+            doc.child("Bar").append_attribute("Fixing_Position").set_value(fix);
+            std::string asked;
+            CXmlBarElement bar;
+            bar.SetProfileLoader([&asked](const std::string& name, CProfilPointer&, int) {
+                asked = name;
+                return false;
+            });
+            EXPECT_FALSE(bar.Read_Xml(doc.child("Bar"), false).ok());
+            EXPECT_EQ(asked, krv::Format("%s.%02d", bar.m_Article.Name.c_str(), fix));
+            EXPECT_EQ(asked.substr(asked.size() - 3), krv::Format(".%02d", fix));
+        }
+    }
 }
 
 TEST(CamXml, FailedSaveKeepsTheOldFile)

@@ -141,10 +141,18 @@ TEST(VariableList, ScriptValuesAsPrintfWritesThem)
                              -std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::quiet_NaN(),
                              -std::numeric_limits<double>::quiet_NaN()};
+    // The lines of a key with the value, for keys up to the longest written
+    // in one piece and beyond.
+    const std::string keys[] = {"b", std::string(64, 'k'), std::string(65, 'k'), std::string(200, 'k')};
     for (const double v : values) {
         std::string s = "x";
         CVariableList::AppendValue(s, v);
         EXPECT_EQ(s, "x" + krv::Format("%.9f", v)) << v;
+        for (const std::string& key : keys) {
+            std::string lines = "x";
+            CVariableList::AppendLines(lines, key, v);
+            EXPECT_EQ(lines, krv::Format("xDim %s\n%s = %.9f\n", key.c_str(), key.c_str(), v)) << key << v;
+        }
     }
 }
 
@@ -242,6 +250,16 @@ TEST(VariableList, ScriptWithoutListsAsTheGroupWritesIt)
     chains.back()[2].listOk = false;
     chains.push_back(Levels());
     chains.back()[4].parent = 0;
+    // More levels than a usual chain: twelve macros between element and BG.
+    chains.push_back(Levels());
+    for (int k = 0; k < 12; ++k) {
+        Level macro = chains.back()[1];
+        macro.list = List("m" + std::to_string(k + 3), {Var("Tiefe", "Tiefe", 0.5 * k)});
+        macro.parent = static_cast<int>(chains.back().size()) + 1;
+        chains.back().push_back(macro);
+    }
+    chains.back()[1].parent = 5;
+    chains.back().back().parent = 2;
     for (std::size_t i = 0; i < chains.size(); ++i) {
         for (int start : {0, 1, 3}) {
             SCOPED_TRACE(std::to_string(i) + " from " + std::to_string(start));
