@@ -517,7 +517,10 @@ int CBasisEintrag::GraphikAuswerten(const BasisParameterSatz& satz, int level)
     // parameters of the main pass stay as they were.
     krv::GelieheneTabelle puffer(krv::GelieheneTabelle::Zweck::Puffer);
     (*puffer).clear();
-    CParameterArray* const r8 = m_Umgebung.Tabelle(ParameterTabellen::U);
+    // The slot itself is kept: taken as a pointer it would take the entry's
+    // own table apart and bind the slot to that copy, which every later copy
+    // of the entry would then have to copy again.
+    const TabellenZeiger r8 = m_Umgebung.Tabelle(ParameterTabellen::U);
     m_Umgebung.Tabelle(ParameterTabellen::U) = puffer.get();
     int result = 1;
     try {
