@@ -637,8 +637,7 @@ Leser::Ende Leser::NcParameter(const std::string& kopf, std::string& line)
     ncGrenze_ = n;
     // The buffer is taken once: neither an assignment nor the block parser
     // shares or replaces it.
-    CParameterArray& nc = Nc();
-    ParameterTabelleVorbelegen(nc, frage ? 0 : static_cast<size_t>(n));
+    CParameterArray& nc = NcVorbelegen(frage ? 0 : static_cast<size_t>(n));
     int j = 0;
     bool eof = false;
     // The lines are read where the script keeps them; only the block parser,
@@ -747,10 +746,28 @@ int Leser::NcBlockParser(std::string& line, int& j)
 
 // ---- Polygon, range, boxes, vectors ---------------------------------------
 
+CParameterArray& Leser::NcVorbelegen(size_t n)
+{
+    // A buffer shared with a copy of the entry would be copied only to be
+    // reset: it gets a table of its own of default parameters instead.
+    TabellenZeiger& zeiger = e_.m_Umgebung.Tabelle(ParameterTabellen::U);
+    if (CParameterTabelle* eigene = zeiger.Eigene(); eigene != nullptr && eigene->Anteil().IsShared()) {
+        CParameterArray frisch;
+        frisch.reserve(std::max(n, kKoordinatenRaum));
+        frisch.resize(n);
+        *eigene = std::move(frisch);
+        return eigene->Schreiben();
+    }
+    CParameterArray& nc = *zeiger;
+    if (nc.capacity() < n)
+        nc.reserve(std::max(n, kKoordinatenRaum));
+    ParameterTabelleVorbelegen(nc, n);
+    return nc;
+}
+
 bool Leser::Koordinaten(std::string& line, size_t n, const KoordinatenFehler& nr, bool incremental, bool& eof)
 {
-    CParameterArray& nc = Nc();
-    ParameterTabelleVorbelegen(nc, n);
+    CParameterArray& nc = NcVorbelegen(n);
     size_t i = 0;
     const bool gelesen =
         AbschnittLesenMitFormen(line, eof, [&](const std::string& zeile, const krv::ZuweisungsForm* form) {
@@ -790,8 +807,7 @@ Leser::Ende Leser::Polygon(const std::string& kopf, std::string& line)
         Fehler(krv::kErrGeometryBlockUnreadable, 2, {}, {}, kopf);
         return Ende::Stopp;
     }
-    CParameterArray& nc = Nc();
-    ParameterTabelleVorbelegen(nc, 3);
+    CParameterArray& nc = NcVorbelegen(3);
     CVektor punkt;
     int k = 0;
     bool eof = false;

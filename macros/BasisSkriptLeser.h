@@ -231,6 +231,9 @@ public:
     CParameterArray& Arbeit() { return *satz_.m_pArbeit; }
     // The coordinate buffer (R8): the NC parameters in the main pass.
     CParameterArray& Nc() { return *e_.m_Umgebung.Tabelle(ParameterTabellen::U); }
+    // The coordinate buffer made n default parameters, as Nc() and
+    // ParameterTabelleVorbelegen make it.
+    CParameterArray& NcVorbelegen(size_t n);
     CParameterArray& Variablen() { return e_.m_T[2].Schreiben(); }
     bool Sprung(const std::string& line);
     Ende Testausgabe(const std::string& kopf, std::string& line);
@@ -384,6 +387,10 @@ public:
     // The room a run's line buffer takes at its start: script lines are
     // seldom longer, so the copies into it allocate no more.
     static constexpr size_t kZeilenRaum = 256;
+    // The room the coordinate buffer takes when it grows: the largest
+    // coordinate block (a box's twelve), so the blocks of a run that follow
+    // grow it no more.
+    static constexpr size_t kKoordinatenRaum = 12;
     // The trial graphic pass of the tool search's wall depth, kept for the
     // candidates of one search.
     CBasisEintrag::WandTiefenProbe wandProbe_;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "macros/DefinitionsForm.h"
@@ -80,6 +81,37 @@ bool AchsklasseGleich(int d, int p)
 int AchsEiner(int code)
 {
     return code >= 20 ? code - 20 : code >= 10 ? code - 10 : code;
+}
+
+// Whether the n bytes at a and b are equal. Every definition a script keeps
+// compares its short name with the one the parameter holds: in words, in
+// line, without a library call.
+bool GleicheBytes(const char* a, const char* b, std::size_t n)
+{
+    auto wort = [](const char* p) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    auto halbwort = [](const char* p) {
+        std::uint32_t w = 0;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (n >= sizeof(std::uint64_t)) {
+        // Whole words, the last one ending with the text (it may overlap).
+        std::uint64_t unterschied = wort(a + n - sizeof(std::uint64_t)) ^ wort(b + n - sizeof(std::uint64_t));
+        for (std::size_t i = 0; i + sizeof(std::uint64_t) <= n && unterschied == 0; i += sizeof(std::uint64_t))
+            unterschied = wort(a + i) ^ wort(b + i);
+        return unterschied == 0;
+    }
+    if (n >= sizeof(std::uint32_t))
+        return (halbwort(a) ^ halbwort(b)) == 0 &&
+               (halbwort(a + n - sizeof(std::uint32_t)) ^ halbwort(b + n - sizeof(std::uint32_t))) == 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -242,10 +274,10 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, cons
     if (form == nullptr || !form->ohneFehler)
         return ParameterDefinitionPruefen(zeile, seite, fehler);
     const krv::DefinitionsForm& f = *form;
-    const std::string_view name(zeile.data() + f.nameAnfang, f.nameLaenge);
+    const char* const name = zeile.data() + f.nameAnfang;
     // Mostly the parameter holds this name from the check before.
-    if (std::string_view(m_strName) != name)
-        m_strName.assign(name);
+    if (m_strName.size() != f.nameLaenge || !GleicheBytes(m_strName.data(), name, f.nameLaenge))
+        m_strName.assign(name, f.nameLaenge);
 
     if (f.achse != kKeineAchse && m_nAchse != kKeineAchse) {
         const int d = f.achse, p = m_nAchse;

@@ -111,7 +111,7 @@ CParameterEintrag::CParameterEintrag(int einheit, unsigned textId, const std::st
         SetSchluessel(schluessel);
 }
 
-CParameterEintrag::CParameterEintrag(int einheit, const std::string& name, const std::string& schluessel, double wert)
+CParameterEintrag::CParameterEintrag(int einheit, std::string_view name, std::string_view schluessel, double wert)
     : m_dWert(wert), m_nEinheit(static_cast<short>(einheit)), m_strName(name)
 {
     if (!schluessel.empty())

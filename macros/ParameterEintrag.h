@@ -73,7 +73,8 @@ public:
     CParameterEintrag() = default;
     // Name = the host's text with that id.
     CParameterEintrag(int einheit, unsigned textId, const std::string& schluessel);
-    CParameterEintrag(int einheit, const std::string& name, const std::string& schluessel, double wert);
+    // The texts are taken where the caller holds them, without a copy of their own first.
+    CParameterEintrag(int einheit, std::string_view name, std::string_view schluessel, double wert);
     // Copies share the texts (see m_pTexte).
     CParameterEintrag(const CParameterEintrag& other) = default;
     // As the default assignment. Whole tables are assigned onto tables of

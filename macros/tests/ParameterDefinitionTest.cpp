@@ -185,7 +185,26 @@ TEST(ParameterDefinition, CheckAxisUnitRangeAndSource)
 // code, every field of the parameter and the error record.
 TEST(ParameterDefinition, CheckThroughTheFormAsThroughTheText)
 {
-    const std::vector<std::string> namen = {"", "a", "Tiefe", "Ausraeumend(0=Nein/1=Ja)"};
+    // Names of one length that differ in their first, a middle or their last
+    // byte, of lengths below, at and above a word of eight bytes.
+    const std::vector<std::string> namen = {"",
+                                            "a",
+                                            "b",
+                                            "abc",
+                                            "abd",
+                                            "Tiefe",
+                                            "Tiefx",
+                                            "Xiefe",
+                                            "Tie_e",
+                                            "Position",
+                                            "Positiom",
+                                            "Pos_tion",
+                                            "Position X12",
+                                            "Position Y12",
+                                            "Ausraeumend(0=Nein/1=Ja)",
+                                            "Ausraeumend(0=Nein/1=Jb)",
+                                            "Xusraeumend(0=Nein/1=Ja)",
+                                            "Ausraeumend(0=Nxin/1=Ja)"};
     const std::vector<std::string> achsen = {"",
                                              "X-Relativ",
                                              "X-Minus-Relativ",

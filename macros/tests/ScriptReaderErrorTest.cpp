@@ -393,6 +393,61 @@ TEST(ScriptReaderErrorTest, CoordinateBlockHandsBackTheLineThatEndedIt)
     }
 }
 
+// A block of coordinates starts from default parameters in its buffer, whether
+// the entry holds the buffer alone or shares it with a copy, and whatever it
+// held before; a copy sharing the buffer keeps its own parameters.
+TEST(ScriptReaderErrorTest, CoordinateBlockStartsFromDefaultsAndLeavesCopiesAlone)
+{
+    // Each line reads the parameter it assigns and the one after: a value or
+    // unit left from before would show.
+    const std::vector<std::string> lines = {"Parameter Zuweisung:a:X-Relativ:2:U? = U0 + U1 + 4",
+                                            "Parameter Zuweisung:b:Y-Relativ:2:U? = U0 + U1 + U2 + 1",
+                                            "Parameter Zuweisung:c:Z-Relativ:2:U? = U2 + 1"};
+    const krv::basis::Leser::KoordinatenFehler nr = {krv::kErrGeometryTooManyOrBadAxis,
+                                                     krv::kErrGeometryBadAxisOrNotLength,
+                                                     krv::kErrGeometryTooFewOrNotLength, krv::kErrGeometryIncomplete};
+    for (const std::size_t vorher : {0u, 1u, 3u, 5u, 20u}) {
+        for (const bool geteilt : {false, true}) {
+            SCOPED_TRACE(testing::Message() << vorher << " parameters before" << (geteilt ? ", shared" : ""));
+            CParameterArray alt;
+            for (std::size_t i = 0; i < vorher; ++i) {
+                CParameterEintrag p(3, "ein recht langer Name eines Parameters", "Schluessel",
+                                    7.0 + static_cast<double>(i));
+                p.m_nAchse = 22;
+                p.m_nQuellIndex = 5;
+                alt.push_back(p);
+            }
+            CBasisEintrag e(8);
+            e.m_nSeite = 1;
+            e.m_T[4] = alt;
+            std::unique_ptr<CBasisEintrag> kopie = geteilt ? std::make_unique<CBasisEintrag>(e) : nullptr;
+            CParameterArray arbeit(24), system(40), offset(13), basis;
+            const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
+            krv::basis::Leser leser(e, satz);
+            leser.cursor_ = krv::basis::Cursor(krv::ZeilenMitFormen(lines));
+            std::string line = "Richtungsvektor";
+            bool eof = false;
+            ASSERT_TRUE(leser.Koordinaten(line, 3, nr, false, eof));
+            const CParameterArray& nc = std::as_const(e).m_T[4].Lesen();
+            ASSERT_EQ(nc.size(), 3u);
+            const double werte[] = {4.0, 5.0, 1.0};
+            const short achsen[] = {20, 22, 24};
+            for (std::size_t i = 0; i < nc.size(); ++i) {
+                EXPECT_EQ(nc[i].m_dWert, werte[i]) << i;
+                EXPECT_EQ(nc[i].m_nAchse, achsen[i]) << i;
+                EXPECT_EQ(nc[i].m_nEinheit, 2) << i;
+                EXPECT_TRUE(nc[i].m_strName.empty()) << i;
+                EXPECT_TRUE(nc[i].GetSchluessel().empty()) << i;
+                EXPECT_EQ(nc[i].m_nQuellIndex, 0) << i;
+            }
+            if (kopie) {
+                EXPECT_TRUE(GleicheParameterTabellen(kopie->m_T[4], alt));
+                EXPECT_FALSE(kopie->m_T[4].TeiltMit(e.m_T[4]));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // The lines of a pass go to their keywords' handlers, whether the first line
