@@ -32,6 +32,25 @@ std::string PaddedInt(int value, int width, char pad)
     return out;
 }
 
+// The double as printf's "% 8.1f" writes it: one decimal, rounded as printf
+// rounds (the exact value, ties to even), a blank for a missing sign, padded
+// with blanks to eight characters.
+std::string PaddedLength(double value)
+{
+    // Room for the longest double in fixed notation.
+    char digits[400];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1);
+    if (r.ec != std::errc())
+        return krv::Format("% 8.1f", value);
+    const std::string_view text(digits, static_cast<std::size_t>(r.ptr - digits));
+    const std::size_t size = text.size() + (text.front() == '-' ? 0 : 1);
+    std::string out(size < 8 ? 8 - size : 0, ' ');
+    if (text.front() != '-')
+        out += ' ';
+    out.append(text);
+    return out;
+}
+
 void SetBarId(CBarElement& bar)
 {
     const CCamElementPointer self(CCamElementPointer::kBar, &bar);
@@ -42,8 +61,8 @@ void SetBarId(CBarElement& bar)
 
 bool WriteToBgKopfdaten(CBarElement& bar, CBgKopfdaten& h)
 {
-    // The numbers as "%s%5d.%2d" with blanks made zeros, "%s.0%1d" and "%03d"
-    // write them, without a printf call each.
+    // The numbers as "%s%5d.%2d" with blanks made zeros, "%s.0%1d", "% 8.1f"
+    // and "%03d" write them, without a printf call each.
     std::string name = bar.m_nElementTyp == 1 ? "BGS" : "BGE";
     name += PaddedInt(krv::Atoi(bar.m_strOptimizationNumber), 5, ' ');
     name += '.';
@@ -51,7 +70,7 @@ bool WriteToBgKopfdaten(CBarElement& bar, CBgKopfdaten& h)
     std::replace(name.begin(), name.end(), ' ', '0');
     h.m_strBgName = name;
     h.m_strProfiltyp = bar.m_Article.Name + ".0" + PaddedInt(bar.m_nFixPosition, 1, ' ');
-    h.m_strProfillaenge = krv::Format("% 8.1f", bar.m_dLength);
+    h.m_strProfillaenge = PaddedLength(bar.m_dLength);
     h.m_strAuftragsnummer = bar.m_strObjectName;
     h.m_strPositionsnummer = bar.m_strItemName;
     h.m_strInfoDaten = bar.m_strName.empty() ? bar.m_strInformation : bar.m_strName + " " + bar.m_strInformation;

@@ -157,7 +157,7 @@ krv::Outcome CBgDaten::BgAuswerten(krv::ReadMode modus, int16_t teilabschnittInd
     k.m_HuellkurveMax.x = laenge;
     k.m_KollisionskurveMax.x = laenge;
     k.m_dProfilLaenge = laenge;
-    profil->m_Common.ArticleNr = krv::Format("%d", krv::Atoi(profil->m_strName));
+    profil->m_Common.ArticleNr = std::to_string(krv::Atoi(profil->m_strName));
 
     // 7. Fix position from the profile's name.
     const auto punkt = profil->m_strName.find('.');

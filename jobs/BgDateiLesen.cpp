@@ -83,7 +83,7 @@ void CBgDaten::ProfilDxfLaden()
             manager->GetProfileDataFromTyp(gespiegelt, m_Profil2, 0, m_nMaschinenTyp, 0);
         profil = GetProfilDaten();
     }
-    profil->m_Common.ArticleNr = krv::Format("%d", krv::Atoi(m_Kopfdaten.m_strProfiltyp));
+    profil->m_Common.ArticleNr = std::to_string(krv::Atoi(m_Kopfdaten.m_strProfiltyp));
 
     // The drawing is "<name with its extension replaced by dxf>" in the
     // profile contour directory; a name from data never leaves it.

@@ -117,7 +117,7 @@ bool krv::BgAusBarAuswerten(CConvertBarElement& bar, CBgDaten& bg, int level)
         return false;
     bg.ProfilLaengeSetzen(bar.m_dLength, true);
     const PROFIL_KENNDATEN_BASIS& k = profil->m_Kenndaten;
-    profil->m_Common.ArticleNr = krv::Format("%d", krv::Atoi(bar.m_Article.Name));
+    profil->m_Common.ArticleNr = std::to_string(krv::Atoi(bar.m_Article.Name));
     profil->m_Common.FixPos = bar.m_nFixPosition;
 
     // 5., 6. Outline drawing, profile dimensions and the fix position.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "camdata/BarElement.h"
@@ -92,6 +94,32 @@ TEST(BarConversion, HeaderNumbersAsPrintfWritesThem)
         EXPECT_EQ(h.m_strProfiltyp, krv::Format("4711.0%1d", v));
         EXPECT_EQ(h.m_strSollAnzahl, krv::Format("%03d", v));
         EXPECT_EQ(h.m_strIstAnzahl, krv::Format("%03d", v));
+    }
+}
+
+// The header's length is the text printf's "% 8.1f" writes, for lengths of
+// any size and sign, ties of the decimal and values that are no number.
+TEST(BarConversion, HeaderLengthAsPrintfWritesIt)
+{
+    const double values[] = {0.0,     -0.0,    0.05,     0.15, 0.25,    -0.25,    0.35,     1234.55,   1234.65,
+                             9999.95, 99999.9, 123456.7, -1.0, -999.95, -99999.9, 1e-320,   1e20,      -1e20,
+                             1e300,   0.04999, 2.5e-1,   7.45, DBL_MAX, -DBL_MAX, INFINITY, -INFINITY, NAN};
+    for (const double v : values) {
+        SCOPED_TRACE(v);
+        CBarElement bar = ExampleBar();
+        bar.m_dLength = v;
+        CBgKopfdaten h;
+        WriteToBgKopfdaten(bar, h);
+        EXPECT_EQ(h.m_strProfillaenge, krv::Format("% 8.1f", v));
+    }
+    // Many lengths at a thousandth's steps, each near a tie of the decimal.
+    for (int i = -20000; i <= 20000; i += 7) {
+        const double v = i / 1000.0 + 0.05;
+        CBarElement bar = ExampleBar();
+        bar.m_dLength = v;
+        CBgKopfdaten h;
+        WriteToBgKopfdaten(bar, h);
+        ASSERT_EQ(h.m_strProfillaenge, krv::Format("% 8.1f", v)) << v;
     }
 }
 
