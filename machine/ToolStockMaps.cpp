@@ -48,6 +48,32 @@ const CToolData* ToolStockMaps::FindToolData(const CToolPlace& place) const
     return nullptr;
 }
 
+std::shared_ptr<const ToolStockMaps::PlaceRecordList>
+ToolStockMaps::EnabledUnblockedTools(const SharedCopy<ToolPlaceMap>& map) const
+{
+    {
+        const std::lock_guard lock(m_ToolsMutex);
+        for (const KeptTools& k : m_KeptTools)
+            if (map.SharesWith(k.map))
+                return k.tools;
+    }
+    auto tools = std::make_shared<PlaceRecordList>();
+    tools->reserve(map.size());
+    for (const auto& [place, enabled] : map.Read()) {
+        if (!enabled)
+            continue;
+        const CToolData* tool = FindToolData(place);
+        if (tool != nullptr && !tool->m_ToolPlace.m_bGesperrt)
+            tools->emplace_back(place, tool);
+    }
+    // An empty map has no record of its own to be found by.
+    if (!map.empty()) {
+        const std::lock_guard lock(m_ToolsMutex);
+        m_KeptTools[m_NextKept++ % m_KeptTools.size()] = KeptTools{map, tools};
+    }
+    return tools;
+}
+
 SharedCopy<ToolStockMaps::ToolPlaceMap> ToolStockMaps::Get(int stockNr, int type) const
 {
     const std::lock_guard lock(m_Mutex);

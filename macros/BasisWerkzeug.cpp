@@ -119,30 +119,32 @@ double WeitereLaenge(const CToolData& t)
 
 // The tool of every enabled, unblocked place of the candidate map, read once
 // for all the type passes of a search (the tool records do not change during
-// one search): in the machine's stock snapshot (found through its maps) where
-// it has one, else copied into copies, which is reserved in full so that the
-// records keep their addresses.
-void ReadEnabledTools(const CBasiselementToolData& td, CSaveMachine& proxy,
-                      const std::shared_ptr<const krv::ToolStockMaps>& snapshot, std::vector<CToolData>& copies,
-                      std::vector<std::pair<CToolPlace, const CToolData*>>& tools)
+// one search): in the machine's stock snapshot where it has one, as the
+// snapshot keeps the list for the map (held in kept), else copied into
+// copies, which is reserved in full so that the records keep their
+// addresses, and listed in own.
+const std::vector<std::pair<CToolPlace, const CToolData*>>&
+ReadEnabledTools(const CBasiselementToolData& td, CSaveMachine& proxy,
+                 const std::shared_ptr<const krv::ToolStockMaps>& snapshot, std::vector<CToolData>& copies,
+                 std::vector<std::pair<CToolPlace, const CToolData*>>& own,
+                 std::shared_ptr<const krv::ToolStockMaps::PlaceRecordList>& kept)
 {
-    if (snapshot == nullptr)
-        copies.reserve(td.m_CandidateMap.size());
-    tools.reserve(td.m_CandidateMap.size());
+    if (snapshot != nullptr) {
+        kept = snapshot->EnabledUnblockedTools(td.m_CandidateMap);
+        return *kept;
+    }
+    copies.reserve(td.m_CandidateMap.size());
+    own.reserve(td.m_CandidateMap.size());
     for (const auto& [place, enabled] : td.m_CandidateMap.Read()) {
         if (!enabled)
             continue;
-        const CToolData* tool = nullptr;
-        if (snapshot != nullptr) {
-            tool = snapshot->FindToolData(place);
-        } else {
-            tool = &copies.emplace_back();
-            if (!proxy.GetToolData(place, copies.back()))
-                tool = nullptr;
-        }
+        const CToolData* tool = &copies.emplace_back();
+        if (!proxy.GetToolData(place, copies.back()))
+            tool = nullptr;
         if (tool != nullptr && !tool->m_ToolPlace.m_bGesperrt)
-            tools.emplace_back(place, tool);
+            own.emplace_back(place, tool);
     }
+    return own;
 }
 
 // A tool selection that ends without a tool: the entry's record says why
@@ -407,8 +409,9 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     // passes below.
     const std::shared_ptr<const krv::ToolStockMaps> snapshot = proxy->GetToolSnapshotMaps();
     std::vector<CToolData> copies;
-    ToolList tools;
-    ReadEnabledTools(td, *proxy, snapshot, copies, tools);
+    ToolList own;
+    std::shared_ptr<const krv::ToolStockMaps::PlaceRecordList> kept;
+    const ToolList& tools = ReadEnabledTools(td, *proxy, snapshot, copies, own, kept);
     CollectCandidatePlaces(tools, required, keepCheck, s, limits, flags);
     CToolPlace chosen, preferred;
     ChooseFlaggedToolPlace(&e_, td.m_CandidatePlaces, chosen, preferred, &tools, proxy);
