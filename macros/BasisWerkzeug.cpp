@@ -18,7 +18,6 @@
 #include "machine/ToolStockMaps.h"
 #include "machine/UnitContour.h"
 #include "macros/BasisSkriptLeser.h"
-#include "macros/TabellenVorrat.h"
 #include "macros/ToolLookups.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -390,11 +389,14 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
             e_.m_nStatus = 0;
         return 0;
     }
-    // Everything the search may change is restored when it finds nothing.
-    // (The copy goes into a lent table, whose room is kept between searches.)
-    krv::GelieheneTabelle systemVorher;
-    *systemVorher = System();
+    // Everything the search may change is restored when it finds nothing:
+    // the lower requirement, and of the system parameters G13, which the
+    // choice of a disc writes (also for a candidate that is no valid place).
+    // The search writes no other system parameter: the checks read them,
+    // and the trial graphic pass of the wall depth puts back what it took.
     const krv::SharedCopy<CToolData> minVorher = td.m_ToolMin;
+    const bool mitG13 = System().size() > 13;
+    const double g13Vorher = mitG13 ? System()[13].m_dWert : 0.0;
     if (td.m_CandidateMap.empty())
         e_.WerkzeugplaetzeSammeln(0);
     td.m_CandidatePlaces.clear();
@@ -440,7 +442,8 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         return OhneWerkzeug(e_, krv::kErrToolNotOnMachineOrBlockGroupEnds);
     }
     // No tool: undo what the search changed, then say why.
-    System() = *systemVorher;
+    if (mitG13)
+        System()[13].m_dWert = g13Vorher;
     td.m_ToolMin = minVorher;
     ReportNoTool(required, unit, proxy);
     return 1;
