@@ -26,6 +26,15 @@ public:
     using ToolPlaceMap = CToolStock::ToolPlaceMap;
     // Places with the snapshot's record of their tool, in the map's order.
     using PlaceRecordList = std::vector<std::pair<CToolPlace, const CToolData*>>;
+    // The enabled places of a map whose tool is found and not blocked.
+    struct EnabledToolList {
+        SharedCopy<ToolPlaceMap> map;  // the map they are of
+        PlaceRecordList records;
+        // Every enabled place of the map is in records (none holds no tool
+        // or a blocked one), and no record carries the fourth place flag
+        // (m_bExtraFlag2).
+        bool completeAndUnflagged = false;
+    };
 
     explicit ToolStockMaps(std::shared_ptr<const CToolStockManager> stocks);
     ToolStockMaps(const ToolStockMaps&) = delete;
@@ -41,7 +50,7 @@ public:
     // the last few maps asked for are kept with the maps (held, so that no
     // one changes them in place): the tool searches of the entries of one
     // unit ask for the same few maps again and again.
-    std::shared_ptr<const PlaceRecordList> EnabledUnblockedTools(const SharedCopy<ToolPlaceMap>& map) const;
+    std::shared_ptr<const EnabledToolList> EnabledUnblockedTools(const SharedCopy<ToolPlaceMap>& map) const;
     // The snapshot the maps were made of (it holds their records).
     const std::shared_ptr<const CToolStockManager>& GetStocks() const { return m_pStocks; }
 
@@ -60,12 +69,8 @@ private:
     std::vector<StockTable> m_Tables;  // in the order of the snapshot's stocks
     mutable std::mutex m_Mutex;        // guards m_Maps
     mutable std::map<std::pair<int, int>, SharedCopy<ToolPlaceMap>> m_Maps;
-    struct KeptTools {
-        SharedCopy<ToolPlaceMap> map;
-        std::shared_ptr<const PlaceRecordList> tools;
-    };
     mutable std::mutex m_ToolsMutex;  // guards m_KeptTools and m_NextKept
-    mutable std::array<KeptTools, 8> m_KeptTools;
+    mutable std::array<std::shared_ptr<const EnabledToolList>, 8> m_KeptTools;
     mutable std::size_t m_NextKept = 0;
 };
 

@@ -126,11 +126,11 @@ const std::vector<std::pair<CToolPlace, const CToolData*>>&
 ReadEnabledTools(const CBasiselementToolData& td, CSaveMachine& proxy,
                  const std::shared_ptr<const krv::ToolStockMaps>& snapshot, std::vector<CToolData>& copies,
                  std::vector<std::pair<CToolPlace, const CToolData*>>& own,
-                 std::shared_ptr<const krv::ToolStockMaps::PlaceRecordList>& kept)
+                 std::shared_ptr<const krv::ToolStockMaps::EnabledToolList>& kept)
 {
     if (snapshot != nullptr) {
         kept = snapshot->EnabledUnblockedTools(td.m_CandidateMap);
-        return *kept;
+        return kept->records;
     }
     copies.reserve(td.m_CandidateMap.size());
     own.reserve(td.m_CandidateMap.size());
@@ -412,11 +412,14 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     const std::shared_ptr<const krv::ToolStockMaps> snapshot = proxy->GetToolSnapshotMaps();
     std::vector<CToolData> copies;
     ToolList own;
-    std::shared_ptr<const krv::ToolStockMaps::PlaceRecordList> kept;
+    std::shared_ptr<const krv::ToolStockMaps::EnabledToolList> kept;
     const ToolList& tools = ReadEnabledTools(td, *proxy, snapshot, copies, own, kept);
     CollectCandidatePlaces(tools, required, keepCheck, s, limits, flags);
     CToolPlace chosen, preferred;
-    ChooseFlaggedToolPlace(&e_, td.m_CandidatePlaces, chosen, preferred, &tools, proxy);
+    // The candidate map is the one the tools were listed for (the checks
+    // leave it as it is).
+    const bool alleOhneMarke = kept != nullptr && kept->completeAndUnflagged && kept->map.SharesWith(td.m_CandidateMap);
+    ChooseFlaggedToolPlace(&e_, td.m_CandidatePlaces, chosen, preferred, &tools, proxy, alleOhneMarke);
     if (!preferred.IsValid())
         preferred = td.m_PriorityPlace;
     if (preferred.IsValid() && !chosen.IsValid()) {

@@ -11,8 +11,10 @@
 namespace {
 
 // A stock of tools at the given place numbers (ident i + 1 for the i-th).
-// blocked: the place number whose tool is blocked (none by default).
-std::unique_ptr<CToolStock> Stock(int stockNr, const std::vector<int>& placeNrs, int blocked = -1000)
+// blocked, flagged: the place numbers whose tool is blocked, carries the
+// fourth flag (none by default).
+std::unique_ptr<CToolStock> Stock(int stockNr, const std::vector<int>& placeNrs, int blocked = -1000,
+                                  int flagged = -1000)
 {
     auto stock = std::make_unique<CToolStock>();
     stock->Init(8, stockNr, 0, 0);
@@ -22,6 +24,7 @@ std::unique_ptr<CToolStock> Stock(int stockNr, const std::vector<int>& placeNrs,
         t.m_ToolPlace = CToolPlace(placeNrs[i], stockNr, 8, 0, CToolPlace::kArtMagazine);
         t.m_nIdentNr = static_cast<int>(i) + 1;
         t.m_ToolPlace.m_bGesperrt = placeNrs[i] == blocked;
+        t.m_ToolPlace.m_bExtraFlag2 = placeNrs[i] == flagged;
     }
     stock->SetAllToolData(tools);
     return stock;
@@ -70,7 +73,7 @@ TEST(ToolStockMapsTest, ListsEnabledUnblockedToolsOfTheMapAskedFor)
     auto place = [](int nr) { return CToolPlace(nr, 0, 8, 0, CToolPlace::kArtMagazine); };
     auto places = [&](const krv::SharedCopy<krv::ToolStockMaps::ToolPlaceMap>& map) {
         std::vector<int> nrs;
-        for (const auto& [p, tool] : *maps.EnabledUnblockedTools(map)) {
+        for (const auto& [p, tool] : maps.EnabledUnblockedTools(map)->records) {
             EXPECT_EQ(tool, snapshot->FindToolData(p));
             nrs.push_back(p.m_nPlatzNr);
         }
@@ -90,6 +93,20 @@ TEST(ToolStockMapsTest, ListsEnabledUnblockedToolsOfTheMapAskedFor)
     }
     EXPECT_EQ(places(some), (std::vector<int>{1, 4}));
     EXPECT_TRUE(places({}).empty());
+
+    // Complete and unflagged only when every enabled place is listed and none
+    // of the records carries the fourth flag.
+    EXPECT_FALSE(maps.EnabledUnblockedTools(all)->completeAndUnflagged);   // 3 blocked, 9 without a tool
+    EXPECT_FALSE(maps.EnabledUnblockedTools(some)->completeAndUnflagged);  // still 3
+    const krv::SharedCopy<krv::ToolStockMaps::ToolPlaceMap> listed(
+        krv::ToolStockMaps::ToolPlaceMap{{place(1), true}, {place(2), false}, {place(3), false}, {place(4), true}});
+    EXPECT_TRUE(maps.EnabledUnblockedTools(listed)->completeAndUnflagged);
+    EXPECT_TRUE(maps.EnabledUnblockedTools(listed)->map.SharesWith(listed));
+    auto flaggedStocks = std::make_shared<CToolStockManager>();
+    flaggedStocks->m_nMaschine = 8;
+    flaggedStocks->m_StockList.push_back(Stock(0, {1, 2, 3, 4}, -1000, 4));
+    const krv::ToolStockMaps flaggedMaps(flaggedStocks);
+    EXPECT_FALSE(flaggedMaps.EnabledUnblockedTools(listed)->completeAndUnflagged);
 }
 
 }  // namespace
