@@ -401,7 +401,12 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         e_.WerkzeugplaetzeSammeln(0);
     td.m_CandidatePlaces.clear();
     td.ResetAlternativeToolPlace();
-    wandProbe_ = CBasisEintrag::WandTiefenProbe();
+    // The wall-depth probe starts empty; one a search before used is made
+    // anew (mostly a run makes one search only).
+    CBasisEintrag::WandTiefenProbe& probe = wandProbe_;
+    if (probe.kopie != nullptr || probe.stand.eintrag != nullptr || !probe.waende.empty() ||
+        probe.schnittProfil != nullptr || probe.schnitt != nullptr)
+        wandProbe_ = CBasisEintrag::WandTiefenProbe();
     const double s = data->m_OffsetSicherheitsebene;
     // The match flags of the measure checks are not read after them: one
     // vector of the thread serves every search (each check sets all nine)
