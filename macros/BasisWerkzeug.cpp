@@ -240,7 +240,7 @@ bool Leser::WerkzeugparameterLesen(std::string& line)
 }
 
 bool Leser::WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolData& t, double s,
-                                 const CAxisBoundaries& limits, std::vector<bool>& flags, int pass)
+                                 const CAxisBoundaries& limits, int pass)
 {
     const CToolData& lo = e_.m_ToolData.m_ToolMin;
     const CToolData& hi = e_.m_ToolData.m_ToolMax;
@@ -252,8 +252,6 @@ bool Leser::WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolD
     const double T = std::max(WeitereLaenge(t), B);
     const bool fits = s <= limits.m_Z_Max_Pos - L1 - p;
     const double r = pass == 2 ? R2 : R1;
-    flags.assign(9, false);
-    flags[0] = true;
     bool ok = false;
     switch (type) {
     case 1: ok = In(R1, lo.m_dRadius1, hi.m_dRadius1) && L1 <= hi.m_dLaenge1 && fits; break;
@@ -295,7 +293,6 @@ bool Leser::WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolD
         break;
     default: ok = false;
     }
-    flags[1] = ok;
     if (!ok)
         return false;
     const double reach = Ueberlauf(hi);
@@ -408,10 +405,6 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         probe.schnittProfil != nullptr || probe.schnitt != nullptr)
         wandProbe_ = CBasisEintrag::WandTiefenProbe();
     const double s = data->m_OffsetSicherheitsebene;
-    // The match flags of the measure checks are not read after them: one
-    // vector of the thread serves every search (each check sets all nine)
-    // instead of one allocated per search.
-    thread_local std::vector<bool> flags;
     // The tool of every enabled, unblocked place, read once for all the type
     // passes below.
     const std::shared_ptr<const krv::ToolStockMaps> snapshot = proxy->GetToolSnapshotMaps();
@@ -419,7 +412,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     ToolList own;
     std::shared_ptr<const krv::ToolStockMaps::EnabledToolList> kept;
     const ToolList& tools = ReadEnabledTools(td, *proxy, snapshot, copies, own, kept);
-    CollectCandidatePlaces(tools, required, keepCheck, s, limits, flags);
+    CollectCandidatePlaces(tools, required, keepCheck, s, limits);
     CToolPlace chosen, preferred;
     // The candidate map is the one the tools were listed for (the checks
     // leave it as it is).
@@ -461,7 +454,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
 // of the types standing in for it) whose measures fit become candidates, an
 // extra tool the alternative place.
 void Leser::CollectCandidatePlaces(const ToolList& tools, int required, bool keepCheck, double s,
-                                   const CAxisBoundaries& limits, std::vector<bool>& flags)
+                                   const CAxisBoundaries& limits)
 {
     CBasiselementToolData& td = e_.m_ToolData;
     for (int t = required; t != -1;) {
@@ -482,10 +475,10 @@ void Leser::CollectCandidatePlaces(const ToolList& tools, int required, bool kee
                     td.m_CandidatePlaces.push_back(c);
                 }
             };
-            if (tool.m_nWzTyp != 11 && WerkzeugmassePruefen(t, place, tool, s, limits, flags, 1))
+            if (tool.m_nWzTyp != 11 && WerkzeugmassePruefen(t, place, tool, s, limits, 1))
                 record(1);
             if ((tool.m_nWzTyp == 3 || tool.m_nWzTyp == 9 || tool.m_nWzTyp == 11) &&
-                WerkzeugmassePruefen(t, place, tool, s, limits, flags, 2))
+                WerkzeugmassePruefen(t, place, tool, s, limits, 2))
                 record(2);
         }
         if (t == 1)
