@@ -48,6 +48,39 @@ const CToolData* ToolStockMaps::FindToolData(const CToolPlace& place) const
     return nullptr;
 }
 
+std::shared_ptr<const ToolStockMaps::EnabledToolList>
+ToolStockMaps::EnabledUnblockedTools(const SharedCopy<ToolPlaceMap>& map) const
+{
+    {
+        const std::lock_guard lock(m_ToolsMutex);
+        for (const std::shared_ptr<const EnabledToolList>& k : m_KeptTools)
+            if (k != nullptr && map.SharesWith(k->map))
+                return k;
+    }
+    auto list = std::make_shared<EnabledToolList>();
+    list->map = map;
+    list->records.reserve(map.size());
+    bool complete = true, flagged = false;
+    for (const auto& [place, enabled] : map.Read()) {
+        if (!enabled)
+            continue;
+        const CToolData* tool = FindToolData(place);
+        if (tool == nullptr || tool->m_ToolPlace.m_bGesperrt) {
+            complete = false;
+            continue;
+        }
+        flagged = flagged || tool->m_ToolPlace.m_bExtraFlag2;
+        list->records.emplace_back(place, tool);
+    }
+    list->completeAndUnflagged = complete && !flagged;
+    // An empty map has no record of its own to be found by.
+    if (!map.empty()) {
+        const std::lock_guard lock(m_ToolsMutex);
+        m_KeptTools[m_NextKept++ % m_KeptTools.size()] = list;
+    }
+    return list;
+}
+
 SharedCopy<ToolStockMaps::ToolPlaceMap> ToolStockMaps::Get(int stockNr, int type) const
 {
     const std::lock_guard lock(m_Mutex);

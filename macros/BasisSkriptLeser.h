@@ -356,10 +356,10 @@ public:
     int WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPlace, bool keepCheck);
     using ToolList = std::vector<std::pair<CToolPlace, const CToolData*>>;
     void CollectCandidatePlaces(const ToolList& tools, int required, bool keepCheck, double s,
-                                const CAxisBoundaries& limits, std::vector<bool>& flags);
+                                const CAxisBoundaries& limits);
     void ReportNoTool(int required, int unit, CSaveMachine* proxy);
     bool WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolData& tool, double s,
-                              const CAxisBoundaries& limits, std::vector<bool>& flags, int pass);
+                              const CAxisBoundaries& limits, int pass);
     bool ScheibenfraeserSchwenkwinkel();
     bool Uebernehmen(CToolPlace place, CToolPlace* callerPlace);
 

@@ -18,7 +18,6 @@
 #include "machine/ToolStockMaps.h"
 #include "machine/UnitContour.h"
 #include "macros/BasisSkriptLeser.h"
-#include "macros/TabellenVorrat.h"
 #include "macros/ToolLookups.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -119,30 +118,32 @@ double WeitereLaenge(const CToolData& t)
 
 // The tool of every enabled, unblocked place of the candidate map, read once
 // for all the type passes of a search (the tool records do not change during
-// one search): in the machine's stock snapshot (found through its maps) where
-// it has one, else copied into copies, which is reserved in full so that the
-// records keep their addresses.
-void ReadEnabledTools(const CBasiselementToolData& td, CSaveMachine& proxy,
-                      const std::shared_ptr<const krv::ToolStockMaps>& snapshot, std::vector<CToolData>& copies,
-                      std::vector<std::pair<CToolPlace, const CToolData*>>& tools)
+// one search): in the machine's stock snapshot where it has one, as the
+// snapshot keeps the list for the map (held in kept), else copied into
+// copies, which is reserved in full so that the records keep their
+// addresses, and listed in own.
+const std::vector<std::pair<CToolPlace, const CToolData*>>&
+ReadEnabledTools(const CBasiselementToolData& td, CSaveMachine& proxy,
+                 const std::shared_ptr<const krv::ToolStockMaps>& snapshot, std::vector<CToolData>& copies,
+                 std::vector<std::pair<CToolPlace, const CToolData*>>& own,
+                 std::shared_ptr<const krv::ToolStockMaps::EnabledToolList>& kept)
 {
-    if (snapshot == nullptr)
-        copies.reserve(td.m_CandidateMap.size());
-    tools.reserve(td.m_CandidateMap.size());
+    if (snapshot != nullptr) {
+        kept = snapshot->EnabledUnblockedTools(td.m_CandidateMap);
+        return kept->records;
+    }
+    copies.reserve(td.m_CandidateMap.size());
+    own.reserve(td.m_CandidateMap.size());
     for (const auto& [place, enabled] : td.m_CandidateMap.Read()) {
         if (!enabled)
             continue;
-        const CToolData* tool = nullptr;
-        if (snapshot != nullptr) {
-            tool = snapshot->FindToolData(place);
-        } else {
-            tool = &copies.emplace_back();
-            if (!proxy.GetToolData(place, copies.back()))
-                tool = nullptr;
-        }
+        const CToolData* tool = &copies.emplace_back();
+        if (!proxy.GetToolData(place, copies.back()))
+            tool = nullptr;
         if (tool != nullptr && !tool->m_ToolPlace.m_bGesperrt)
-            tools.emplace_back(place, tool);
+            own.emplace_back(place, tool);
     }
+    return own;
 }
 
 // A tool selection that ends without a tool: the entry's record says why
@@ -239,7 +240,7 @@ bool Leser::WerkzeugparameterLesen(std::string& line)
 }
 
 bool Leser::WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolData& t, double s,
-                                 const CAxisBoundaries& limits, std::vector<bool>& flags, int pass)
+                                 const CAxisBoundaries& limits, int pass)
 {
     const CToolData& lo = e_.m_ToolData.m_ToolMin;
     const CToolData& hi = e_.m_ToolData.m_ToolMax;
@@ -251,8 +252,6 @@ bool Leser::WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolD
     const double T = std::max(WeitereLaenge(t), B);
     const bool fits = s <= limits.m_Z_Max_Pos - L1 - p;
     const double r = pass == 2 ? R2 : R1;
-    flags.assign(9, false);
-    flags[0] = true;
     bool ok = false;
     switch (type) {
     case 1: ok = In(R1, lo.m_dRadius1, hi.m_dRadius1) && L1 <= hi.m_dLaenge1 && fits; break;
@@ -294,7 +293,6 @@ bool Leser::WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolD
         break;
     default: ok = false;
     }
-    flags[1] = ok;
     if (!ok)
         return false;
     const double reach = Ueberlauf(hi);
@@ -388,30 +386,38 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
             e_.m_nStatus = 0;
         return 0;
     }
-    // Everything the search may change is restored when it finds nothing.
-    // (The copy goes into a lent table, whose room is kept between searches.)
-    krv::GelieheneTabelle systemVorher;
-    *systemVorher = System();
+    // Everything the search may change is restored when it finds nothing:
+    // the lower requirement, and of the system parameters G13, which the
+    // choice of a disc writes (also for a candidate that is no valid place).
+    // The search writes no other system parameter: the checks read them,
+    // and the trial graphic pass of the wall depth puts back what it took.
     const krv::SharedCopy<CToolData> minVorher = td.m_ToolMin;
+    const bool mitG13 = System().size() > 13;
+    const double g13Vorher = mitG13 ? System()[13].m_dWert : 0.0;
     if (td.m_CandidateMap.empty())
         e_.WerkzeugplaetzeSammeln(0);
     td.m_CandidatePlaces.clear();
     td.ResetAlternativeToolPlace();
-    wandProbe_ = CBasisEintrag::WandTiefenProbe();
+    // The wall-depth probe starts empty; one a search before used is made
+    // anew (mostly a run makes one search only).
+    CBasisEintrag::WandTiefenProbe& probe = wandProbe_;
+    if (probe.kopie != nullptr || probe.stand.eintrag != nullptr || !probe.waende.empty() ||
+        probe.schnittProfil != nullptr || probe.schnitt != nullptr)
+        wandProbe_ = CBasisEintrag::WandTiefenProbe();
     const double s = data->m_OffsetSicherheitsebene;
-    // The match flags of the measure checks are not read after them: one
-    // vector of the thread serves every search (each check sets all nine)
-    // instead of one allocated per search.
-    thread_local std::vector<bool> flags;
     // The tool of every enabled, unblocked place, read once for all the type
     // passes below.
     const std::shared_ptr<const krv::ToolStockMaps> snapshot = proxy->GetToolSnapshotMaps();
     std::vector<CToolData> copies;
-    ToolList tools;
-    ReadEnabledTools(td, *proxy, snapshot, copies, tools);
-    CollectCandidatePlaces(tools, required, keepCheck, s, limits, flags);
+    ToolList own;
+    std::shared_ptr<const krv::ToolStockMaps::EnabledToolList> kept;
+    const ToolList& tools = ReadEnabledTools(td, *proxy, snapshot, copies, own, kept);
+    CollectCandidatePlaces(tools, required, keepCheck, s, limits);
     CToolPlace chosen, preferred;
-    ChooseFlaggedToolPlace(&e_, td.m_CandidatePlaces, chosen, preferred, &tools, proxy);
+    // The candidate map is the one the tools were listed for (the checks
+    // leave it as it is).
+    const bool alleOhneMarke = kept != nullptr && kept->completeAndUnflagged && kept->map.SharesWith(td.m_CandidateMap);
+    ChooseFlaggedToolPlace(&e_, td.m_CandidatePlaces, chosen, preferred, &tools, proxy, alleOhneMarke);
     if (!preferred.IsValid())
         preferred = td.m_PriorityPlace;
     if (preferred.IsValid() && !chosen.IsValid()) {
@@ -437,7 +443,8 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         return OhneWerkzeug(e_, krv::kErrToolNotOnMachineOrBlockGroupEnds);
     }
     // No tool: undo what the search changed, then say why.
-    System() = *systemVorher;
+    if (mitG13)
+        System()[13].m_dWert = g13Vorher;
     td.m_ToolMin = minVorher;
     ReportNoTool(required, unit, proxy);
     return 1;
@@ -447,7 +454,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
 // of the types standing in for it) whose measures fit become candidates, an
 // extra tool the alternative place.
 void Leser::CollectCandidatePlaces(const ToolList& tools, int required, bool keepCheck, double s,
-                                   const CAxisBoundaries& limits, std::vector<bool>& flags)
+                                   const CAxisBoundaries& limits)
 {
     CBasiselementToolData& td = e_.m_ToolData;
     for (int t = required; t != -1;) {
@@ -468,10 +475,10 @@ void Leser::CollectCandidatePlaces(const ToolList& tools, int required, bool kee
                     td.m_CandidatePlaces.push_back(c);
                 }
             };
-            if (tool.m_nWzTyp != 11 && WerkzeugmassePruefen(t, place, tool, s, limits, flags, 1))
+            if (tool.m_nWzTyp != 11 && WerkzeugmassePruefen(t, place, tool, s, limits, 1))
                 record(1);
             if ((tool.m_nWzTyp == 3 || tool.m_nWzTyp == 9 || tool.m_nWzTyp == 11) &&
-                WerkzeugmassePruefen(t, place, tool, s, limits, flags, 2))
+                WerkzeugmassePruefen(t, place, tool, s, limits, 2))
                 record(2);
         }
         if (t == 1)

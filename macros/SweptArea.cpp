@@ -352,7 +352,12 @@ struct SchnittNummern {
         auto it = bekannt.find(schnitt.get());
         if (it != bekannt.end())
             return it->second.nummer;
+        // The numbers are counted first: the key is made in one piece.
+        std::size_t anzahl = 1;
+        for (int i = 0; i < schnitt->GetKonturAnzahl(); ++i)
+            anzahl += 1 + 3 * static_cast<std::size_t>(schnitt->GetKontur(i).GetSize());
         std::vector<double> punkte;
+        punkte.reserve(anzahl);
         punkte.push_back(schnitt->GetKonturAnzahl());
         for (int i = 0; i < schnitt->GetKonturAnzahl(); ++i) {
             const CVektorArray& k = schnitt->GetKontur(i);

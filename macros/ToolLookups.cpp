@@ -1,5 +1,7 @@
 #include "macros/ToolLookups.h"
 
+#include <optional>
+
 #include "camdata/NewBasicElement.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
@@ -48,7 +50,7 @@ namespace {
 // mostly in the order of the records read before: next, the position after
 // the last one found, is tried first; any other record with the same stock,
 // place and ident is the same tool.
-bool ToolAt(CSaveMachine* machine, const CToolPlace& place, CToolData& tool,
+bool ToolAt(CSaveMachine* machine, const CToolPlace& place, std::optional<CToolData>& tool,
             const std::vector<std::pair<CToolPlace, const CToolData*>>* known, const CSaveMachine* from,
             const CToolData*& found, std::size_t& next)
 {
@@ -68,9 +70,11 @@ bool ToolAt(CSaveMachine* machine, const CToolPlace& place, CToolData& tool,
                 return true;
             }
     }
-    if (!machine->GetToolData(place, tool))
+    if (!tool)
+        tool.emplace();
+    if (!machine->GetToolData(place, *tool))
         return false;
-    found = &tool;
+    found = &*tool;
     return true;
 }
 
@@ -78,12 +82,14 @@ bool ToolAt(CSaveMachine* machine, const CToolPlace& place, CToolData& tool,
 
 bool ChooseFlaggedToolPlace(CBasisEintrag* entry, CToolPlaceArray& candidates, CToolPlace& chosenPlace,
                             CToolPlace& preferredPlace,
-                            const std::vector<std::pair<CToolPlace, const CToolData*>>* known, const CSaveMachine* from)
+                            const std::vector<std::pair<CToolPlace, const CToolData*>>* known, const CSaveMachine* from,
+                            bool knownCoverMapUnflagged)
 {
     if (entry == nullptr || g_pGlobalMachineManager == nullptr)
         return true;
     const CToolPlace priority = entry->GetToolData().GetPriorityToolPlace();
-    CToolData read;
+    // The record read where none is known, made at its first read.
+    std::optional<CToolData> read;
     const CToolData* tool = nullptr;
     std::size_t next = 0;
     if (CSaveMachine* active = g_pGlobalMachineManager->GetSaveMachinePointer(-1)) {
@@ -100,6 +106,9 @@ bool ChooseFlaggedToolPlace(CBasisEintrag* entry, CToolPlaceArray& candidates, C
         }
     }
     if (CSaveMachine* own = g_pGlobalMachineManager->GetSaveMachinePointer(entry->GetMachineKey())) {
+        // Each place would find an unflagged record among the known ones.
+        if (knownCoverMapUnflagged && known != nullptr && own == from)
+            return true;
         next = 0;
         for (const auto& [place, enabled] : entry->GetToolData().m_CandidateMap) {
             if (!enabled)

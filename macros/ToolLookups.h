@@ -44,7 +44,10 @@ bool SetPriorityToolByIdentifier(const CNewBasicElement* element, CBasisEintrag*
 // as the preferred place while no chosen place is valid. Always true.
 // known (optional): tool records that the search already read through the
 // machine proxy from, by place; the places found there are not read again.
+// knownCoverMapUnflagged: known holds a record for every enabled place of the
+// entry's place map and none of them carries the flag, so that the walk over
+// the map finds no preferred place through from and is left out.
 bool ChooseFlaggedToolPlace(CBasisEintrag* entry, CToolPlaceArray& candidates, CToolPlace& chosenPlace,
                             CToolPlace& preferredPlace,
                             const std::vector<std::pair<CToolPlace, const CToolData*>>* known = nullptr,
-                            const CSaveMachine* from = nullptr);
+                            const CSaveMachine* from = nullptr, bool knownCoverMapUnflagged = false);

@@ -108,6 +108,7 @@ TEST_F(WerkzeugSuchePruefung, DiscCheckTakesTheClearanceOrRefusesTheDisc)
             EXPECT_FALSE(e.GetWerkzeugplatz().IsValid());
             EXPECT_EQ(e.GetStatus(), 2);
             EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, 1070);
+            EXPECT_DOUBLE_EQ(s.system[13].m_dWert, -1.0);  // no clearance is left behind
         }
     }
 }
