@@ -67,8 +67,11 @@ constexpr krv::ValueRange kCutAngle{1.0, 179.0};
 
 class BarTextReader {
 public:
-    BarTextReader(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler)
-        : bar_(bar), fehler_(fehler.m_FehlerDaten)
+    // found: the file's type as a look-up that does not follow a final link
+    // found it, when one did.
+    BarTextReader(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler,
+                  std::filesystem::file_type found = std::filesystem::file_type::none)
+        : bar_(bar), fehler_(fehler.m_FehlerDaten), found_(found)
     {
         fehler_.m_strMeldung = path.string();
         path_ = path;
@@ -100,6 +103,7 @@ private:
     CStab& bar_;
     CFehlerDaten& fehler_;
     std::filesystem::path path_;
+    std::filesystem::file_type found_;
     krv::TextFileReader file_;
     int lineNo_ = 0;
     int sectionVersion_ = 6;
@@ -112,7 +116,7 @@ private:
 
 bool BarTextReader::Read()
 {
-    if (!file_.Open(path_, krv::kDataFileLimit)) {
+    if (!file_.Open(path_, krv::kDataFileLimit, found_)) {
         Fail(krv::kErrFileAccess, 1, {});
         fehler_.m_strText1 = file_.Error().message;
         return false;
@@ -389,9 +393,10 @@ bool StabDateiNameZerlegen(const std::string& fileName, int& kind, int& number)
     return false;
 }
 
-krv::Outcome StabDateiLesen(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler)
+krv::Outcome StabDateiLesen(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler,
+                            std::filesystem::file_type found)
 {
-    BarTextReader reader(bar, path, fehler);
+    BarTextReader reader(bar, path, fehler, found);
     if (reader.Read())
         return {};
     return krv::Outcome(fehler.m_FehlerDaten);
@@ -421,8 +426,9 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
     // A bar XML that does not load is an error naming the file; so is one
     // whose sections do not fit on the bar (a negative rest), as for a bar
     // text file: there is no bar to machine.
-    const auto loadXml = [&](const std::filesystem::path& xml) {
-        const bool loaded = CConvertProfileElement::Load(xml, *this);
+    const auto loadXml = [&](const std::filesystem::path& xml,
+                             std::filesystem::file_type found = std::filesystem::file_type::none) {
+        const bool loaded = CConvertProfileElement::Load(xml, *this, found);
         if (loaded && !(m_Reststueck.GetLaenge() < 0.0))
             return krv::Outcome();
         if (loaded)
@@ -461,7 +467,7 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
     if (const auto found = exactly(".xml")) {
         const std::filesystem::path* xml = &found->path;
         if (krv::IsRegularEntry(*xml, found->status))
-            return loadXml(*xml);
+            return loadXml(*xml, found->status.type());
         // A folder, a FIFO or a link that leads nowhere (or to itself) in
         // place of the bar file is an error naming it, not a bar left out.
         krv::FileReadError why;
@@ -469,13 +475,16 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
         return FileFailure(krv::kErrFileAccess, 1, xml->string(), why.message);
     }
     std::optional<std::filesystem::path> text;
-    if (auto found = exactly(".txt"))
+    std::filesystem::file_type textFound = std::filesystem::file_type::none;
+    if (auto found = exactly(".txt")) {
         text = std::move(found->path);
+        textFound = found->status.type();
+    }
     if (!text) {
         if (auto xml = krv::FindNoCase(dir, barName + ".xml"); xml && std::filesystem::is_regular_file(*xml, ec))
             return loadXml(*xml);
         text = krv::FindNoCase(dir, barName + ".txt");
     }
     CHWQFehlerInfo fehler;
-    return StabDateiLesen(*this, text ? *text : std::filesystem::path(prefix + barName + ".txt"), fehler);
+    return StabDateiLesen(*this, text ? *text : std::filesystem::path(prefix + barName + ".txt"), fehler, textFound);
 }

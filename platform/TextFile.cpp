@@ -86,10 +86,15 @@ TextFileReader& TextFileReader::operator=(TextFileReader&& other) noexcept
 
 bool TextFileReader::Open(const std::filesystem::path& path, std::uint64_t maxBytes)
 {
+    return Open(path, maxBytes, std::filesystem::file_type::none);
+}
+
+bool TextFileReader::Open(const std::filesystem::path& path, std::uint64_t maxBytes, std::filesystem::file_type found)
+{
     Close();
     error_ = {};
     // Read with read() into our own buffer, which keeps Tell() exact.
-    fd_ = OpenRegularFileForReading(path, maxBytes, &error_, nullptr);
+    fd_ = OpenRegularFileForReading(path, maxBytes, &error_, nullptr, found);
     if (fd_ < 0)
         return false;
     // Left uninitialised: every byte used is written by read() first.

@@ -43,6 +43,9 @@ public:
     // opened: not there, not a regular file (OpenRegularFile) or larger than
     // maxBytes; Error() then says why, naming the file.
     bool Open(const std::filesystem::path& path, std::uint64_t maxBytes = kDataFileLimit);
+    // The same for an entry of the type a look-up that does not follow a
+    // final link has just found (OpenRegularFileForReading).
+    bool Open(const std::filesystem::path& path, std::uint64_t maxBytes, std::filesystem::file_type found);
     const FileReadError& Error() const { return error_; }
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
