@@ -1,5 +1,6 @@
 #include "jobs/StabDatei.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string_view>
@@ -420,7 +421,6 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
     m_Vorgaben.clear();
     // The bar name joins its directory only as a bare file name; the job
     // directories are matched without regard to case.
-    const std::filesystem::path dir = krv::FromWindowsPath(directory);
     if (!krv::IsSafeName(barName + ".xml"))
         return FileFailure(krv::kErrFileAccess, 1, directory + barName, "not a bar file name: " + barName);
     // A bar XML that does not load is an error naming the file; so is one
@@ -445,21 +445,21 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
             ch = krv::ToUpperChar(ch);
         return upper;
     }();
-    // The bare names join the directory as text, with the separator that
-    // "dir / name" would put between them (none after an empty directory or
-    // one that ends in it): one path made per name instead of a path join.
-    std::string prefix = dir.native();
+    // The bare names join the directory (in the form FromWindowsPath gives)
+    // as text, with the separator that "dir / name" would put between them
+    // (none after an empty directory or one that ends in it): a path is made
+    // only for the name found, not for each name looked up.
+    std::string prefix = directory;
+    std::replace(prefix.begin(), prefix.end(), '\\', '/');
     if (!prefix.empty() && prefix.back() != '/')
         prefix += '/';
     // A name already in capitals is looked up once.
     const auto exactly = [&](const char* ext) -> std::optional<krv::FoundEntry> {
-        std::error_code ec;
         for (const std::string* name : {&barName, &capitals}) {
             if (name == &capitals && capitals == barName)
                 break;
-            std::filesystem::path candidate = prefix + *name + ext;
-            if (const auto status = std::filesystem::symlink_status(candidate, ec); std::filesystem::exists(status))
-                return krv::FoundEntry{std::move(candidate), status};
+            if (auto found = krv::FindEntryExactly(prefix + *name + ext))
+                return found;
         }
         return std::nullopt;
     };
@@ -481,6 +481,7 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
         textFound = found->status.type();
     }
     if (!text) {
+        const std::filesystem::path dir = krv::FromWindowsPath(directory);
         if (auto xml = krv::FindNoCase(dir, barName + ".xml"); xml && std::filesystem::is_regular_file(*xml, ec))
             return loadXml(*xml);
         text = krv::FindNoCase(dir, barName + ".txt");
