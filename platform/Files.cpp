@@ -178,7 +178,14 @@ std::optional<FoundEntry> FindEntryNoCase(const fs::path& dir, std::string_view 
     fs::path exact = dir / std::string(name);
     if (const fs::file_status status = fs::symlink_status(exact, ec); fs::exists(status))
         return FoundEntry{std::move(exact), status};
+    return FindEntryByListing(dir, name);
+}
 
+std::optional<FoundEntry> FindEntryByListing(const fs::path& dir, std::string_view name)
+{
+    if (!IsSafeName(name))
+        return std::nullopt;
+    std::error_code ec;
     std::optional<fs::path> best;
     std::string bestName;
     fs::directory_iterator it(dir, ec), end;
