@@ -1,6 +1,7 @@
 // Loading a BG from the job directory (CAM XML file or text file), saving it
 // as CAM XML, and loading its profile contour drawing.
 
+#include <algorithm>
 #include <mutex>
 #include <system_error>
 
@@ -44,10 +45,22 @@ std::filesystem::path JobFile(const std::string& name)
 }
 
 // JobFile with the type of what it found (file_type::none when not told).
+// The exact name is looked up as text, joined to the directory as "dir /
+// name" joins them: a path is made only for what is found.
 krv::FoundEntry JobEntry(const std::string& name)
 {
+    if (krv::IsSafeName(name)) {
+        std::string exact =
+            g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetDirectoryAuftragsdateien() : std::string();
+        std::replace(exact.begin(), exact.end(), '\\', '/');
+        if (!exact.empty() && exact.back() != '/')
+            exact += '/';
+        exact += name;
+        if (auto found = krv::FindEntryExactly(std::move(exact)))
+            return std::move(*found);
+    }
     const std::filesystem::path dir = JobDirectory();
-    if (auto found = krv::FindEntryNoCase(dir, name))
+    if (auto found = krv::FindEntryByListing(dir, name))
         return std::move(*found);
     return {dir / name, std::filesystem::file_status(std::filesystem::file_type::none)};
 }

@@ -1,6 +1,7 @@
 // Rebuilding the job's header list from the BG files of the job directory.
 
 #include <map>
+#include <string_view>
 #include <unordered_set>
 
 #include "frame/GlobalMachineManager.h"
@@ -18,8 +19,11 @@ int CBgKopfdatenPtrArray::ReloadAllFiles(krv::ProgressDialog* progress)
     // Paths are taken absolute: the process's working directory is shared by
     // every thread and is not changed here.
     const std::filesystem::path dir = krv::FromWindowsPath(g_pGlobalMachineManager->GetDirectoryAuftragsdateien());
-    const auto texte = krv::ListFolder(dir, "BG??????.??", krv::ListKind::Files);
-    const auto xmls = krv::ListFolder(dir, "BG??????.??.xml", krv::ListKind::Files);
+    // The text files and the CAM XML files from one reading of the folder.
+    const std::string_view muster[] = {"BG??????.??", "BG??????.??.xml"};
+    const auto listen = krv::ListFolderEach(dir, muster, krv::ListKind::Files);
+    const auto& texte = listen[0];
+    const auto& xmls = listen[1];
 
     const bool balken = progress != nullptr && progress->HasProgressBar();
     const int anzahl = static_cast<int>(texte.size() + xmls.size());

@@ -1,5 +1,6 @@
 #include "jobs/StabDatei.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string_view>
@@ -67,8 +68,11 @@ constexpr krv::ValueRange kCutAngle{1.0, 179.0};
 
 class BarTextReader {
 public:
-    BarTextReader(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler)
-        : bar_(bar), fehler_(fehler.m_FehlerDaten)
+    // found: the file's type as a look-up that does not follow a final link
+    // found it, when one did.
+    BarTextReader(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler,
+                  std::filesystem::file_type found = std::filesystem::file_type::none)
+        : bar_(bar), fehler_(fehler.m_FehlerDaten), found_(found)
     {
         fehler_.m_strMeldung = path.string();
         path_ = path;
@@ -100,6 +104,7 @@ private:
     CStab& bar_;
     CFehlerDaten& fehler_;
     std::filesystem::path path_;
+    std::filesystem::file_type found_;
     krv::TextFileReader file_;
     int lineNo_ = 0;
     int sectionVersion_ = 6;
@@ -112,7 +117,7 @@ private:
 
 bool BarTextReader::Read()
 {
-    if (!file_.Open(path_, krv::kDataFileLimit)) {
+    if (!file_.Open(path_, krv::kDataFileLimit, found_)) {
         Fail(krv::kErrFileAccess, 1, {});
         fehler_.m_strText1 = file_.Error().message;
         return false;
@@ -389,9 +394,10 @@ bool StabDateiNameZerlegen(const std::string& fileName, int& kind, int& number)
     return false;
 }
 
-krv::Outcome StabDateiLesen(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler)
+krv::Outcome StabDateiLesen(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler,
+                            std::filesystem::file_type found)
 {
-    BarTextReader reader(bar, path, fehler);
+    BarTextReader reader(bar, path, fehler, found);
     if (reader.Read())
         return {};
     return krv::Outcome(fehler.m_FehlerDaten);
@@ -415,14 +421,14 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
     m_Vorgaben.clear();
     // The bar name joins its directory only as a bare file name; the job
     // directories are matched without regard to case.
-    const std::filesystem::path dir = krv::FromWindowsPath(directory);
     if (!krv::IsSafeName(barName + ".xml"))
         return FileFailure(krv::kErrFileAccess, 1, directory + barName, "not a bar file name: " + barName);
     // A bar XML that does not load is an error naming the file; so is one
     // whose sections do not fit on the bar (a negative rest), as for a bar
     // text file: there is no bar to machine.
-    const auto loadXml = [&](const std::filesystem::path& xml) {
-        const bool loaded = CConvertProfileElement::Load(xml, *this);
+    const auto loadXml = [&](const std::filesystem::path& xml,
+                             std::filesystem::file_type found = std::filesystem::file_type::none) {
+        const bool loaded = CConvertProfileElement::Load(xml, *this, found);
         if (loaded && !(m_Reststueck.GetLaenge() < 0.0))
             return krv::Outcome();
         if (loaded)
@@ -439,21 +445,21 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
             ch = krv::ToUpperChar(ch);
         return upper;
     }();
-    // The bare names join the directory as text, with the separator that
-    // "dir / name" would put between them (none after an empty directory or
-    // one that ends in it): one path made per name instead of a path join.
-    std::string prefix = dir.native();
+    // The bare names join the directory (in the form FromWindowsPath gives)
+    // as text, with the separator that "dir / name" would put between them
+    // (none after an empty directory or one that ends in it): a path is made
+    // only for the name found, not for each name looked up.
+    std::string prefix = directory;
+    std::replace(prefix.begin(), prefix.end(), '\\', '/');
     if (!prefix.empty() && prefix.back() != '/')
         prefix += '/';
     // A name already in capitals is looked up once.
     const auto exactly = [&](const char* ext) -> std::optional<krv::FoundEntry> {
-        std::error_code ec;
         for (const std::string* name : {&barName, &capitals}) {
             if (name == &capitals && capitals == barName)
                 break;
-            std::filesystem::path candidate = prefix + *name + ext;
-            if (const auto status = std::filesystem::symlink_status(candidate, ec); std::filesystem::exists(status))
-                return krv::FoundEntry{std::move(candidate), status};
+            if (auto found = krv::FindEntryExactly(prefix + *name + ext))
+                return found;
         }
         return std::nullopt;
     };
@@ -461,7 +467,7 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
     if (const auto found = exactly(".xml")) {
         const std::filesystem::path* xml = &found->path;
         if (krv::IsRegularEntry(*xml, found->status))
-            return loadXml(*xml);
+            return loadXml(*xml, found->status.type());
         // A folder, a FIFO or a link that leads nowhere (or to itself) in
         // place of the bar file is an error naming it, not a bar left out.
         krv::FileReadError why;
@@ -469,13 +475,17 @@ krv::Outcome CStab::StabLaden(int machineType, const std::string& directory, con
         return FileFailure(krv::kErrFileAccess, 1, xml->string(), why.message);
     }
     std::optional<std::filesystem::path> text;
-    if (auto found = exactly(".txt"))
+    std::filesystem::file_type textFound = std::filesystem::file_type::none;
+    if (auto found = exactly(".txt")) {
         text = std::move(found->path);
+        textFound = found->status.type();
+    }
     if (!text) {
+        const std::filesystem::path dir = krv::FromWindowsPath(directory);
         if (auto xml = krv::FindNoCase(dir, barName + ".xml"); xml && std::filesystem::is_regular_file(*xml, ec))
             return loadXml(*xml);
         text = krv::FindNoCase(dir, barName + ".txt");
     }
     CHWQFehlerInfo fehler;
-    return StabDateiLesen(*this, text ? *text : std::filesystem::path(prefix + barName + ".txt"), fehler);
+    return StabDateiLesen(*this, text ? *text : std::filesystem::path(prefix + barName + ".txt"), fehler, textFound);
 }

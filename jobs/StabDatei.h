@@ -23,4 +23,7 @@ bool StabDateiNameZerlegen(const std::string& fileName, int& kind, int& number);
 // malformed line or wrong section count, 3006 malformed Y offset or rest
 // length 0, 3007 malformed Z offset or group preset) come back with the
 // failure and go into fehler too, whose location text is the path.
-krv::Outcome StabDateiLesen(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler);
+// found: the file's type as a look-up that does not follow a final link found
+// it, when one did (a regular file is then opened without a look of its own).
+krv::Outcome StabDateiLesen(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler,
+                            std::filesystem::file_type found = std::filesystem::file_type::none);

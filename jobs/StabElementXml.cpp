@@ -344,11 +344,11 @@ bool CConvertProfileElement::Store(const std::filesystem::path& path, const CSta
     return krv::SaveXmlFileAtomically(doc, path, "  ", error);
 }
 
-bool CConvertProfileElement::Load(const std::filesystem::path& path, CStab& bar)
+bool CConvertProfileElement::Load(const std::filesystem::path& path, CStab& bar, std::filesystem::file_type found)
 {
     pugi::xml_document doc;
     std::string problem;
-    if (!krv::LoadXmlFile(doc, path) || !SetProfileData(doc, bar, problem)) {
+    if (!krv::LoadXmlFile(doc, path, found) || !SetProfileData(doc, bar, problem)) {
         std::string text = krv::Format("Can't load File %s", path.string().c_str());
         if (!problem.empty())
             text += ": " + problem;

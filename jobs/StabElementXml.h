@@ -20,8 +20,10 @@ namespace CConvertProfileElement {
 bool Store(const std::filesystem::path& path, const CStab& bar, std::string* error = nullptr);
 // Reads the document into the bar. A file that cannot be read, is no
 // Profile document or lacks ProfileType or Information posts
-// "Can't load File %s" and gives false.
-bool Load(const std::filesystem::path& path, CStab& bar);
+// "Can't load File %s" and gives false. found is the entry's type as a
+// look-up that does not follow a final link found it, when one did.
+bool Load(const std::filesystem::path& path, CStab& bar,
+          std::filesystem::file_type found = std::filesystem::file_type::none);
 
 }  // namespace CConvertProfileElement
 

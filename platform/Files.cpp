@@ -75,6 +75,26 @@ bool NameMatches(std::string_view pattern, std::string_view diskName)
     return alt && WildcardMatch(pattern, *alt);
 }
 
+// The type std::filesystem::symlink_status gives for an lstat's mode.
+fs::file_type TypeOfMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return fs::file_type::regular;
+    if (S_ISDIR(mode))
+        return fs::file_type::directory;
+    if (S_ISLNK(mode))
+        return fs::file_type::symlink;
+    if (S_ISFIFO(mode))
+        return fs::file_type::fifo;
+    if (S_ISCHR(mode))
+        return fs::file_type::character;
+    if (S_ISBLK(mode))
+        return fs::file_type::block;
+    if (S_ISSOCK(mode))
+        return fs::file_type::socket;
+    return fs::file_type::unknown;
+}
+
 bool NameEquals(std::string_view name, std::string_view diskName)
 {
     if (EqualsNoCase(name, diskName))
@@ -158,7 +178,14 @@ std::optional<FoundEntry> FindEntryNoCase(const fs::path& dir, std::string_view 
     fs::path exact = dir / std::string(name);
     if (const fs::file_status status = fs::symlink_status(exact, ec); fs::exists(status))
         return FoundEntry{std::move(exact), status};
+    return FindEntryByListing(dir, name);
+}
 
+std::optional<FoundEntry> FindEntryByListing(const fs::path& dir, std::string_view name)
+{
+    if (!IsSafeName(name))
+        return std::nullopt;
+    std::error_code ec;
     std::optional<fs::path> best;
     std::string bestName;
     fs::directory_iterator it(dir, ec), end;
@@ -174,6 +201,15 @@ std::optional<FoundEntry> FindEntryNoCase(const fs::path& dir, std::string_view 
     if (!best)
         return std::nullopt;
     return FoundEntry{std::move(*best), fs::file_status(fs::file_type::none)};
+}
+
+std::optional<FoundEntry> FindEntryExactly(std::string path)
+{
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    const fs::file_status status(TypeOfMode(st.st_mode), static_cast<fs::perms>(st.st_mode) & fs::perms::mask);
+    return FoundEntry{fs::path(std::move(path)), status};
 }
 
 std::vector<std::vector<fs::path>> ListFolderEach(const fs::path& dir, std::span<const std::string_view> wildcards,

@@ -48,6 +48,14 @@ struct FoundEntry {
     std::filesystem::file_status status;
 };
 std::optional<FoundEntry> FindEntryNoCase(const std::filesystem::path& dir, std::string_view name);
+// The second half of FindEntryNoCase, for a caller that has looked the exact
+// name up already: the folder searched without regard to case.
+std::optional<FoundEntry> FindEntryByListing(const std::filesystem::path& dir, std::string_view name);
+// The entry at path itself, its type told as FindEntryNoCase tells it (a
+// final link not followed); nothing when no entry is there or it cannot be
+// looked at. For a caller that has the path as text: no path is made unless
+// an entry is found.
+std::optional<FoundEntry> FindEntryExactly(std::string path);
 
 // Whether the entry at path is a regular file or a link to one, as
 // std::filesystem::is_regular_file answers; known is its type as lstat gave

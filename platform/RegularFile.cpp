@@ -66,26 +66,42 @@ bool CheckStat(const struct stat& st, const std::filesystem::path& path, std::ui
 }
 
 // OpenRegularFile's work; st holds what the open descriptor stands for.
-int OpenChecked(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error, struct stat& st)
+// knownRegular: a look-up without following links has just found a regular
+// file at path, so its type is not asked again before the open.
+int OpenChecked(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error, struct stat& st,
+                bool knownRegular = false)
 {
     if (error)
         *error = {};
     if (path.empty())
         return Fail(error, FileProblem::Missing, "cannot open a file without a name");
-    // The type first: opening a FIFO would wait for a writer, and opening a
-    // device may do more than read.
-    if (::stat(path.c_str(), &st) != 0)
-        return FailErrno(error, path, errno, "open");
-    if (!CheckStat(st, path, maxBytes, error))
-        return -1;
+    // The type first (the caller's look-up told it, or a look here): opening
+    // a FIFO would wait for a writer, and opening a device may do more than
+    // read.
+    if (!knownRegular) {
+        if (::stat(path.c_str(), &st) != 0)
+            return FailErrno(error, path, errno, "open");
+        if (!CheckStat(st, path, maxBytes, error))
+            return -1;
+    }
     // O_NONBLOCK in case the entry was swapped for a FIFO since; it has no
     // effect on reading a regular file.
     int fd = -1;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return FailErrno(error, path, errno, "open");
+    if (fd < 0) {
+        const int err = errno;
+        // A failed open gives the error the look before the open would have
+        // given: the entry's type and size come first.
+        if (knownRegular) {
+            if (::stat(path.c_str(), &st) != 0)
+                return FailErrno(error, path, errno, "open");
+            if (!CheckStat(st, path, maxBytes, error))
+                return -1;
+        }
+        return FailErrno(error, path, err, "open");
+    }
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
@@ -119,8 +135,14 @@ int OpenRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, F
 int OpenRegularFileForReading(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error,
                               std::uint64_t* size)
 {
+    return OpenRegularFileForReading(path, maxBytes, error, size, std::filesystem::file_type::none);
+}
+
+int OpenRegularFileForReading(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error,
+                              std::uint64_t* size, std::filesystem::file_type found)
+{
     struct stat st {};
-    const int fd = OpenChecked(path, maxBytes, error, st);
+    const int fd = OpenChecked(path, maxBytes, error, st, found == std::filesystem::file_type::regular);
     if (fd >= 0 && size != nullptr)
         *size = static_cast<std::uint64_t>(st.st_size);
     return fd;

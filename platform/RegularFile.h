@@ -49,6 +49,13 @@ int OpenRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, F
 // The descriptor may still be non-blocking, which a regular file ignores.
 int OpenRegularFileForReading(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error,
                               std::uint64_t* size);
+// The same for an entry whose type a look-up that does not follow a final
+// link (lstat, FindEntryNoCase) has just found: a regular file is opened
+// without asking its type first, and checked on the open descriptor only.
+// Any other type (a link, file_type::none) is looked at as above. Answers and
+// errors are those of the call above.
+int OpenRegularFileForReading(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error,
+                              std::uint64_t* size, std::filesystem::file_type found);
 
 // read() on a descriptor from OpenRegularFileForReading, again when a signal
 // cuts it short; a read that would block (a file system that heeds

@@ -76,20 +76,28 @@ TextFileReader& TextFileReader::operator=(TextFileReader&& other) noexcept
         bufferStart_ = other.bufferStart_;
         bufferPos_ = other.bufferPos_;
         bufferLen_ = other.bufferLen_;
+        openedSize_ = other.openedSize_;
+        endMet_ = other.endMet_;
         lineEnded_ = other.lineEnded_;
         error_ = std::move(other.error_);
         other.fd_ = -1;
         other.bufferStart_ = other.bufferPos_ = other.bufferLen_ = 0;
+        other.endMet_ = false;
     }
     return *this;
 }
 
 bool TextFileReader::Open(const std::filesystem::path& path, std::uint64_t maxBytes)
 {
+    return Open(path, maxBytes, std::filesystem::file_type::none);
+}
+
+bool TextFileReader::Open(const std::filesystem::path& path, std::uint64_t maxBytes, std::filesystem::file_type found)
+{
     Close();
     error_ = {};
     // Read with read() into our own buffer, which keeps Tell() exact.
-    fd_ = OpenRegularFileForReading(path, maxBytes, &error_, nullptr);
+    fd_ = OpenRegularFileForReading(path, maxBytes, &error_, &openedSize_, found);
     if (fd_ < 0)
         return false;
     // Left uninitialised: every byte used is written by read() first.
@@ -104,15 +112,24 @@ void TextFileReader::Close()
         ::close(fd_);
     fd_ = -1;
     bufferStart_ = bufferPos_ = bufferLen_ = 0;
+    endMet_ = false;
 }
 
 bool TextFileReader::Fill()
 {
     bufferStart_ += bufferLen_;
     bufferPos_ = 0;
+    bufferLen_ = 0;
+    if (endMet_)
+        return false;
     // A read error ends the file, as the end does.
     const ssize_t n = ReadOpenedFile(fd_, buffer_.get(), kReadBuffer);
     bufferLen_ = n > 0 ? static_cast<size_t>(n) : 0;
+    // A regular file's read stops short only at the file's end: one that
+    // stopped short where the file had all the bytes it was opened with met
+    // the end, and the end needs no read of its own. (The end read again
+    // would tell only bytes written since that read.)
+    endMet_ = bufferLen_ > 0 && bufferLen_ < kReadBuffer && bufferStart_ + bufferLen_ >= openedSize_;
     return bufferLen_ > 0;
 }
 
@@ -161,6 +178,7 @@ bool TextFileReader::Seek(uint64_t offset)
         return false;
     bufferStart_ = offset;
     bufferPos_ = bufferLen_ = 0;
+    endMet_ = false;
     return true;
 }
 

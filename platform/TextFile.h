@@ -43,6 +43,9 @@ public:
     // opened: not there, not a regular file (OpenRegularFile) or larger than
     // maxBytes; Error() then says why, naming the file.
     bool Open(const std::filesystem::path& path, std::uint64_t maxBytes = kDataFileLimit);
+    // The same for an entry of the type a look-up that does not follow a
+    // final link has just found (OpenRegularFileForReading).
+    bool Open(const std::filesystem::path& path, std::uint64_t maxBytes, std::filesystem::file_type found);
     const FileReadError& Error() const { return error_; }
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
@@ -69,6 +72,8 @@ private:
     uint64_t bufferStart_ = 0;  // file offset of buffer_[0]
     size_t bufferPos_ = 0;      // next byte in buffer_
     size_t bufferLen_ = 0;      // valid bytes in buffer_
+    uint64_t openedSize_ = 0;   // the file's size when it was opened
+    bool endMet_ = false;       // the read that filled buffer_ met the file's end
     bool lineEnded_ = false;    // the last line read had its "\n"
     FileReadError error_;       // why the last Open failed
 };

@@ -200,7 +200,7 @@ public:
     // apply (no file, no size, a file that changes size while read, one
     // declared windows-1252): the caller then reads it the usual way, which
     // also gives each fault its message.
-    bool Read(const std::filesystem::path& path);
+    bool Read(const std::filesystem::path& path, std::filesystem::file_type found = std::filesystem::file_type::none);
     const char* begin() const { return m_Data; }
     const char* end() const { return m_Data + m_Size; }
     // Parses the bytes in place, the document taking the buffer over; false
@@ -220,10 +220,10 @@ private:
     std::size_t m_Size = 0;
 };
 
-bool ParserBuffer::Read(const std::filesystem::path& path)
+bool ParserBuffer::Read(const std::filesystem::path& path, std::filesystem::file_type found)
 {
     std::uint64_t opened = 0;
-    const int fd = OpenRegularFileForReading(path, kDataFileLimit, nullptr, &opened);
+    const int fd = OpenRegularFileForReading(path, kDataFileLimit, nullptr, &opened, found);
     if (fd < 0)
         return false;
     if (opened == 0) {
@@ -266,10 +266,16 @@ void RemoveTopLevelElements(pugi::xml_document& doc, std::initializer_list<std::
 
 bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std::string* error)
 {
+    return LoadXmlFile(doc, path, std::filesystem::file_type::none, error);
+}
+
+bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std::filesystem::file_type found,
+                 std::string* error)
+{
     doc.reset();
     // A file that loads is parsed in the buffer it was read into, its bytes
     // copied neither into a string nor into the parser's own buffer.
-    if (ParserBuffer buffer; buffer.Read(path) && buffer.ParseInto(doc))
+    if (ParserBuffer buffer; buffer.Read(path, found) && buffer.ParseInto(doc))
         return true;
     std::string bytes;
     pugi::xml_encoding encoding = pugi::encoding_auto;

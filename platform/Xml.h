@@ -55,6 +55,11 @@ inline constexpr int kMaxXmlDepth = 256;
 // document nested deeper than kMaxXmlDepth is refused.
 [[nodiscard]] bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path,
                                std::string* error = nullptr);
+// The same for an entry of the type a look-up that does not follow a final
+// link has just found: a regular file is opened without asking its type
+// first (OpenRegularFileForReading).
+[[nodiscard]] bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path,
+                               std::filesystem::file_type found, std::string* error = nullptr);
 // The same, but the children of the document element that have one of the
 // names are left out of the tree (with their contents). The whole file is
 // still checked: answer and error are those of LoadXmlFile. For a reader that

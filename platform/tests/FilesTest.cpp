@@ -224,9 +224,24 @@ TEST_F(FilesTest, FoundEntriesTellRegularFilesAsIsRegularFileDoes)
             ASSERT_TRUE(found) << asked;
             EXPECT_EQ(found->path, dir_ / name) << asked;
             EXPECT_EQ(krv::IsRegularEntry(found->path, found->status), fs::is_regular_file(dir_ / name)) << asked;
+            // The folder search alone finds the same entry, in either case.
+            const std::optional<krv::FoundEntry> listed = krv::FindEntryByListing(dir_, asked);
+            ASSERT_TRUE(listed) << asked;
+            EXPECT_EQ(listed->path, dir_ / name) << asked;
         }
+        // The look-up of the path as text tells the type symlink_status tells.
+        const std::optional<krv::FoundEntry> exact = krv::FindEntryExactly((dir_ / name).string());
+        ASSERT_TRUE(exact) << name;
+        EXPECT_EQ(exact->path, dir_ / name);
+        EXPECT_EQ(exact->status.type(), fs::symlink_status(dir_ / name).type()) << name;
+        EXPECT_EQ(exact->status.permissions(), fs::symlink_status(dir_ / name).permissions()) << name;
     }
     EXPECT_FALSE(krv::FindEntryNoCase(dir_, "missing"));
+    EXPECT_FALSE(krv::FindEntryExactly((dir_ / "missing").string()));
+    EXPECT_FALSE(krv::FindEntryExactly((dir_ / "file" / "below").string()));
+    EXPECT_FALSE(krv::FindEntryExactly(""));
+    EXPECT_FALSE(krv::FindEntryByListing(dir_, "missing"));
+    EXPECT_FALSE(krv::FindEntryByListing(dir_, "../file"));
 }
 
 // Folders from the settings: relative ones belong to the base folder and

@@ -79,6 +79,18 @@ TEST_F(RegularFileTest, EntriesThatAreNoRegularFileAreRefusedNamingThem)
         EXPECT_EQ(reader.Error().problem, fall.problem) << fall.name;
         EXPECT_NE(reader.Error().message.find(path.string()), std::string::npos) << reader.Error().message;
 
+        // A look-up that found a regular file there before the entry became
+        // what it is now changes nothing: it is refused alike, nothing blocks.
+        krv::FileReadError asked;
+        krv::FileReadError known;
+        EXPECT_LT(krv::OpenRegularFileForReading(path, 1000, &asked, nullptr), 0) << fall.name;
+        EXPECT_LT(krv::OpenRegularFileForReading(path, 1000, &known, nullptr, fs::file_type::regular), 0) << fall.name;
+        EXPECT_EQ(known.problem, asked.problem) << fall.name;
+        EXPECT_EQ(known.message, asked.message) << fall.name;
+        krv::TextFileReader knownReader;
+        EXPECT_FALSE(knownReader.Open(path, 1000, fs::file_type::regular)) << fall.name;
+        EXPECT_EQ(knownReader.Error().message, reader.Error().message) << fall.name;
+
         std::vector<std::string> lines;
         krv::FileReadError linesError;
         EXPECT_FALSE(krv::ReadAllLines(path, lines, 1000, &linesError)) << fall.name;
@@ -107,6 +119,14 @@ TEST_F(RegularFileTest, RegularFilesAndLinksToThemAreRead)
         ASSERT_TRUE(bytes) << error.message;
         EXPECT_EQ(*bytes, "a\nb");
         EXPECT_EQ(error.problem, krv::FileProblem::None);
+        // Whatever type a look-up found, the file opened is the one there.
+        for (const fs::file_type found : {fs::file_type::regular, fs::file_type::symlink, fs::file_type::none}) {
+            std::uint64_t size = 0;
+            const int fd = krv::OpenRegularFileForReading(path, 3, nullptr, &size, found);
+            ASSERT_GE(fd, 0) << path;
+            EXPECT_EQ(size, 3u);
+            ::close(fd);
+        }
     }
     // The bound is inclusive; an empty file is a file of no lines.
     EXPECT_FALSE(krv::ReadRegularFile(file, 2));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/tests/TempFolder.h"
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -139,6 +140,39 @@ TEST_F(TextFileTest, PositionsStayExactAcrossBufferRefills)
         ASSERT_TRUE(r.ReadLine(line));
         EXPECT_EQ(line, expected[i]) << i;
         EXPECT_EQ(r.Tell(), i + 1 < starts.size() ? starts[i + 1] : bytes.size());
+    }
+}
+
+// Files that end short of, at and past a read buffer's size are read to
+// their last line; a seek back from the end reads them again to the end.
+TEST_F(TextFileTest, FilesEndingAroundTheReadBufferReadWholeAndAgain)
+{
+    constexpr std::size_t kBuffer = 64 * 1024;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, kBuffer - 1, kBuffer, kBuffer + 1, 2 * kBuffer}) {
+        // Lines of ten bytes, the last one cut to fit the size.
+        std::string bytes;
+        Lines expected;
+        while (bytes.size() < size) {
+            std::string text = std::to_string(expected.size());
+            text.resize(std::min<std::size_t>(9, size - bytes.size()), '.');
+            expected.push_back(text);
+            bytes += text;
+            if (bytes.size() < size)
+                bytes += '\n';
+        }
+        const fs::path p = Write("around.txt", bytes);
+        krv::TextFileReader r(p);
+        ASSERT_TRUE(r.IsOpen()) << size;
+        for (int pass = 0; pass < 2; ++pass) {
+            Lines lines;
+            std::string line;
+            while (r.ReadLine(line))
+                lines.push_back(line);
+            EXPECT_EQ(lines, expected) << size << " pass " << pass;
+            EXPECT_EQ(r.Tell(), size) << size;
+            EXPECT_FALSE(r.ReadLine(line)) << size;
+            ASSERT_TRUE(r.Seek(0)) << size;
+        }
     }
 }
 
