@@ -108,7 +108,8 @@ bool CBasisEintrag::AuswertenMit(const BasisParameterSatz& satz, const char* des
                     if (m_ToolData.GetToolData(tool))
                         v -= tool.m_dLaenge1 - tool.m_dHalterLaenge - tool.m_dLaenge2;
                 }
-                m_T[5] = basis;
+                // Many runs leave the base table as they took it.
+                m_T[5].Nehmen(basis);
                 if (hasDepth)
                     basis[static_cast<size_t>(d)].m_dWert = v;
                 const double x = m_dPosX, y = m_dPosY, z = m_dPosZ;

@@ -413,9 +413,14 @@ void CBasisEintrag::TabelleUebernehmen(CParameterTabelle& ziel, const CParameter
             ziel.Schreiben() = table;
             return;
         }
-    // The table is copied only when no recent one is equal to it.
+    // The table is copied only when no recent one is equal to it. The
+    // entry's own record, often a recent one, was found to differ above.
+    const CParameterArray* verschieden = ziel.empty() ? nullptr : &ziel.Lesen();
     zuletzt.TakeMatching(
-        ziel.Anteil(), [&](const CParameterArray& recent) { return GleicheParameterTabellen(recent, table); },
+        ziel.Anteil(),
+        [&](const CParameterArray& recent) {
+            return &recent != verschieden && GleicheParameterTabellen(recent, table);
+        },
         [&] { return table; });
 }
 
