@@ -93,6 +93,9 @@ bool CBasisEintrag::AuswertenMit(const BasisParameterSatz& satz, const char* des
                         m_nSeite == 1 && (m_nSpiegelachse == 2 || m_nSpiegelachse == 3))
                         m_nTischposition = 1;
                 }
+                // T7 holds the offsets from here to the graphic pass, which
+                // writes only the base table of satz before it.
+                const bool offsetWieT7 = m_nStatus == 0 && satz.m_pOffset != satz.m_pBasis;
                 if (m_nStatus == 0) {
                     SetOffsetparameter(*satz.m_pOffset);
                     SetSystemparameter(system);
@@ -105,11 +108,12 @@ bool CBasisEintrag::AuswertenMit(const BasisParameterSatz& satz, const char* des
                     if (m_ToolData.GetToolData(tool))
                         v -= tool.m_dLaenge1 - tool.m_dHalterLaenge - tool.m_dLaenge2;
                 }
-                m_T[5] = basis;
+                // Many runs leave the base table as they took it.
+                m_T[5].Nehmen(basis);
                 if (hasDepth)
                     basis[static_cast<size_t>(d)].m_dWert = v;
                 const double x = m_dPosX, y = m_dPosY, z = m_dPosZ;
-                if (GraphikAuswerten(satz, 11) != 0 && m_nStatus == 0)
+                if (GraphikAuswerten(satz, 11, offsetWieT7) != 0 && m_nStatus == 0)
                     m_nStatus = 3;
                 if (hasDepth)
                     basis[static_cast<size_t>(d)] = m_T[5][static_cast<size_t>(d)];

@@ -413,9 +413,14 @@ void CBasisEintrag::TabelleUebernehmen(CParameterTabelle& ziel, const CParameter
             ziel.Schreiben() = table;
             return;
         }
-    // The table is copied only when no recent one is equal to it.
+    // The table is copied only when no recent one is equal to it. The
+    // entry's own record, often a recent one, was found to differ above.
+    const CParameterArray* verschieden = ziel.empty() ? nullptr : &ziel.Lesen();
     zuletzt.TakeMatching(
-        ziel.Anteil(), [&](const CParameterArray& recent) { return GleicheParameterTabellen(recent, table); },
+        ziel.Anteil(),
+        [&](const CParameterArray& recent) {
+            return &recent != verschieden && GleicheParameterTabellen(recent, table);
+        },
         [&] { return table; });
 }
 
@@ -619,11 +624,28 @@ bool CBasisEintrag::KandidatMerken(int candidate, int rank)
 
 // ---- Depth parameter table -------------------------------------------------
 
+namespace {
+// The number of a base-element name's digits: mostly six plain digits,
+// read here as Atoi reads them; any other text is left to Atoi.
+int NamensNummer(std::string_view ziffern)
+{
+    if (ziffern.size() != 6)
+        return krv::Atoi(ziffern);
+    int n = 0;
+    for (const char c : ziffern) {
+        if (c < '0' || c > '9')
+            return krv::Atoi(ziffern);
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+}  // namespace
+
 int CBasisEintrag::GetTiefenParameterIndex(const std::string& name)
 {
     if (name.size() < 6)
         return -1;
-    const int n = krv::Atoi(std::string_view(name).substr(name.size() - 6));
+    const int n = NamensNummer(std::string_view(name).substr(name.size() - 6));
     switch (n) {
     case 1:
     case 4:
@@ -737,7 +759,7 @@ int CBasisEintrag::ParameterDefinitionUmrechnen(CParameterEintrag& parameter, co
 int CBasisEintrag::GetBasiselementNummer() const
 {
     const std::string& name = GetBasiselementName();
-    return name.size() > 1 ? krv::Atoi(std::string_view(name).substr(1)) : 0;
+    return name.size() > 1 ? NamensNummer(std::string_view(name).substr(1)) : 0;
 }
 
 bool CBasisEintrag::IstStandardbearbeitung() const

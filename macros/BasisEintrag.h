@@ -748,6 +748,9 @@ private:
     // entry does not take them again before the first run.
     bool AuswertenMit(const BasisParameterSatz& satz, const char* describing, bool allowDiscCutterVariant,
                       bool rebindUnit, bool tabellenVomEintrag);
+    // GraphikAuswerten; with offsetWieT7 the entry's T7 holds the values of
+    // the offset table of satz already, so the pass does not take them again.
+    int GraphikAuswerten(const BasisParameterSatz& satz, int level, bool offsetWieT7);
     // ziel takes the table, sharing the record of an equal one taken lately.
     void TabelleUebernehmen(CParameterTabelle& ziel, const CParameterArray& table,
                             krv::RecentShares<CParameterArray, 4>& zuletzt);

@@ -20,16 +20,17 @@ void Uebernehmen(CParameterArray& ziel, const CParameterArray& table)
 
 std::unique_ptr<CBasisEintrag> CBasisEintrag::NeuAuswerten(std::unique_ptr<CBasisEintrag> copy, bool rebindUnit)
 {
-    krv::GelieheneTabelle arbeit, offset, system, basis;
-    ParameterTabelleVorbelegen(*arbeit, 24);
-    Uebernehmen(*offset, copy->m_T[7]);
-    Uebernehmen(*system, copy->GetSystemparameter());
-    *basis = copy->m_T[5];
+    // Work, offset, system and base table.
+    krv::GelieheneTabellen<4> tabellen;
+    ParameterTabelleVorbelegen(tabellen[0], 24);
+    Uebernehmen(tabellen[1], copy->m_T[7]);
+    Uebernehmen(tabellen[2], copy->GetSystemparameter());
+    tabellen[3] = copy->m_T[5];
     BasisParameterSatz satz;
-    satz.m_pArbeit = arbeit.get();
-    satz.m_pSystem = system.get();
-    satz.m_pOffset = offset.get();
-    satz.m_pBasis = basis.get();
+    satz.m_pArbeit = tabellen.get(0);
+    satz.m_pSystem = tabellen.get(2);
+    satz.m_pOffset = tabellen.get(1);
+    satz.m_pBasis = tabellen.get(3);
     copy->m_nAusgeschlossen = -1;
     const bool ok = copy->AuswertenMit(satz, nullptr, true, rebindUnit, true);
     if (!ok && copy->m_nStatus < 3) {

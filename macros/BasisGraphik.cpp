@@ -336,7 +336,7 @@ bool Leser::GraphikPosition(const std::string& line, const CParameterEintrag& p)
     return true;
 }
 
-int Leser::Graphiklauf(int level)
+int Leser::Graphiklauf(int level, bool offsetWieT7)
 {
     level_ = level;
     if (e_.GetBasiselementName() == "OldEigenMakro")
@@ -350,7 +350,7 @@ int Leser::Graphiklauf(int level)
     e_.m_Umgebung.m_pTabellen[6] = satz_.m_pSystem;
     e_.m_Umgebung.m_pTabellen[0] = satz_.m_pArbeit;
     e_.m_Umgebung.m_pTabellen[7] = satz_.m_pOffset;
-    if (satz_.m_pOffset)
+    if (satz_.m_pOffset && !offsetWieT7)
         e_.m_T[7] = *satz_.m_pOffset;
     if (!satz_.m_pBasis || !satz_.m_pSystem || !satz_.m_pOffset || !satz_.m_pArbeit || satz_.m_pSystem->size() < 31 ||
         satz_.m_pOffset->size() < 13 || e_.m_T[1].size() < 5) {
@@ -512,6 +512,11 @@ Leser::Ende Leser::GraphicElementCall(std::string& line)
 
 int CBasisEintrag::GraphikAuswerten(const BasisParameterSatz& satz, int level)
 {
+    return GraphikAuswerten(satz, level, false);
+}
+
+int CBasisEintrag::GraphikAuswerten(const BasisParameterSatz& satz, int level, bool offsetWieT7)
+{
     krv::basis::Leser leser(*this, satz);
     // The pass collects its coordinates in a buffer of its own, so the NC
     // parameters of the main pass stay as they were.
@@ -524,7 +529,7 @@ int CBasisEintrag::GraphikAuswerten(const BasisParameterSatz& satz, int level)
     m_Umgebung.Tabelle(ParameterTabellen::U) = puffer.get();
     int result = 1;
     try {
-        result = leser.Graphiklauf(level);
+        result = leser.Graphiklauf(level, offsetWieT7);
     } catch (const std::exception&) {
         leser.Fehler(krv::kErrTaskBusyOrTablesShort, 11);
         result = 1;
@@ -889,11 +894,13 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     else
         ParameterTabelleVorbelegen(*arbeit, 24);
     *system = s != nullptr ? *s : GetSystemparameter();
+    // The offsets are mostly the entry's own T7: the pass need not take them again.
+    const bool offsetWieT7 = o == nullptr || o == &m_T[7].Lesen();
     *offset = o != nullptr ? *o : m_T[7].Lesen();
     *basis = m_T[5];
     const BasisParameterSatz satz{arbeit.get(), system.get(), offset.get(), basis.get()};
     const double x = m_dPosX, y = m_dPosY, z = m_dPosZ;
-    const int result = GraphikAuswerten(satz, 11);
+    const int result = GraphikAuswerten(satz, 11, offsetWieT7);
     m_Umgebung = saved;
     m_dPosX = x;
     m_dPosY = y;

@@ -82,8 +82,9 @@ public:
 
     // Main pass (base-element script); 0 / 1.
     int Hauptlauf(int level);
-    // Graphic pass (graphic script); 0 / 1.
-    int Graphiklauf(int level);
+    // Graphic pass (graphic script); 0 / 1. offsetWieT7: the entry's T7
+    // holds the values of the offset table already.
+    int Graphiklauf(int level, bool offsetWieT7 = false);
 
     // ---- used by the parts of the reader ----
     // Abbruch: the tool selection stopped the run; the state stays as it set it.

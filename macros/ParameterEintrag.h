@@ -232,6 +232,13 @@ public:
         m_Tabelle = std::move(table);
         return *this;
     }
+    // As the assignment, for a table that often holds those values already:
+    // an equal one is not copied again, whether shared or not.
+    void Nehmen(const CParameterArray& table)
+    {
+        if (!GleicheParameterTabellen(Lesen(), table))
+            m_Tabelle = table;
+    }
 
     const CParameterArray& Lesen() const { return m_Tabelle.Read(); }
     CParameterArray& Schreiben() { return m_Tabelle.Write(); }

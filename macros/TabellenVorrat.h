@@ -4,6 +4,8 @@
 // storage from one run to the next, so a copy assigns into
 // room already there instead of allocating every element anew.
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -47,6 +49,8 @@ public:
     CParameterArray* get() { return m_pTabelle.get(); }
 
 private:
+    template <std::size_t N>
+    friend class GelieheneTabellen;
     // Nested evaluations on a few threads take a few tables each; more are
     // not kept.
     static constexpr size_t kBehalten = 32;
@@ -65,6 +69,44 @@ private:
     }
     Vorrat* m_pVorrat;
     std::unique_ptr<CParameterArray> m_pTabelle;
+};
+
+// N tables of the store at once, taken and given back under one lock: table
+// i is the one that N GelieheneTabelle made in the order 0..N-1 would hold,
+// and they go back in the reverse order, as those would.
+template <std::size_t N>
+class GelieheneTabellen {
+public:
+    GelieheneTabellen() : m_Vorrat(GelieheneTabelle::DerVorrat(GelieheneTabelle::Zweck::Tabelle))
+    {
+        {
+            std::lock_guard lock(m_Vorrat.mutex);
+            for (std::unique_ptr<CParameterArray>& t : m_Tabellen) {
+                if (m_Vorrat.tabellen.empty())
+                    break;
+                t = std::move(m_Vorrat.tabellen.back());
+                m_Vorrat.tabellen.pop_back();
+            }
+        }
+        for (std::unique_ptr<CParameterArray>& t : m_Tabellen)
+            if (!t)
+                t = std::make_unique<CParameterArray>();
+    }
+    ~GelieheneTabellen()
+    {
+        std::lock_guard lock(m_Vorrat.mutex);
+        for (std::size_t i = N; i-- > 0 && m_Vorrat.tabellen.size() < GelieheneTabelle::kBehalten;)
+            m_Vorrat.tabellen.push_back(std::move(m_Tabellen[i]));
+    }
+    GelieheneTabellen(const GelieheneTabellen&) = delete;
+    GelieheneTabellen& operator=(const GelieheneTabellen&) = delete;
+
+    CParameterArray& operator[](std::size_t i) { return *m_Tabellen[i]; }
+    CParameterArray* get(std::size_t i) { return m_Tabellen[i].get(); }
+
+private:
+    GelieheneTabelle::Vorrat& m_Vorrat;
+    std::array<std::unique_ptr<CParameterArray>, N> m_Tabellen;
 };
 
 }  // namespace krv

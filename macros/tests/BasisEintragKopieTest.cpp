@@ -417,7 +417,8 @@ TEST(BasisEintragKopie, ParameterTablesSharedUntilOneIsChanged)
 
 // A shared table that takes an equal table stays shared; one that takes a
 // table differing in anything, a value's sign or a text included, takes its
-// own and leaves the other copy as it was.
+// own and leaves the other copy as it was. Taken by assignment or by Nehmen,
+// and by Nehmen into a table held alone.
 TEST(BasisEintragKopie, TableTakingAnEqualTableStaysShared)
 {
     const struct {
@@ -432,18 +433,26 @@ TEST(BasisEintragKopie, TableTakingAnEqualTableStaysShared)
         {"a name", [](CParameterArray& t) { t[5].m_strName = "n"; }, false},
         {"the length", [](CParameterArray& t) { t.pop_back(); }, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        CBasisEintrag a;
-        a.m_T[7] = System(0.0);
-        CBasisEintrag b(a);
-        CParameterArray taken = System(0.0);
-        c.change(taken);
-        b.m_T[7] = taken;
-        EXPECT_EQ(b.m_T[7].TeiltMit(a.m_T[7]), c.shared);
-        EXPECT_TRUE(GleicheParameterTabellen(b.m_T[7], taken));
-        EXPECT_TRUE(GleicheParameterTabellen(a.m_T[7], System(0.0)));
-    }
+    for (const auto& c : cases)
+        for (const bool nehmen : {false, true}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(nehmen);
+            CBasisEintrag a;
+            a.m_T[7] = System(0.0);
+            CBasisEintrag b(a);
+            CParameterArray taken = System(0.0);
+            c.change(taken);
+            if (nehmen)
+                b.m_T[7].Nehmen(taken);
+            else
+                b.m_T[7] = taken;
+            EXPECT_EQ(b.m_T[7].TeiltMit(a.m_T[7]), c.shared);
+            EXPECT_TRUE(GleicheParameterTabellen(b.m_T[7], taken));
+            EXPECT_TRUE(GleicheParameterTabellen(a.m_T[7], System(0.0)));
+            CParameterTabelle allein = System(0.0);
+            allein.Nehmen(taken);
+            EXPECT_TRUE(GleicheParameterTabellen(allein, taken));
+        }
 }
 
 // New entries share their empty offset table (T1); entries that take equal

@@ -8,6 +8,7 @@
 #include "macros/BasisEintrag.h"
 #include "macros/BasisStoerbereich.h"
 #include "platform/HostWindow.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -45,6 +46,25 @@ TEST(BasisEintragMaschine, StandardMachining)
     EXPECT_TRUE(e.Schwenkwinkeltripel().empty());
     CVektor v(0, 0, 1);
     EXPECT_FALSE(e.VektorSchwenken(v));  // no spindle contour
+}
+
+// The number and the depth index read a name's digits as Atoi reads them,
+// also for names that are not a letter and six plain digits.
+TEST(BasisEintragMaschine, NameNumberReadsTheDigitsAsAtoi)
+{
+    struct Fall {
+        const char* name;
+        int tiefe;
+    };
+    const Fall faelle[] = {{"B000019", 4},   {"B000071", 10},  {"G000075", 12}, {"B00007x", 6}, {"B 00075", 12},
+                           {"B-00075", -1},  {"B0000075", 12}, {"B00075", -1},  {"B", -1},      {"", -1},
+                           {"XB000073", 11}, {"B999999", -1},  {"B0 0 75", -1}};
+    for (const Fall& f : faelle) {
+        const std::string n = f.name;
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Eintrag(n).GetBasiselementNummer(), n.size() > 1 ? krv::Atoi(std::string_view(n).substr(1)) : 0);
+        EXPECT_EQ(CBasisEintrag::GetTiefenParameterIndex(n), f.tiefe);
+    }
 }
 
 TEST(BasisEintragMaschine, SwitchOfAMachiningSetting)

@@ -42,6 +42,31 @@ TEST(TabellenVorratTest, TablesLentAtTheSameTimeAreDistinct)
         EXPECT_EQ(b, 1);
 }
 
+// Tables lent together are distinct from each other and from tables lent
+// one by one meanwhile, and each comes back to the position it had, so a
+// caller's table of one kind mostly holds that kind's values of its last
+// loan.
+TEST(TabellenVorratTest, TablesLentTogetherAreDistinctAndKeepTheirPositions)
+{
+    std::vector<const CParameterArray*> vorher;
+    {
+        krv::GelieheneTabellen<4> t;
+        krv::GelieheneTabelle einzeln;
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_NE(t.get(i), einzeln.get());
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_NE(t.get(i), t.get(j));
+            t[i].assign(i + 1, CParameterEintrag());
+            vorher.push_back(t.get(i));
+        }
+    }
+    krv::GelieheneTabellen<4> wieder;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(wieder.get(i), vorher[i]);
+        EXPECT_EQ(wieder[i].size(), i + 1);
+    }
+}
+
 // A table left from an earlier loan, reset in place, holds default
 // parameters only, whatever its earlier parameters carried.
 TEST(TabellenVorratTest, TableResetInPlaceHoldsDefaultsOnly)
