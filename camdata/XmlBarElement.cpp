@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -99,15 +100,26 @@ bool HoldsAscii(const krv::SharedText& held, const char* utf8)
     return utf8[t.size()] == 0;
 }
 
-// The NUL-terminated name equals the literal; stops at the first byte that
-// differs, so it never reads past the name's end.
-template <std::size_t N>
-bool NameIs(const char* name, const char (&literal)[N])
+// The NUL-terminated name equals the literal from byte First on; stops at
+// the first byte that differs, so it never reads past the name's end. The
+// comparison is spelled out byte by byte, without a loop.
+template <std::size_t First, std::size_t N, std::size_t... I>
+[[gnu::always_inline]] inline bool NameIsFrom(const char* name, const char (&literal)[N], std::index_sequence<I...>)
 {
-    for (std::size_t i = 0; i < N; ++i)
-        if (name[i] != literal[i])
-            return false;
-    return true;
+    return ((name[First + I] == literal[First + I]) && ...);
+}
+
+template <std::size_t N>
+[[gnu::always_inline]] inline bool NameIs(const char* name, const char (&literal)[N])
+{
+    return NameIsFrom<0>(name, literal, std::make_index_sequence<N>{});
+}
+
+// The same for a name whose first byte is known to be the literal's.
+template <std::size_t N>
+[[gnu::always_inline]] inline bool RestOfNameIs(const char* name, const char (&literal)[N])
+{
+    return NameIsFrom<1>(name, literal, std::make_index_sequence<N - 1>{});
 }
 
 std::string ToFile(const std::string& cp1252)
@@ -909,11 +921,11 @@ public:
             const char* name = a.name();
             switch (name[0]) {
             case 'A':
-                if (NameIs(name, "Axis"))
+                if (RestOfNameIs(name, "Axis"))
                     p.Axis = IntOf(n, name, a.value());
                 break;
             case 'F':
-                if (NameIs(name, "Formula")) {
+                if (RestOfNameIs(name, "Formula")) {
                     // Most parameters have none.
                     if (const char* value = a.value(); *value == 0) {
                         if (!p.Formula.empty())
@@ -925,7 +937,7 @@ public:
                 }
                 break;
             case 'N':
-                if (NameIs(name, "Name")) {
+                if (RestOfNameIs(name, "Name")) {
                     // A vector's coordinates come named as the file names them.
                     if (const char* value = a.value(); !HoldsAscii(p.Name, value)) {
                         CheckUtf8(n, name, value);
@@ -934,11 +946,11 @@ public:
                 }
                 break;
             case 'U':
-                if (NameIs(name, "Unit"))
+                if (RestOfNameIs(name, "Unit"))
                     p.Unit = IntOf(n, name, a.value());
                 break;
             case 'V':
-                if (NameIs(name, "Value"))
+                if (RestOfNameIs(name, "Value"))
                     p.Value = RealOf(n, name, a.value());
                 break;
             default: break;
@@ -972,18 +984,18 @@ public:
             const char* name = a.name();
             switch (name[0]) {
             case 'I':
-                if (NameIs(name, "Identifer"))
+                if (RestOfNameIs(name, "Identifer"))
                     id.Identifer = IntOf(n, name, a.value());
                 break;
             case 'N':
-                if (NameIs(name, "Name")) {
+                if (RestOfNameIs(name, "Name")) {
                     const char* value = a.value();
                     CheckUtf8(n, name, value);
                     AssignFromFile(id.Name, value);
                 }
                 break;
             case 'T':
-                if (NameIs(name, "Type"))
+                if (RestOfNameIs(name, "Type"))
                     id.Type = IntOf(n, name, a.value());
                 break;
             default: break;
@@ -1013,11 +1025,11 @@ public:
             CCamVector* vector = nullptr;
             switch (name[0]) {
             case 'R':
-                if (NameIs(name, "ReferencePosition"))
+                if (RestOfNameIs(name, "ReferencePosition"))
                     vector = &s.ReferencePosition;
-                else if (NameIs(name, "ReferenceVector"))
+                else if (RestOfNameIs(name, "ReferenceVector"))
                     vector = &s.ReferenceVector;
-                else if (NameIs(name, "Reference_Identifer_Data") && c.type() == pugi::node_element) {
+                else if (RestOfNameIs(name, "Reference_Identifer_Data") && c.type() == pugi::node_element) {
                     CCoordinateSystemIdentifer id;
                     ReadIdentifer(c, id);
                     reference = m_Bar.ProgrammingPlanes().GetCoordinateSystemFromIdentifer(id);
@@ -1026,15 +1038,15 @@ public:
                 }
                 break;
             case 'D':
-                if (NameIs(name, "DirectionVector"))
+                if (RestOfNameIs(name, "DirectionVector"))
                     vector = &s.DirectionVector;
                 break;
             case 'E':
-                if (NameIs(name, "ExpansionVector"))
+                if (RestOfNameIs(name, "ExpansionVector"))
                     vector = &s.ExpansionVector;
                 break;
             case 'I':
-                if (NameIs(name, "Identifer_Data") && c.type() == pugi::node_element)
+                if (RestOfNameIs(name, "Identifer_Data") && c.type() == pugi::node_element)
                     ReadIdentifer(c, s.Identifer());
                 break;
             default: break;
