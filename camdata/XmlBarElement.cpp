@@ -261,6 +261,9 @@ struct ReadFailure {
     throw f;
 }
 
+// The most characters of a number text that krv::Atof reads.
+constexpr std::size_t kAtofTextLimit = 4096;
+
 // The longest bar any machine takes, in mm, with a wide margin.
 constexpr double kMaxBarLength = 100000.0;
 
@@ -439,10 +442,21 @@ void Store(pugi::xml_node node, const E& e, T& object, const char* value)
         const char* end = value;
         while (*end != 0 && static_cast<unsigned char>(*end) < 0x80)
             ++end;
-        if (*end == 0)
-            p.GetValueFormulaFromString(std::string_view(value, static_cast<std::size_t>(end - value)));
-        else
+        if (*end != 0) {
             p.GetValueFormulaFromString(krv::Utf8ToCp1252(value));
+            return;
+        }
+        const std::string_view text(value, static_cast<std::size_t>(end - value));
+        // The number read above is the value (none read is 0): it is the whole
+        // text before the bracket, which the value's own reading gives alike up
+        // to the length that reading looks at.
+        const std::size_t numberLength = bracket != nullptr ? static_cast<std::size_t>(bracket - value) : text.size();
+        if (numberLength <= kAtofTextLimit) {
+            p.Value = v;
+            p.GetFormulaFromString(text);
+        } else {
+            p.GetValueFormulaFromString(text);
+        }
         return;
     }
     }

@@ -489,6 +489,36 @@ TEST(CamXml, NumbersReadAsTheWholeText)
         EXPECT_EQ(read[i].Value, expected);
         EXPECT_EQ(std::signbit(read[i].Value), std::signbit(expected));
     }
+    // A dimension of a basic element: the number before a '[' (none is 0),
+    // the formula behind it up to a closing ']' at the very end.
+    const struct {
+        const char* text;
+        double value;
+        const char* formula;
+    } dimensions[] = {
+        {"12.500[bDiameter*2.5]", 12.5, "bDiameter*2.5"},
+        {"0.1", 0.1, ""},
+        {"-0.0[a]", -0.0, "a"},
+        {"[x]", 0.0, "x"},
+        {"", 0.0, ""},
+        {" 7 [f", 7.0, "f"},
+        {"1e2[a]]", 100.0, "a]"},
+        {"3[]", 3.0, ""},
+        {"-1.25", -1.25, ""},
+    };
+    std::string circles = std::string(kHead) + R"(<Article Name="101070"/><ProcessingList>)";
+    for (const auto& d : dimensions)
+        circles += std::string(R"(<Circle Depth=")") + d.text + R"(" Diameter="4"/>)";
+    circles += "</ProcessingList></Bar>";
+    CConvertBarElement withCircles = ReadText(circles);
+    ASSERT_EQ(withCircles.BasicElements().GetSize(), static_cast<int>(std::size(dimensions)));
+    for (std::size_t i = 0; i < std::size(dimensions); ++i) {
+        SCOPED_TRACE(dimensions[i].text);
+        const CCamParameter& depth = withCircles.BasicElements()[static_cast<int>(i)]->m_DataSet.Circle->Depth;
+        EXPECT_EQ(depth.Value, dimensions[i].value);
+        EXPECT_EQ(std::signbit(depth.Value), std::signbit(dimensions[i].value));
+        EXPECT_EQ(depth.Formula, dimensions[i].formula);
+    }
     // A text that only starts like a number, or is none, or no finite one, is
     // a damaged file: the read fails naming the attribute and its text.
     for (const char* bad : {"0x10", "12abc", "14x50", "-", "", "+-1", "nan", "inf", "-inf", "1e400", "1e308", "-2e9",
