@@ -704,6 +704,7 @@ const Table<Attr<COldMacroData>>& OldMacroTable()
     return t;
 }
 
+// Written from the table; Reader::ReadSystem reads it by hand.
 const Table<Attr<CCoordinateSystem>>& SystemTable()
 {
     using C = CCoordinateSystem;
@@ -1021,13 +1022,17 @@ public:
     // must name one of the bar's planes.
     void ReadSystem(pugi::xml_node n, CCoordinateSystem& s, const CCoordinateSystem* defaultReference)
     {
-        // The first "Righthand-System" counts, taken once the table's
-        // attributes are in.
+        // The attribute of SystemTable, matched by hand; the first
+        // "Righthand-System" counts, taken once the attributes are in.
         const char* rightHanded = nullptr;
-        ReadAttributes(n, SystemTable(), s, [&](const char* name, pugi::xml_attribute a) {
-            if (rightHanded == nullptr && std::strcmp(name, "Righthand-System") == 0)
+        for (AttributeWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_attribute& a = *walk;
+            const char* name = a.name();
+            if (NameIs(name, "Zero_Point_Index"))
+                s.Zero_Point_Index = IntOf(n, name, a.value());
+            else if (rightHanded == nullptr && NameIs(name, "Righthand-System"))
                 rightHanded = a.value();
-        });
+        }
         if (int digit = 0; rightHanded != nullptr)
             s.SetRightHanded((LoneDigit(rightHanded, digit) ? digit : krv::Atoi(rightHanded)) != 0);
         s.ExpansionVector.SetVector(CVektor(0, 0, 0));

@@ -621,7 +621,9 @@ TEST(CamXml, ReaderFailures)
         {"<Circle Depth=\"5[t\xFC]\"/>", "Depth: not a valid UTF-8 text"},
         {"<Macro><Parameter Name=\"Fl\xFCgel\" Value=\"1\"/></Macro>", "Name: not a valid UTF-8 text"},
         {"<Macro><Parameter Formula=\"a\xFC\" Value=\"1\"/></Macro>", "Formula: not a valid UTF-8 text"},
-        // A plane's identifier: numbers and a name.
+        // A system's zero point and a plane's identifier: numbers and a name.
+        {R"(<Circle><Zero_Point_Coordinatesystem Righthand-System="1" Zero_Point_Index="2.5"/></Circle>)",
+         R"(Zero_Point_Index="2.5")"},
         {R"(<Circle><Origin_Coordinatesystem><Identifer_Data Type="vier"/></Origin_Coordinatesystem></Circle>)",
          R"(Type="vier")"},
         {R"(<Circle><Zero_Point_Coordinatesystem><Identifer_Data Name="a" Identifer="1.5"/>)"
