@@ -1079,16 +1079,18 @@ public:
 
     // A system of a twin read in place: the origin replaces the twin's origin
     // system, the zero-point system keeps the twin's origin as reference.
+    // The zero-point system's angles follow the origin's handedness: after
+    // an origin they are stale, and the caller computes them once its walk
+    // over the element is done (nothing in the walk reads them).
     void ReadTwinSystem(pugi::xml_node n, CTwinCoordinateSystem& twin, bool origin,
-                        const CCoordinateSystem* defaultReference)
+                        const CCoordinateSystem* defaultReference, bool& zeroPointStale)
     {
         CCoordinateSystem& s = origin ? twin.OriginSystem() : twin.ZeroPointSystem();
         ReadSystem(n, s, origin ? defaultReference : nullptr);
         if (!origin)
             s.SetReferenceSystem(&twin.GetOriginCoordinateSystem());
         s.ComputeRotationAngle();
-        if (origin)
-            twin.ZeroPointSystem().ComputeRotationAngle();
+        zeroPointStale = origin;
     }
 
     void ReadCurve(pugi::xml_node n, CGeoCurve& curve)
@@ -1179,14 +1181,15 @@ public:
         e->m_nBroach = x.broach;
         e->m_nCounterSinkOld = x.countersink;
 
+        bool zeroPointStale = false;
         for (ChildWalk walk(n); walk; walk.Next()) {
             const pugi::xml_node& c = *walk;
             if (c.type() != pugi::node_element)
                 continue;
             if (Is(c, "Origin_Coordinatesystem")) {
-                ReadTwinSystem(c, *e, true, defaultReference);
+                ReadTwinSystem(c, *e, true, defaultReference, zeroPointStale);
             } else if (Is(c, "Zero_Point_Coordinatesystem")) {
-                ReadTwinSystem(c, *e, false, defaultReference);
+                ReadTwinSystem(c, *e, false, defaultReference, zeroPointStale);
             } else if (Is(c, "WallDetails")) {
                 CWandung w;
                 w.m_dWert = RealOf(c.name(), "Depth", c.attribute("Depth").value());
@@ -1212,6 +1215,8 @@ public:
                 ReadCurve(c, ds.Notch.Write().NotchToolContour);
             }
         }
+        if (zeroPointStale)
+            e->ZeroPointSystem().ComputeRotationAngle();
         return e;
     }
 
@@ -1226,14 +1231,15 @@ public:
         if (pugi::xml_attribute id = n.attribute("ElementID"))
             m->SetID(FromFile(id.value()), -1, nullptr);
         const CCamElementPointer self(CCamElementPointer::kMacro, m.get());
+        bool zeroPointStale = false;
         for (ChildWalk walk(n); walk; walk.Next()) {
             const pugi::xml_node& c = *walk;
             if (c.type() != pugi::node_element)
                 continue;
             if (Is(c, "Origin_Coordinatesystem")) {
-                ReadTwinSystem(c, *m, true, defaultReference);
+                ReadTwinSystem(c, *m, true, defaultReference, zeroPointStale);
             } else if (Is(c, "Zero_Point_Coordinatesystem")) {
-                ReadTwinSystem(c, *m, false, defaultReference);
+                ReadTwinSystem(c, *m, false, defaultReference, zeroPointStale);
             } else if (Is(c, "Parameter")) {
                 CCamParameter p;
                 ReadParameter(c, p);
@@ -1256,6 +1262,8 @@ public:
                 }
             }
         }
+        if (zeroPointStale)
+            m->ZeroPointSystem().ComputeRotationAngle();
         // A top-level macro is numbered with the whole bar after the walk.
         if (level > 0) {
             const CCamElementPointer parent = m->GetParent();

@@ -468,6 +468,44 @@ TEST(CamXml, PlaneAttributesAndCoordinateNamesReadAsGiven)
     }
 }
 
+TEST(CamXml, ZeroPointAnglesFollowTheOriginInAnyOrder)
+{
+    // A left-handed origin turns the zero-point system's reference: its
+    // angles are those of its final vectors and its origin's final
+    // handedness, whichever system the file gives first; without either
+    // system they are not computed.
+    const std::string origin = R"(<Origin_Coordinatesystem Righthand-System="0"/>)";
+    const std::string zeroPoint = R"(<Zero_Point_Coordinatesystem Righthand-System="1"><ReferenceVector>
+        <X Value="0"/><Y Value="1"/><Z Value="0"/></ReferenceVector></Zero_Point_Coordinatesystem>)";
+    const struct {
+        std::string systems;
+        bool computed;
+    } cases[] = {
+        {origin, true}, {origin + zeroPoint, true}, {zeroPoint + origin, true}, {zeroPoint, true}, {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.systems);
+        CConvertBarElement b = ReadText(std::string(kHead) + R"(<Article Name="101070"/><ProcessingList>)" +
+                                        "<Circle>" + c.systems + "</Circle><Macro>" + c.systems + "<Circle>" +
+                                        c.systems + "</Circle></Macro></ProcessingList></Bar>");
+        ASSERT_EQ(b.BasicElements().GetSize(), 1);
+        ASSERT_EQ(b.Macros().GetSize(), 1);
+        ASSERT_EQ(b.Macros()[0]->GetBasicElementCount(), 1);
+        const CTwinCoordinateSystem* twins[] = {b.BasicElements()[0], b.Macros()[0], b.Macros()[0]->GetBasicElement(0)};
+        for (const CTwinCoordinateSystem* t : twins) {
+            const CCoordinateSystem& read = t->GetZeroPointCoordinateSystem();
+            EXPECT_EQ(read.AnglesValid(), c.computed);
+            if (!c.computed)
+                continue;
+            CCoordinateSystem again(read);
+            again.ComputeRotationAngle();
+            EXPECT_EQ(read.GetA(), again.GetA());
+            EXPECT_EQ(read.GetB(), again.GetB());
+            EXPECT_EQ(read.GetC(), again.GetC());
+        }
+    }
+}
+
 TEST(CamXml, NumbersReadAsTheWholeText)
 {
     // A number is the whole text: it comes out as atof gives it, down to the
