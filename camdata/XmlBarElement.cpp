@@ -1186,32 +1186,33 @@ public:
             const pugi::xml_node& c = *walk;
             if (c.type() != pugi::node_element)
                 continue;
-            if (Is(c, "Origin_Coordinatesystem")) {
+            const char* name = c.name();
+            if (NameIs(name, "Origin_Coordinatesystem")) {
                 ReadTwinSystem(c, *e, true, defaultReference, zeroPointStale);
-            } else if (Is(c, "Zero_Point_Coordinatesystem")) {
+            } else if (NameIs(name, "Zero_Point_Coordinatesystem")) {
                 ReadTwinSystem(c, *e, false, defaultReference, zeroPointStale);
-            } else if (Is(c, "WallDetails")) {
+            } else if (NameIs(name, "WallDetails")) {
                 CWandung w;
-                w.m_dWert = RealOf(c.name(), "Depth", c.attribute("Depth").value());
+                w.m_dWert = RealOf(name, "Depth", c.attribute("Depth").value());
                 if (pugi::xml_node p = c.child("ReferencePosition")) {
                     CCamVector v;
                     ReadVector(p, v);
                     w.m_Position = v.GetVector();
                 }
                 e->m_Walls.push_back(w);
-            } else if (type == 8 && Is(c, "EndPoint")) {
+            } else if (type == 8 && NameIs(name, "EndPoint")) {
                 ReadVector(c, ds.Line.Write().EndPoint);
-            } else if ((type == 9 || type == 12) && Is(c, "GeoCurve")) {
+            } else if ((type == 9 || type == 12) && NameIs(name, "GeoCurve")) {
                 ReadCurve(c, type == 9 ? ds.Polyline.Write().GeoCurve : ds.Notch.Write().GeoCurve);
-            } else if ((type == 9 || type == 12) && Is(c, "Description")) {
+            } else if ((type == 9 || type == 12) && NameIs(name, "Description")) {
                 (type == 9 ? ds.Polyline.Write().Description : ds.Notch.Write().Description) = FromFile(c.text().get());
-            } else if (type == 11 && Is(c, "CutVector_A")) {
+            } else if (type == 11 && NameIs(name, "CutVector_A")) {
                 ReadVector(c, ds.AngleCut.Write().CutVector_A);
-            } else if (type == 11 && Is(c, "CutVector_B")) {
+            } else if (type == 11 && NameIs(name, "CutVector_B")) {
                 ReadVector(c, ds.AngleCut.Write().CutVector_B);
-            } else if (type == 12 && Is(c, "NotchVector")) {
+            } else if (type == 12 && NameIs(name, "NotchVector")) {
                 ReadVector(c, ds.Notch.Write().NotchVector);
-            } else if (type == 12 && Is(c, "NotchToolContour")) {
+            } else if (type == 12 && NameIs(name, "NotchToolContour")) {
                 ReadCurve(c, ds.Notch.Write().NotchToolContour);
             }
         }
@@ -1236,26 +1237,27 @@ public:
             const pugi::xml_node& c = *walk;
             if (c.type() != pugi::node_element)
                 continue;
-            if (Is(c, "Origin_Coordinatesystem")) {
+            const char* name = c.name();
+            if (NameIs(name, "Origin_Coordinatesystem")) {
                 ReadTwinSystem(c, *m, true, defaultReference, zeroPointStale);
-            } else if (Is(c, "Zero_Point_Coordinatesystem")) {
+            } else if (NameIs(name, "Zero_Point_Coordinatesystem")) {
                 ReadTwinSystem(c, *m, false, defaultReference, zeroPointStale);
-            } else if (Is(c, "Parameter")) {
+            } else if (NameIs(name, "Parameter")) {
                 CCamParameter p;
                 ReadParameter(c, p);
                 m->m_Parameters.push_back(p);
-            } else if (Is(c, "Old_Macro_Data")) {
+            } else if (NameIs(name, "Old_Macro_Data")) {
                 auto d = std::make_unique<COldMacroData>();
                 ReadAttributes(c, OldMacroTable(), *d);
                 // The macro name is later joined to the macro directory: a bare file name only.
                 if (!d->Macro_Name.empty() && !krv::IsSafeName(d->Macro_Name))
                     Fail("Old_Macro_Data", 1, "Macro_Name: " + d->Macro_Name);
                 m->SetOldMacroData(std::move(d));
-            } else if (Is(c, "Macro")) {
+            } else if (NameIs(name, "Macro")) {
                 auto sub = ReadMacro(c, level + 1, &m->GetZeroPointCoordinateSystem());
                 m->AppendMacro(std::move(sub));
             } else {
-                const int type = CNewBasicElement::GetBasicTypeFromNodeName(c.name());
+                const int type = CNewBasicElement::GetBasicTypeFromNodeName(name);
                 if (type != 0) {
                     auto e = ReadBasicElement(c, type, &m->GetZeroPointCoordinateSystem(), self);
                     m->AppendBasicElement(std::move(e));
