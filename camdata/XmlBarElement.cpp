@@ -1358,28 +1358,29 @@ public:
     void ReadChildren(pugi::xml_node root, bool headerOnly, bool useProfileType, int profileType)
     {
         const CCamElementPointer barPointer(CCamElementPointer::kBar, &m_Bar);
-        for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
+        for (pugi::xml_node c = root.first_child(); krv::IsNode(c); c = c.next_sibling()) {
             if (c.type() != pugi::node_element)
                 continue;
-            if (Is(c, "ParameterList")) {
+            const char* name = c.name();
+            if (NameIs(name, "ParameterList")) {
                 for (pugi::xml_node p = c.first_child(); p; p = p.next_sibling())
                     if (Is(p, "Parameter")) {
                         CCamParameter cp;
                         ReadParameter(p, cp);
                         m_Bar.m_Parameters.push_back(cp);
                     }
-            } else if (Is(c, "Article")) {
+            } else if (NameIs(name, "Article")) {
                 ReadAttributes(c, ArticleTable(), m_Bar.m_Article);
                 if (!headerOnly)
                     LoadProfile(useProfileType, profileType);
-            } else if (Is(c, "Surface")) {
-                for (pugi::xml_node s = c.first_child(); s; s = s.next_sibling())
-                    if (Is(s, "Inside") || Is(s, "Outside")) {
+            } else if (NameIs(name, "Surface")) {
+                for (pugi::xml_node s = c.first_child(); krv::IsNode(s); s = s.next_sibling())
+                    if (const char* side = s.name(); NameIs(side, "Inside") || NameIs(side, "Outside")) {
                         CCamSurface surface;
                         ReadAttributes(s, SurfaceTable(), surface);
-                        m_Bar.m_Surfaces[s.name()] = surface;
+                        m_Bar.m_Surfaces[side] = surface;
                     }
-            } else if (Is(c, "Programming_Planes")) {
+            } else if (NameIs(name, "Programming_Planes")) {
                 if (headerOnly)
                     continue;
                 // Planes written ahead of the article wait for the base plane.
@@ -1388,22 +1389,23 @@ public:
                     continue;
                 }
                 ReadPlanes(c);
-            } else if (Is(c, "ShiftCut")) {
+            } else if (NameIs(name, "ShiftCut")) {
                 ReadAttributes(c, ShiftCutTable(), m_Bar.m_ShiftCut);
-            } else if (Is(c, "Presettings")) {
+            } else if (NameIs(name, "Presettings")) {
                 if (!headerOnly)
                     ReadPresettings(c);
-            } else if (Is(c, "ProcessingList")) {
+            } else if (NameIs(name, "ProcessingList")) {
                 if (headerOnly)
                     continue;
                 ReadPendingPlanes();
-                for (pugi::xml_node e = c.first_child(); e; e = e.next_sibling()) {
+                for (pugi::xml_node e = c.first_child(); krv::IsNode(e); e = e.next_sibling()) {
                     if (e.type() != pugi::node_element)
                         continue;
-                    if (Is(e, "Macro")) {
+                    const char* element = e.name();
+                    if (NameIs(element, "Macro")) {
                         m_Bar.AppendMacro(ReadMacro(e, 0, nullptr));
                     } else {
-                        const int type = CNewBasicElement::GetBasicTypeFromNodeName(e.name());
+                        const int type = CNewBasicElement::GetBasicTypeFromNodeName(element);
                         m_Bar.AddBasicElement(ReadBasicElement(e, type, nullptr, barPointer));
                     }
                 }
