@@ -21,13 +21,17 @@ std::string CCamParameter::CreateValueFormulaString() const
 
 void CCamParameter::GetValueFormulaFromString(std::string_view text)
 {
+    Value = krv::Atof(text.substr(0, text.find('[')));
+    GetFormulaFromString(text);
+}
+
+void CCamParameter::GetFormulaFromString(std::string_view text)
+{
     const auto p = text.find('[');
     if (p == std::string_view::npos) {
-        Value = krv::Atof(text);
         Formula.clear();
         return;
     }
-    Value = krv::Atof(text.substr(0, p));
     std::string_view f = text.substr(p + 1);
     // Only a closing bracket at the end is dropped, never another character.
     if (!f.empty() && f.back() == ']')

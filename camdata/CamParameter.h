@@ -62,6 +62,9 @@ public:
     // text without one), the formula between it and a closing ']' at the very
     // end (a text without that ']' keeps everything behind the '['). Never fails.
     void GetValueFormulaFromString(std::string_view text);
+    // The formula of the combined form alone, the value left as it is: for a
+    // caller that has read the number before the '[' already.
+    void GetFormulaFromString(std::string_view text);
     // The formula; without one and with valueIfNoFormula the value as "%.3f".
     std::string GetFormulaString(bool valueIfNoFormula) const;
     void GetFormulaString(std::string& out, bool valueIfNoFormula) const { out = GetFormulaString(valueIfNoFormula); }

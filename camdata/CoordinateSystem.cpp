@@ -90,16 +90,12 @@ CCoordinateSystem::CCoordinateSystem(int type, const std::string& name, bool rig
                                      const CVektor& referencePosition, const CVektor& direction,
                                      const CVektor& reference, const CVektor& expansion,
                                      const CCoordinateSystem* referenceSystem)
+    // Vectors made with the values are what SetVector makes of new ones.
+    : ReferencePosition(referencePosition), DirectionVector(direction), ReferenceVector(reference),
+      ExpansionVector(expansion), m_bRighthand(rightHanded), m_pReferenceSystem(referenceSystem)
 {
     m_Identifer.Type = type;
     m_Identifer.Name = name;
-    Zero_Point_Index = 0;
-    m_bRighthand = rightHanded;
-    ReferencePosition.SetVector(referencePosition);
-    DirectionVector.SetVector(direction);
-    ReferenceVector.SetVector(reference);
-    ExpansionVector.SetVector(expansion);
-    m_pReferenceSystem = referenceSystem;
     ComputeRotationAngle();
 }
 

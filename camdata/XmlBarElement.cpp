@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -99,15 +100,26 @@ bool HoldsAscii(const krv::SharedText& held, const char* utf8)
     return utf8[t.size()] == 0;
 }
 
-// The NUL-terminated name equals the literal; stops at the first byte that
-// differs, so it never reads past the name's end.
-template <std::size_t N>
-bool NameIs(const char* name, const char (&literal)[N])
+// The NUL-terminated name equals the literal from byte First on; stops at
+// the first byte that differs, so it never reads past the name's end. The
+// comparison is spelled out byte by byte, without a loop.
+template <std::size_t First, std::size_t N, std::size_t... I>
+[[gnu::always_inline]] inline bool NameIsFrom(const char* name, const char (&literal)[N], std::index_sequence<I...>)
 {
-    for (std::size_t i = 0; i < N; ++i)
-        if (name[i] != literal[i])
-            return false;
-    return true;
+    return ((name[First + I] == literal[First + I]) && ...);
+}
+
+template <std::size_t N>
+[[gnu::always_inline]] inline bool NameIs(const char* name, const char (&literal)[N])
+{
+    return NameIsFrom<0>(name, literal, std::make_index_sequence<N>{});
+}
+
+// The same for a name whose first byte is known to be the literal's.
+template <std::size_t N>
+[[gnu::always_inline]] inline bool RestOfNameIs(const char* name, const char (&literal)[N])
+{
+    return NameIsFrom<1>(name, literal, std::make_index_sequence<N - 1>{});
 }
 
 std::string ToFile(const std::string& cp1252)
@@ -248,6 +260,9 @@ struct ReadFailure {
     f.record.m_nLine = line;
     throw f;
 }
+
+// The most characters of a number text that krv::Atof reads.
+constexpr std::size_t kAtofTextLimit = 4096;
 
 // The longest bar any machine takes, in mm, with a wide margin.
 constexpr double kMaxBarLength = 100000.0;
@@ -427,10 +442,21 @@ void Store(pugi::xml_node node, const E& e, T& object, const char* value)
         const char* end = value;
         while (*end != 0 && static_cast<unsigned char>(*end) < 0x80)
             ++end;
-        if (*end == 0)
-            p.GetValueFormulaFromString(std::string_view(value, static_cast<std::size_t>(end - value)));
-        else
+        if (*end != 0) {
             p.GetValueFormulaFromString(krv::Utf8ToCp1252(value));
+            return;
+        }
+        const std::string_view text(value, static_cast<std::size_t>(end - value));
+        // The number read above is the value (none read is 0): it is the whole
+        // text before the bracket, which the value's own reading gives alike up
+        // to the length that reading looks at.
+        const std::size_t numberLength = bracket != nullptr ? static_cast<std::size_t>(bracket - value) : text.size();
+        if (numberLength <= kAtofTextLimit) {
+            p.Value = v;
+            p.GetFormulaFromString(text);
+        } else {
+            p.GetValueFormulaFromString(text);
+        }
         return;
     }
     }
@@ -678,6 +704,7 @@ const Table<Attr<COldMacroData>>& OldMacroTable()
     return t;
 }
 
+// Written from the table; Reader::ReadSystem reads it by hand.
 const Table<Attr<CCoordinateSystem>>& SystemTable()
 {
     using C = CCoordinateSystem;
@@ -909,11 +936,11 @@ public:
             const char* name = a.name();
             switch (name[0]) {
             case 'A':
-                if (NameIs(name, "Axis"))
+                if (RestOfNameIs(name, "Axis"))
                     p.Axis = IntOf(n, name, a.value());
                 break;
             case 'F':
-                if (NameIs(name, "Formula")) {
+                if (RestOfNameIs(name, "Formula")) {
                     // Most parameters have none.
                     if (const char* value = a.value(); *value == 0) {
                         if (!p.Formula.empty())
@@ -925,7 +952,7 @@ public:
                 }
                 break;
             case 'N':
-                if (NameIs(name, "Name")) {
+                if (RestOfNameIs(name, "Name")) {
                     // A vector's coordinates come named as the file names them.
                     if (const char* value = a.value(); !HoldsAscii(p.Name, value)) {
                         CheckUtf8(n, name, value);
@@ -934,11 +961,11 @@ public:
                 }
                 break;
             case 'U':
-                if (NameIs(name, "Unit"))
+                if (RestOfNameIs(name, "Unit"))
                     p.Unit = IntOf(n, name, a.value());
                 break;
             case 'V':
-                if (NameIs(name, "Value"))
+                if (RestOfNameIs(name, "Value"))
                     p.Value = RealOf(n, name, a.value());
                 break;
             default: break;
@@ -972,18 +999,18 @@ public:
             const char* name = a.name();
             switch (name[0]) {
             case 'I':
-                if (NameIs(name, "Identifer"))
+                if (RestOfNameIs(name, "Identifer"))
                     id.Identifer = IntOf(n, name, a.value());
                 break;
             case 'N':
-                if (NameIs(name, "Name")) {
+                if (RestOfNameIs(name, "Name")) {
                     const char* value = a.value();
                     CheckUtf8(n, name, value);
                     AssignFromFile(id.Name, value);
                 }
                 break;
             case 'T':
-                if (NameIs(name, "Type"))
+                if (RestOfNameIs(name, "Type"))
                     id.Type = IntOf(n, name, a.value());
                 break;
             default: break;
@@ -995,13 +1022,17 @@ public:
     // must name one of the bar's planes.
     void ReadSystem(pugi::xml_node n, CCoordinateSystem& s, const CCoordinateSystem* defaultReference)
     {
-        // The first "Righthand-System" counts, taken once the table's
-        // attributes are in.
+        // The attribute of SystemTable, matched by hand; the first
+        // "Righthand-System" counts, taken once the attributes are in.
         const char* rightHanded = nullptr;
-        ReadAttributes(n, SystemTable(), s, [&](const char* name, pugi::xml_attribute a) {
-            if (rightHanded == nullptr && std::strcmp(name, "Righthand-System") == 0)
+        for (AttributeWalk walk(n); walk; walk.Next()) {
+            const pugi::xml_attribute& a = *walk;
+            const char* name = a.name();
+            if (NameIs(name, "Zero_Point_Index"))
+                s.Zero_Point_Index = IntOf(n, name, a.value());
+            else if (rightHanded == nullptr && NameIs(name, "Righthand-System"))
                 rightHanded = a.value();
-        });
+        }
         if (int digit = 0; rightHanded != nullptr)
             s.SetRightHanded((LoneDigit(rightHanded, digit) ? digit : krv::Atoi(rightHanded)) != 0);
         s.ExpansionVector.SetVector(CVektor(0, 0, 0));
@@ -1013,11 +1044,11 @@ public:
             CCamVector* vector = nullptr;
             switch (name[0]) {
             case 'R':
-                if (NameIs(name, "ReferencePosition"))
+                if (RestOfNameIs(name, "ReferencePosition"))
                     vector = &s.ReferencePosition;
-                else if (NameIs(name, "ReferenceVector"))
+                else if (RestOfNameIs(name, "ReferenceVector"))
                     vector = &s.ReferenceVector;
-                else if (NameIs(name, "Reference_Identifer_Data") && c.type() == pugi::node_element) {
+                else if (RestOfNameIs(name, "Reference_Identifer_Data") && c.type() == pugi::node_element) {
                     CCoordinateSystemIdentifer id;
                     ReadIdentifer(c, id);
                     reference = m_Bar.ProgrammingPlanes().GetCoordinateSystemFromIdentifer(id);
@@ -1026,15 +1057,15 @@ public:
                 }
                 break;
             case 'D':
-                if (NameIs(name, "DirectionVector"))
+                if (RestOfNameIs(name, "DirectionVector"))
                     vector = &s.DirectionVector;
                 break;
             case 'E':
-                if (NameIs(name, "ExpansionVector"))
+                if (RestOfNameIs(name, "ExpansionVector"))
                     vector = &s.ExpansionVector;
                 break;
             case 'I':
-                if (NameIs(name, "Identifer_Data") && c.type() == pugi::node_element)
+                if (RestOfNameIs(name, "Identifer_Data") && c.type() == pugi::node_element)
                     ReadIdentifer(c, s.Identifer());
                 break;
             default: break;
@@ -1048,16 +1079,18 @@ public:
 
     // A system of a twin read in place: the origin replaces the twin's origin
     // system, the zero-point system keeps the twin's origin as reference.
+    // The zero-point system's angles follow the origin's handedness: after
+    // an origin they are stale, and the caller computes them once its walk
+    // over the element is done (nothing in the walk reads them).
     void ReadTwinSystem(pugi::xml_node n, CTwinCoordinateSystem& twin, bool origin,
-                        const CCoordinateSystem* defaultReference)
+                        const CCoordinateSystem* defaultReference, bool& zeroPointStale)
     {
         CCoordinateSystem& s = origin ? twin.OriginSystem() : twin.ZeroPointSystem();
         ReadSystem(n, s, origin ? defaultReference : nullptr);
         if (!origin)
             s.SetReferenceSystem(&twin.GetOriginCoordinateSystem());
         s.ComputeRotationAngle();
-        if (origin)
-            twin.ZeroPointSystem().ComputeRotationAngle();
+        zeroPointStale = origin;
     }
 
     void ReadCurve(pugi::xml_node n, CGeoCurve& curve)
@@ -1148,39 +1181,43 @@ public:
         e->m_nBroach = x.broach;
         e->m_nCounterSinkOld = x.countersink;
 
+        bool zeroPointStale = false;
         for (ChildWalk walk(n); walk; walk.Next()) {
             const pugi::xml_node& c = *walk;
             if (c.type() != pugi::node_element)
                 continue;
-            if (Is(c, "Origin_Coordinatesystem")) {
-                ReadTwinSystem(c, *e, true, defaultReference);
-            } else if (Is(c, "Zero_Point_Coordinatesystem")) {
-                ReadTwinSystem(c, *e, false, defaultReference);
-            } else if (Is(c, "WallDetails")) {
+            const char* name = c.name();
+            if (NameIs(name, "Origin_Coordinatesystem")) {
+                ReadTwinSystem(c, *e, true, defaultReference, zeroPointStale);
+            } else if (NameIs(name, "Zero_Point_Coordinatesystem")) {
+                ReadTwinSystem(c, *e, false, defaultReference, zeroPointStale);
+            } else if (NameIs(name, "WallDetails")) {
                 CWandung w;
-                w.m_dWert = RealOf(c.name(), "Depth", c.attribute("Depth").value());
+                w.m_dWert = RealOf(name, "Depth", c.attribute("Depth").value());
                 if (pugi::xml_node p = c.child("ReferencePosition")) {
                     CCamVector v;
                     ReadVector(p, v);
                     w.m_Position = v.GetVector();
                 }
                 e->m_Walls.push_back(w);
-            } else if (type == 8 && Is(c, "EndPoint")) {
+            } else if (type == 8 && NameIs(name, "EndPoint")) {
                 ReadVector(c, ds.Line.Write().EndPoint);
-            } else if ((type == 9 || type == 12) && Is(c, "GeoCurve")) {
+            } else if ((type == 9 || type == 12) && NameIs(name, "GeoCurve")) {
                 ReadCurve(c, type == 9 ? ds.Polyline.Write().GeoCurve : ds.Notch.Write().GeoCurve);
-            } else if ((type == 9 || type == 12) && Is(c, "Description")) {
+            } else if ((type == 9 || type == 12) && NameIs(name, "Description")) {
                 (type == 9 ? ds.Polyline.Write().Description : ds.Notch.Write().Description) = FromFile(c.text().get());
-            } else if (type == 11 && Is(c, "CutVector_A")) {
+            } else if (type == 11 && NameIs(name, "CutVector_A")) {
                 ReadVector(c, ds.AngleCut.Write().CutVector_A);
-            } else if (type == 11 && Is(c, "CutVector_B")) {
+            } else if (type == 11 && NameIs(name, "CutVector_B")) {
                 ReadVector(c, ds.AngleCut.Write().CutVector_B);
-            } else if (type == 12 && Is(c, "NotchVector")) {
+            } else if (type == 12 && NameIs(name, "NotchVector")) {
                 ReadVector(c, ds.Notch.Write().NotchVector);
-            } else if (type == 12 && Is(c, "NotchToolContour")) {
+            } else if (type == 12 && NameIs(name, "NotchToolContour")) {
                 ReadCurve(c, ds.Notch.Write().NotchToolContour);
             }
         }
+        if (zeroPointStale)
+            e->ZeroPointSystem().ComputeRotationAngle();
         return e;
     }
 
@@ -1195,36 +1232,40 @@ public:
         if (pugi::xml_attribute id = n.attribute("ElementID"))
             m->SetID(FromFile(id.value()), -1, nullptr);
         const CCamElementPointer self(CCamElementPointer::kMacro, m.get());
+        bool zeroPointStale = false;
         for (ChildWalk walk(n); walk; walk.Next()) {
             const pugi::xml_node& c = *walk;
             if (c.type() != pugi::node_element)
                 continue;
-            if (Is(c, "Origin_Coordinatesystem")) {
-                ReadTwinSystem(c, *m, true, defaultReference);
-            } else if (Is(c, "Zero_Point_Coordinatesystem")) {
-                ReadTwinSystem(c, *m, false, defaultReference);
-            } else if (Is(c, "Parameter")) {
+            const char* name = c.name();
+            if (NameIs(name, "Origin_Coordinatesystem")) {
+                ReadTwinSystem(c, *m, true, defaultReference, zeroPointStale);
+            } else if (NameIs(name, "Zero_Point_Coordinatesystem")) {
+                ReadTwinSystem(c, *m, false, defaultReference, zeroPointStale);
+            } else if (NameIs(name, "Parameter")) {
                 CCamParameter p;
                 ReadParameter(c, p);
                 m->m_Parameters.push_back(p);
-            } else if (Is(c, "Old_Macro_Data")) {
+            } else if (NameIs(name, "Old_Macro_Data")) {
                 auto d = std::make_unique<COldMacroData>();
                 ReadAttributes(c, OldMacroTable(), *d);
                 // The macro name is later joined to the macro directory: a bare file name only.
                 if (!d->Macro_Name.empty() && !krv::IsSafeName(d->Macro_Name))
                     Fail("Old_Macro_Data", 1, "Macro_Name: " + d->Macro_Name);
                 m->SetOldMacroData(std::move(d));
-            } else if (Is(c, "Macro")) {
+            } else if (NameIs(name, "Macro")) {
                 auto sub = ReadMacro(c, level + 1, &m->GetZeroPointCoordinateSystem());
                 m->AppendMacro(std::move(sub));
             } else {
-                const int type = CNewBasicElement::GetBasicTypeFromNodeName(c.name());
+                const int type = CNewBasicElement::GetBasicTypeFromNodeName(name);
                 if (type != 0) {
                     auto e = ReadBasicElement(c, type, &m->GetZeroPointCoordinateSystem(), self);
                     m->AppendBasicElement(std::move(e));
                 }
             }
         }
+        if (zeroPointStale)
+            m->ZeroPointSystem().ComputeRotationAngle();
         // A top-level macro is numbered with the whole bar after the walk.
         if (level > 0) {
             const CCamElementPointer parent = m->GetParent();
@@ -1317,28 +1358,29 @@ public:
     void ReadChildren(pugi::xml_node root, bool headerOnly, bool useProfileType, int profileType)
     {
         const CCamElementPointer barPointer(CCamElementPointer::kBar, &m_Bar);
-        for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
+        for (pugi::xml_node c = root.first_child(); krv::IsNode(c); c = c.next_sibling()) {
             if (c.type() != pugi::node_element)
                 continue;
-            if (Is(c, "ParameterList")) {
+            const char* name = c.name();
+            if (NameIs(name, "ParameterList")) {
                 for (pugi::xml_node p = c.first_child(); p; p = p.next_sibling())
                     if (Is(p, "Parameter")) {
                         CCamParameter cp;
                         ReadParameter(p, cp);
                         m_Bar.m_Parameters.push_back(cp);
                     }
-            } else if (Is(c, "Article")) {
+            } else if (NameIs(name, "Article")) {
                 ReadAttributes(c, ArticleTable(), m_Bar.m_Article);
                 if (!headerOnly)
                     LoadProfile(useProfileType, profileType);
-            } else if (Is(c, "Surface")) {
-                for (pugi::xml_node s = c.first_child(); s; s = s.next_sibling())
-                    if (Is(s, "Inside") || Is(s, "Outside")) {
+            } else if (NameIs(name, "Surface")) {
+                for (pugi::xml_node s = c.first_child(); krv::IsNode(s); s = s.next_sibling())
+                    if (const char* side = s.name(); NameIs(side, "Inside") || NameIs(side, "Outside")) {
                         CCamSurface surface;
                         ReadAttributes(s, SurfaceTable(), surface);
-                        m_Bar.m_Surfaces[s.name()] = surface;
+                        m_Bar.m_Surfaces[side] = surface;
                     }
-            } else if (Is(c, "Programming_Planes")) {
+            } else if (NameIs(name, "Programming_Planes")) {
                 if (headerOnly)
                     continue;
                 // Planes written ahead of the article wait for the base plane.
@@ -1347,22 +1389,23 @@ public:
                     continue;
                 }
                 ReadPlanes(c);
-            } else if (Is(c, "ShiftCut")) {
+            } else if (NameIs(name, "ShiftCut")) {
                 ReadAttributes(c, ShiftCutTable(), m_Bar.m_ShiftCut);
-            } else if (Is(c, "Presettings")) {
+            } else if (NameIs(name, "Presettings")) {
                 if (!headerOnly)
                     ReadPresettings(c);
-            } else if (Is(c, "ProcessingList")) {
+            } else if (NameIs(name, "ProcessingList")) {
                 if (headerOnly)
                     continue;
                 ReadPendingPlanes();
-                for (pugi::xml_node e = c.first_child(); e; e = e.next_sibling()) {
+                for (pugi::xml_node e = c.first_child(); krv::IsNode(e); e = e.next_sibling()) {
                     if (e.type() != pugi::node_element)
                         continue;
-                    if (Is(e, "Macro")) {
+                    const char* element = e.name();
+                    if (NameIs(element, "Macro")) {
                         m_Bar.AppendMacro(ReadMacro(e, 0, nullptr));
                     } else {
-                        const int type = CNewBasicElement::GetBasicTypeFromNodeName(e.name());
+                        const int type = CNewBasicElement::GetBasicTypeFromNodeName(element);
                         m_Bar.AddBasicElement(ReadBasicElement(e, type, nullptr, barPointer));
                     }
                 }

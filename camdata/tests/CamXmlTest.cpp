@@ -468,6 +468,44 @@ TEST(CamXml, PlaneAttributesAndCoordinateNamesReadAsGiven)
     }
 }
 
+TEST(CamXml, ZeroPointAnglesFollowTheOriginInAnyOrder)
+{
+    // A left-handed origin turns the zero-point system's reference: its
+    // angles are those of its final vectors and its origin's final
+    // handedness, whichever system the file gives first; without either
+    // system they are not computed.
+    const std::string origin = R"(<Origin_Coordinatesystem Righthand-System="0"/>)";
+    const std::string zeroPoint = R"(<Zero_Point_Coordinatesystem Righthand-System="1"><ReferenceVector>
+        <X Value="0"/><Y Value="1"/><Z Value="0"/></ReferenceVector></Zero_Point_Coordinatesystem>)";
+    const struct {
+        std::string systems;
+        bool computed;
+    } cases[] = {
+        {origin, true}, {origin + zeroPoint, true}, {zeroPoint + origin, true}, {zeroPoint, true}, {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.systems);
+        CConvertBarElement b = ReadText(std::string(kHead) + R"(<Article Name="101070"/><ProcessingList>)" +
+                                        "<Circle>" + c.systems + "</Circle><Macro>" + c.systems + "<Circle>" +
+                                        c.systems + "</Circle></Macro></ProcessingList></Bar>");
+        ASSERT_EQ(b.BasicElements().GetSize(), 1);
+        ASSERT_EQ(b.Macros().GetSize(), 1);
+        ASSERT_EQ(b.Macros()[0]->GetBasicElementCount(), 1);
+        const CTwinCoordinateSystem* twins[] = {b.BasicElements()[0], b.Macros()[0], b.Macros()[0]->GetBasicElement(0)};
+        for (const CTwinCoordinateSystem* t : twins) {
+            const CCoordinateSystem& read = t->GetZeroPointCoordinateSystem();
+            EXPECT_EQ(read.AnglesValid(), c.computed);
+            if (!c.computed)
+                continue;
+            CCoordinateSystem again(read);
+            again.ComputeRotationAngle();
+            EXPECT_EQ(read.GetA(), again.GetA());
+            EXPECT_EQ(read.GetB(), again.GetB());
+            EXPECT_EQ(read.GetC(), again.GetC());
+        }
+    }
+}
+
 TEST(CamXml, NumbersReadAsTheWholeText)
 {
     // A number is the whole text: it comes out as atof gives it, down to the
@@ -488,6 +526,36 @@ TEST(CamXml, NumbersReadAsTheWholeText)
         const double expected = std::atof(numbers[i]);
         EXPECT_EQ(read[i].Value, expected);
         EXPECT_EQ(std::signbit(read[i].Value), std::signbit(expected));
+    }
+    // A dimension of a basic element: the number before a '[' (none is 0),
+    // the formula behind it up to a closing ']' at the very end.
+    const struct {
+        const char* text;
+        double value;
+        const char* formula;
+    } dimensions[] = {
+        {"12.500[bDiameter*2.5]", 12.5, "bDiameter*2.5"},
+        {"0.1", 0.1, ""},
+        {"-0.0[a]", -0.0, "a"},
+        {"[x]", 0.0, "x"},
+        {"", 0.0, ""},
+        {" 7 [f", 7.0, "f"},
+        {"1e2[a]]", 100.0, "a]"},
+        {"3[]", 3.0, ""},
+        {"-1.25", -1.25, ""},
+    };
+    std::string circles = std::string(kHead) + R"(<Article Name="101070"/><ProcessingList>)";
+    for (const auto& d : dimensions)
+        circles += std::string(R"(<Circle Depth=")") + d.text + R"(" Diameter="4"/>)";
+    circles += "</ProcessingList></Bar>";
+    CConvertBarElement withCircles = ReadText(circles);
+    ASSERT_EQ(withCircles.BasicElements().GetSize(), static_cast<int>(std::size(dimensions)));
+    for (std::size_t i = 0; i < std::size(dimensions); ++i) {
+        SCOPED_TRACE(dimensions[i].text);
+        const CCamParameter& depth = withCircles.BasicElements()[static_cast<int>(i)]->m_DataSet.Circle->Depth;
+        EXPECT_EQ(depth.Value, dimensions[i].value);
+        EXPECT_EQ(std::signbit(depth.Value), std::signbit(dimensions[i].value));
+        EXPECT_EQ(depth.Formula, dimensions[i].formula);
     }
     // A text that only starts like a number, or is none, or no finite one, is
     // a damaged file: the read fails naming the attribute and its text.
@@ -591,7 +659,9 @@ TEST(CamXml, ReaderFailures)
         {"<Circle Depth=\"5[t\xFC]\"/>", "Depth: not a valid UTF-8 text"},
         {"<Macro><Parameter Name=\"Fl\xFCgel\" Value=\"1\"/></Macro>", "Name: not a valid UTF-8 text"},
         {"<Macro><Parameter Formula=\"a\xFC\" Value=\"1\"/></Macro>", "Formula: not a valid UTF-8 text"},
-        // A plane's identifier: numbers and a name.
+        // A system's zero point and a plane's identifier: numbers and a name.
+        {R"(<Circle><Zero_Point_Coordinatesystem Righthand-System="1" Zero_Point_Index="2.5"/></Circle>)",
+         R"(Zero_Point_Index="2.5")"},
         {R"(<Circle><Origin_Coordinatesystem><Identifer_Data Type="vier"/></Origin_Coordinatesystem></Circle>)",
          R"(Type="vier")"},
         {R"(<Circle><Zero_Point_Coordinatesystem><Identifer_Data Name="a" Identifer="1.5"/>)"
