@@ -73,7 +73,10 @@ TEST(ToolStockMapsTest, ListsEnabledUnblockedToolsOfTheMapAskedFor)
     auto place = [](int nr) { return CToolPlace(nr, 0, 8, 0, CToolPlace::kArtMagazine); };
     auto places = [&](const krv::SharedCopy<krv::ToolStockMaps::ToolPlaceMap>& map) {
         std::vector<int> nrs;
-        for (const auto& [p, tool] : maps.EnabledUnblockedTools(map)->records) {
+        // The list is held while it is walked: one that is not kept (an empty
+        // map's) lives only as long as this.
+        const auto list = maps.EnabledUnblockedTools(map);
+        for (const auto& [p, tool] : list->records) {
             EXPECT_EQ(tool, snapshot->FindToolData(p));
             nrs.push_back(p.m_nPlatzNr);
         }
