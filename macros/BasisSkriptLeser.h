@@ -287,10 +287,10 @@ public:
     Ende ReferenceVector(const std::string& kopf, std::string& line);
     Ende PlungeVector(const std::string& kopf, std::string& line);
     // Graphic pass.
-    Ende GraphicSide(std::string& line);
-    Ende Ignored(std::string& line);
-    Ende GraphicMirrorAxes(std::string& line);
-    Ende GraphicVariableCount(std::string& line);
+    Ende GraphicSide(const std::string& line);
+    Ende Ignored(const std::string& line);
+    Ende GraphicMirrorAxes(const std::string& line);
+    Ende GraphicVariableCount(const std::string& line);
     Ende GraphicRange(std::string& line);
     Ende GraphicBlock(std::string& line);
     Ende GraphicElementCall(std::string& line);
