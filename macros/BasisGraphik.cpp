@@ -370,8 +370,8 @@ int Leser::Graphiklauf(int level, bool offsetWieT7)
         return 1;
     }
     cursor_ = Cursor(file_->Skript());
-    std::string line;
-    line.reserve(kZeilenRaum);
+    Zeilenpuffer puffer;
+    std::string& line = puffer.Text();
     if (!Lesen(line)) {
         Fehler(krv::kErrBlockSelectionNameOrGraphicEmpty, 2);
         return 1;

@@ -399,4 +399,23 @@ public:
         0;  // the size the NC parameter table may reach  // the parameter-block index of the NC and graphic block parsers
 };
 
+// The line buffer of a pass. Each pass of a thread takes one of the buffers
+// its earlier passes gave back (a pass may run within another), so a
+// buffer's room is allocated once per thread and depth, not per run.
+class Zeilenpuffer {
+public:
+    Zeilenpuffer();
+    ~Zeilenpuffer();
+    Zeilenpuffer(const Zeilenpuffer&) = delete;
+    Zeilenpuffer& operator=(const Zeilenpuffer&) = delete;
+    std::string& Text() { return text_; }
+
+private:
+    static std::vector<std::string>& Frei();
+    // The thread's list, looked up once per buffer: the look-up of a
+    // thread's own variable is not free.
+    std::vector<std::string>& frei_;
+    std::string text_;
+};
+
 }  // namespace krv::basis
