@@ -370,8 +370,8 @@ int Leser::Graphiklauf(int level, bool offsetWieT7)
         return 1;
     }
     cursor_ = Cursor(file_->Skript());
-    std::string line;
-    line.reserve(kZeilenRaum);
+    Zeilenpuffer puffer;
+    std::string& line = puffer.Text();
     if (!Lesen(line)) {
         Fehler(krv::kErrBlockSelectionNameOrGraphicEmpty, 2);
         return 1;
@@ -403,7 +403,7 @@ std::span<const Leser::Schluessel> Leser::GraphikSchluessel()
     return kTabelle;
 }
 
-Leser::Ende Leser::GraphicSide(std::string& line)
+Leser::Ende Leser::GraphicSide(const std::string& line)
 {
     e_.m_nSeiteGelesen = 1;
     if (!Beginnt(WertOhneKopie(line), "oben"))
@@ -412,12 +412,12 @@ Leser::Ende Leser::GraphicSide(std::string& line)
 }
 
 // The allowed-sides line means nothing to the graphic pass.
-Leser::Ende Leser::Ignored(std::string&)
+Leser::Ende Leser::Ignored(const std::string&)
 {
     return Ende::Weiter;
 }
 
-Leser::Ende Leser::GraphicMirrorAxes(std::string& line)
+Leser::Ende Leser::GraphicMirrorAxes(const std::string& line)
 {
     e_.m_nEinheitenseite = Einheitenseite(e_.m_nSeite, e_.m_nSpiegelachse);
     if (e_.m_nEinheitenseite != 1 && e_.m_nEinheitenseite != 2)
@@ -475,7 +475,7 @@ Leser::Ende Leser::GraphicMirrorAxes(std::string& line)
     return Ende::Weiter;
 }
 
-Leser::Ende Leser::GraphicVariableCount(std::string& line)
+Leser::Ende Leser::GraphicVariableCount(const std::string& line)
 {
     const int n = std::clamp(Atoi(WertOhneKopie(line)), 0, 3000);
     if (static_cast<int>(Variablen().size()) < n)

@@ -56,42 +56,32 @@ Zuordnung AchseUndVorzeichen(int side, int mirror, int code)
     return {20 + 2 * g.achse[code / 2], code % 2 ? -s : s};
 }
 
-// The line buffer of a main pass. Each pass of a thread takes one of the
-// buffers its earlier passes gave back (a pass may run within another), so
-// a buffer's room is allocated once per thread and depth, not per run.
-class Zeilenpuffer {
-public:
-    Zeilenpuffer()
-    {
-        std::vector<std::string>& frei = Frei();
-        if (frei.empty()) {
-            // Room for every buffer made here, so giving back never allocates.
-            frei.reserve(frei.capacity() + 1);
-            text_.reserve(Leser::kZeilenRaum);
-        } else {
-            text_ = std::move(frei.back());
-            frei.pop_back();
-        }
-    }
-    ~Zeilenpuffer()
-    {
-        text_.clear();
-        Frei().push_back(std::move(text_));
-    }
-    Zeilenpuffer(const Zeilenpuffer&) = delete;
-    Zeilenpuffer& operator=(const Zeilenpuffer&) = delete;
-    std::string& Text() { return text_; }
-
-private:
-    static std::vector<std::string>& Frei()
-    {
-        thread_local std::vector<std::string> frei;
-        return frei;
-    }
-    std::string text_;
-};
-
 }  // namespace
+
+Zeilenpuffer::Zeilenpuffer() : frei_(Frei())
+{
+    std::vector<std::string>& frei = frei_;
+    if (frei.empty()) {
+        // Room for every buffer made here, so giving back never allocates.
+        frei.reserve(frei.capacity() + 1);
+        text_.reserve(Leser::kZeilenRaum);
+    } else {
+        text_ = std::move(frei.back());
+        frei.pop_back();
+    }
+}
+
+Zeilenpuffer::~Zeilenpuffer()
+{
+    text_.clear();
+    frei_.push_back(std::move(text_));
+}
+
+std::vector<std::string>& Zeilenpuffer::Frei()
+{
+    thread_local std::vector<std::string> frei;
+    return frei;
+}
 
 int MaschinenAchse(int side, int mirror, int code)
 {

@@ -287,10 +287,10 @@ public:
     Ende ReferenceVector(const std::string& kopf, std::string& line);
     Ende PlungeVector(const std::string& kopf, std::string& line);
     // Graphic pass.
-    Ende GraphicSide(std::string& line);
-    Ende Ignored(std::string& line);
-    Ende GraphicMirrorAxes(std::string& line);
-    Ende GraphicVariableCount(std::string& line);
+    Ende GraphicSide(const std::string& line);
+    Ende Ignored(const std::string& line);
+    Ende GraphicMirrorAxes(const std::string& line);
+    Ende GraphicVariableCount(const std::string& line);
     Ende GraphicRange(std::string& line);
     Ende GraphicBlock(std::string& line);
     Ende GraphicElementCall(std::string& line);
@@ -397,6 +397,25 @@ public:
     CBasisEintrag::WandTiefenProbe wandProbe_;
     int spruenge_ =
         0;  // the size the NC parameter table may reach  // the parameter-block index of the NC and graphic block parsers
+};
+
+// The line buffer of a pass. Each pass of a thread takes one of the buffers
+// its earlier passes gave back (a pass may run within another), so a
+// buffer's room is allocated once per thread and depth, not per run.
+class Zeilenpuffer {
+public:
+    Zeilenpuffer();
+    ~Zeilenpuffer();
+    Zeilenpuffer(const Zeilenpuffer&) = delete;
+    Zeilenpuffer& operator=(const Zeilenpuffer&) = delete;
+    std::string& Text() { return text_; }
+
+private:
+    static std::vector<std::string>& Frei();
+    // The thread's list, looked up once per buffer: the look-up of a
+    // thread's own variable is not free.
+    std::vector<std::string>& frei_;
+    std::string text_;
 };
 
 }  // namespace krv::basis
