@@ -129,7 +129,8 @@ public:
     bool ForwardHostHookC(int type) const;
 
     // ---- Machine identity -------------------------------------------------
-    CMachineIdentifier GetRealMachineID() const { return CMachineIdentifier(m_RealMachine); }
+    // The manager's own record, read in place (a copy is the caller's to take).
+    const CMachineIdentifier& GetRealMachineID() const { return m_RealMachine; }
     int GetTypRealMachine() const { return m_RealMachine.GetType(); }
     int GetTypCurrentActivMachine() const { return m_ActivMachine.GetType(); }
     // Active machine's type for an office version or a converter, else the real one's.

@@ -331,7 +331,12 @@ bool CSaveMachine::ResetEntryUnit(CBasisEintrag* entry, int argument)
 
 bool CSaveMachine::ResetEntryUnitAlt(CBasisEintrag* entry, int argument)
 {
-    return Locked(false, [&](CMachine& m) { return m.ResetEntryUnitAlt(entry, argument); });
+    // The machine sets the entry's unit and reads nothing of its own, so no
+    // other thread's work can meet it: no wait for the lock. The thread that
+    // holds the machine still gets the answer of a locked operation.
+    if (m_pMachine == nullptr || (ReadsMachineDirectly() && !CanWait(krv::SourceTag(kSaveMachineFile, __LINE__))))
+        return false;
+    return m_pMachine->ResetEntryUnitAlt(entry, argument);
 }
 
 int CSaveMachine::ChangePlaceStatus(int oldStatus, int newStatus)

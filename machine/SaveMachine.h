@@ -103,6 +103,8 @@ public:
     bool PlaceProfileInMagazine(CMagazinplatzList& places, CStab* bar, CProfilDaten* profile);
     bool GetMachineText(int argument, std::string& text);
     bool ResetEntryUnit(CBasisEintrag* entry, int argument);
+    // Not locked: it writes only the caller's entry, so it never waits; it
+    // fails at once for the thread that holds the machine, like the others.
     bool ResetEntryUnitAlt(CBasisEintrag* entry, int argument);
     // The machine's answer (the number of places); -1 when the lock was not had.
     int ChangePlaceStatus(int oldStatus, int newStatus);

@@ -15,36 +15,54 @@ bool ProfilDatenCache::IstCacheKlasse(std::string_view klassenName)
     return false;
 }
 
-int ProfilDatenCache::Abrufen(CProfilDaten& profil, bool laden)
+bool ProfilDatenCache::KopieHolen(std::string_view klasse, const std::string& name, CProfilDaten& profil)
 {
-    const std::string klasse = profil.GetRuntimeClass()->m_lpszClassName;
-    if (!IstCacheKlasse(klasse))
-        return 1;
-    const std::string name = profil.m_strName;
-    bool treffer = false;
-    {
-        std::lock_guard lock(m_Lock);
-        auto m = m_Maps.find(klasse);
-        if (m != m_Maps.end()) {
-            auto it = m->second.find(name);
-            if (it != m->second.end()) {
-                profil = *it->second;  // virtual: base record and the class's block
-                treffer = true;
-            }
-        }
-    }
-    // The check works on the caller's copy, outside the lock.
-    if (treffer)
-        return profil.Pruefen().ok() ? 0 : 1;
+    std::lock_guard lock(m_Lock);
+    auto m = m_Maps.find(klasse);
+    if (m == m_Maps.end())
+        return false;
+    auto it = m->second.find(name);
+    if (it == m->second.end())
+        return false;
+    profil = *it->second;  // virtual: base record and the class's block
+    return true;
+}
 
+int ProfilDatenCache::Laden(std::string_view klasse, CProfilDaten& profil, bool laden)
+{
+    // The name as asked for: the load may change the profile's own.
+    const std::string name = profil.m_strName;
     const int ergebnis = profil.LadeAusDatenbank(laden).ok() ? 0 : 1;
     if (ergebnis == 0) {
         if (std::unique_ptr<CProfilDaten> kopie = ProfilKopieren(profil)) {
             std::lock_guard lock(m_Lock);
-            m_Maps[klasse][name] = std::move(kopie);
+            m_Maps[std::string(klasse)][name] = std::move(kopie);
         }
     }
     return ergebnis;
+}
+
+int ProfilDatenCache::Abrufen(CProfilDaten& profil, bool laden)
+{
+    const std::string_view klasse = profil.GetRuntimeClass()->m_lpszClassName;
+    if (!IstCacheKlasse(klasse))
+        return 1;
+    // The check works on the caller's copy, outside the lock.
+    if (KopieHolen(klasse, profil.m_strName, profil))
+        return profil.Pruefen().ok() ? 0 : 1;
+    return Laden(klasse, profil, laden);
+}
+
+int ProfilDatenCache::AbrufenAus(const CProfilDaten& eintrag, CProfilDaten& profil, bool laden)
+{
+    const std::string_view klasse = profil.GetRuntimeClass()->m_lpszClassName;
+    // A hit overwrites everything that copying eintrag would write.
+    if (IstCacheKlasse(klasse) && KopieHolen(klasse, eintrag.m_strName, profil))
+        return profil.Pruefen().ok() ? 0 : 1;
+    profil = eintrag;
+    if (!IstCacheKlasse(klasse))
+        return 1;
+    return Laden(klasse, profil, laden);
 }
 
 int ProfilDatenCache::GetAnzahl() const

@@ -29,6 +29,10 @@ public:
     // kept copy is copied into the profile; 0 when its Pruefen answers 0,
     // else 1. A profile of none of the cached classes gives 1.
     int Abrufen(CProfilDaten& profil, bool laden = false);
+    // The same for a profile that is to be completed as a copy of eintrag
+    // (profil = eintrag, then Abrufen): a hit copies the kept copy, keyed by
+    // profil's class and eintrag's name, without copying eintrag first.
+    int AbrufenAus(const CProfilDaten& eintrag, CProfilDaten& profil, bool laden = false);
 
     // Whether the class is one the cache keeps (ZT260, TQS, YRK, FJD, HWQ, NE730).
     static bool IstCacheKlasse(std::string_view klassenName);
@@ -39,6 +43,11 @@ public:
     void Entfernen(const std::string& name);
 
 private:
+    // Copies the kept copy of (klasse, name) into profil; false when none is kept.
+    bool KopieHolen(std::string_view klasse, const std::string& name, CProfilDaten& profil);
+    // The miss: loads profil from the database and keeps a copy when it succeeded.
+    int Laden(std::string_view klasse, CProfilDaten& profil, bool laden);
+
     mutable std::mutex m_Lock;
     // class name -> (profile name -> copy)
     std::map<std::string, std::map<std::string, std::unique_ptr<CProfilDaten>>, std::less<>> m_Maps;

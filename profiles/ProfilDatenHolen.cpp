@@ -11,12 +11,13 @@
 
 namespace {
 
-// Copies the list entry into the holder's object and completes it.
+// Copies the list entry into the holder's object and completes it (from the
+// cache's copy, when it has one, without copying the entry first).
 bool Vervollstaendigen(CGlobalMachineManager& manager, const CProfilDaten& eintrag, CProfilDaten& profil)
 {
-    profil = eintrag;
     if (manager.m_pProfilDatenCache != nullptr)
-        return manager.m_pProfilDatenCache->Abrufen(profil, false) == 0;
+        return manager.m_pProfilDatenCache->AbrufenAus(eintrag, profil, false) == 0;
+    profil = eintrag;
     return profil.LadeAusDatenbank(false).ok();
 }
 

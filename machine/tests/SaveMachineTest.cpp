@@ -329,6 +329,52 @@ TEST(SaveMachineLentTest, ReleaseWhileLentReleasesNothingItDidNotTake)
     EXPECT_EQ(proxy.DescribeLock(), "free");
 }
 
+// A machine whose ResetEntryUnitAlt only counts its calls.
+class UnitResettingMachine : public CMachine {
+public:
+    bool ResetEntryUnitAlt(CBasisEintrag*, int) override
+    {
+        ++calls;
+        return true;
+    }
+    std::atomic<int> calls{0};
+};
+
+TEST(SaveMachineUnitTest, ResettingAnEntrysUnitDoesNotWaitForTheMachine)
+{
+    UnitResettingMachine machine;
+    CSaveMachine proxy(&machine);
+    proxy.SetLockWait(5, 20ms);
+    CPointerSaveMachine handle;
+    ASSERT_TRUE(proxy.LockMachine(handle, "Holder.cpp", 7));
+
+    // Another thread gets the machine's answer at once while the lock is held.
+    std::atomic<bool> answer{false};
+    std::chrono::milliseconds waited{};
+    std::thread other([&] {
+        const auto start = Clock::now();
+        answer = proxy.ResetEntryUnitAlt(nullptr, 0);
+        waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    });
+    other.join();
+    EXPECT_TRUE(answer);
+    EXPECT_LT(waited, 80ms);
+    EXPECT_EQ(machine.calls, 1);
+    EXPECT_TRUE(proxy.GetLastLockFailure().empty());
+
+    // The holding thread still fails at once, without calling the machine.
+    EXPECT_FALSE(proxy.ResetEntryUnitAlt(nullptr, 0));
+    EXPECT_EQ(machine.calls, 1);
+    const std::string why = proxy.GetLastLockFailure();
+    EXPECT_NE(why.find("the calling thread holds the machine already"), std::string::npos) << why;
+    EXPECT_EQ(why.rfind("SaveMachine.cpp:", 0), 0u) << why;
+    EXPECT_EQ(proxy.GetOwner(), &handle);
+
+    EXPECT_TRUE(proxy.ReleasePointer(handle));
+    EXPECT_TRUE(proxy.ResetEntryUnitAlt(nullptr, 0));
+    EXPECT_EQ(machine.calls, 2);
+}
+
 TEST_F(SaveMachineTest, BareLockAndUnlockPair)
 {
     EXPECT_FALSE(proxy_->Unlock());  // nothing to give back

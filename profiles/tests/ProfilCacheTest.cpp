@@ -166,6 +166,34 @@ TEST_F(ProfilCacheTest, ManagerLookupFillsTheHolder)
     EXPECT_FALSE(ProfilDatenHolen(*manager_, "101070.00", holder, 0, 3));  // no access object
 }
 
+TEST_F(ProfilCacheTest, ManagerLookupFromTheCacheIsTheLoadedRecordOfItsOwnName)
+{
+    CProfilPointer geladen;
+    ASSERT_TRUE(ProfilDatenHolen(*manager_, "101070.00", geladen, 0, 8));
+    CProfilPointer anderes;
+    ASSERT_TRUE(ProfilDatenHolen(*manager_, "201078.00", anderes, 0, 8));
+    CProfilPointer treffer;
+    ASSERT_TRUE(ProfilDatenHolen(*manager_, "101070.00", treffer, 0, 8));
+    EXPECT_EQ(db_.profileCalls.load(), 2);
+    const auto* a = dynamic_cast<const CProfileDataYrk*>(geladen.GetProfil());
+    const auto* b = dynamic_cast<const CProfileDataYrk*>(treffer.GetProfil());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->m_strName, "101070.00");
+    EXPECT_EQ(anderes.GetProfil()->m_strName, "201078.00");
+    EXPECT_EQ(b->m_nStatus, a->m_nStatus);
+    EXPECT_EQ(b->m_Common.FixPos, a->m_Common.FixPos);
+    EXPECT_EQ(b->m_Common.DxfRotation, a->m_Common.DxfRotation);
+    EXPECT_EQ(b->m_Konturen.m_KonturPolygone.GetCount(), a->m_Konturen.m_KonturPolygone.GetCount());
+    EXPECT_DOUBLE_EQ(b->m_KenndatenYrk.m_KollisionskurveMax.y, a->m_KenndatenYrk.m_KollisionskurveMax.y);
+    // Without a cache the entry is copied and loaded each time.
+    manager_->m_pProfilDatenCache = nullptr;
+    CProfilPointer ohne;
+    ASSERT_TRUE(ProfilDatenHolen(*manager_, "101070.00", ohne, 0, 8));
+    EXPECT_EQ(ohne.GetProfil()->m_strName, "101070.00");
+    EXPECT_EQ(db_.profileCalls.load(), 3);
+}
+
 TEST_F(ProfilCacheTest, ManagerLookupGivesUpWhileTheLockIsHeld)
 {
     std::unique_lock lock(manager_->m_ProfilCacheLock);
