@@ -1736,10 +1736,10 @@ bool CXmlBarElement::Create_XmlFile(const std::string& path)
 }
 
 bool CConvertBarElement::ReadXmlBarFile(const std::string& path, std::string& message, bool useProfileType,
-                                        int profileType)
+                                        int profileType, std::filesystem::file_type found)
 {
     pugi::xml_document doc;
-    if (!krv::LoadXmlFile(doc, path)) {
+    if (!krv::LoadXmlFile(doc, path, found)) {
         message = HostTextWith(kTextLoadFailed, path);
         return false;
     }

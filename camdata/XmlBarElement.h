@@ -13,6 +13,7 @@
 // file defines itself read back; the reader accepts both orders. A failed
 // save answers false and leaves the old file in place.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -81,9 +82,10 @@ public:
     }
 
     // Reads the file into this bar; false with the message text set (it stays
-    // unchanged for failures without a message).
-    bool ReadXmlBarFile(const std::string& path, std::string& message, bool useProfileType = false,
-                        int profileType = 0);
+    // unchanged for failures without a message). found: the file's type as
+    // a look-up that does not follow a final link told it.
+    bool ReadXmlBarFile(const std::string& path, std::string& message, bool useProfileType = false, int profileType = 0,
+                        std::filesystem::file_type found = std::filesystem::file_type::none);
     // The same from the UTF-8 text of a file (path: only for messages).
     bool ReadXmlBarText(std::string_view utf8, const std::string& path, std::string& message,
                         bool useProfileType = false, int profileType = 0);
