@@ -184,14 +184,27 @@ const char* Roomy(const char* p, const char* end)
                                                      bool& selfClosing)
 {
     for (;;) {
-        // Most attributes are a single space, a few letters, '=', '"' and a
-        // value of at most one character: told from one word and the four
-        // bytes after its letters.
+        // Most attributes are a single space, a name of letters (now and
+        // then a '_' or '-' between them), '=', '"' and a value of at most
+        // one character: told from a word of the name at a time and the
+        // four bytes after it.
         if (*p == ' ' && p < roomy) {
             const char* name = p + 1;
-            const std::size_t letters = FirstFlagged(NonLetters(Word(name)));
-            if (letters != 0) {
-                p = name + letters;
+            const char* at = name;  // past the name's characters seen so far
+            for (;;) {
+                const std::size_t letters = FirstFlagged(NonLetters(Word(at)));
+                at += letters;
+                if (letters == 8) {
+                    if (at < roomy)
+                        continue;
+                    break;
+                }
+                if (*at == '=' || at == name || !IsNameChar(*at) || at >= roomy)
+                    break;
+                ++at;
+            }
+            if (at != name) {
+                p = at;
                 std::uint16_t pair;
                 std::memcpy(&pair, p, 2);
                 if (pair == ('=' | '"' << 8)) {

@@ -624,7 +624,10 @@ TEST_F(XmlTest, QuickCheckTakesEveryLengthAlike)
         std::vector<Case> cases = {
             {"<A N" + letters + "=\"1\"/>", true},
             {"<A N" + letters + "9-._=\"1\"/>", true},
+            {"<A N" + letters + "_" + letters + "=\"1\"/>", true},
+            {"<A N" + letters + "-9" + letters + ".x='1'/>", true},
             {"<A N" + letters + " =\"1\"/>", false},
+            {"<A N" + letters + "_" + letters + " =\"1\"/>", false},
             {"<A N" + letters + "='1'/>", true},
             {"<A N=\"" + chars + "\"/>", true},
             {"<A N='" + chars + "\"'/>", true},
@@ -638,8 +641,10 @@ TEST_F(XmlTest, QuickCheckTakesEveryLengthAlike)
             {"<A" + letters + "></A" + letters + "b>", false},
         };
         // Bytes next to the letters, and high ones, end a name.
-        for (const char bad : std::string("@[`{:\x80\xC1\xDB\xFB"))
+        for (const char bad : std::string("@[`{:\x80\xC1\xDB\xFB")) {
             cases.push_back({"<A N" + letters + bad + "=\"1\"/>", false});
+            cases.push_back({"<A N" + letters + "_" + letters + bad + "=\"1\"/>", false});
+        }
         for (const Case& c : cases)
             for (const std::string& tail : {std::string(), std::string(n, ' ')}) {
                 // The element last, then the same cut off at every length.
