@@ -82,10 +82,13 @@ public:
     }
 
     // Reads the file into this bar; false with the message text set (it stays
-    // unchanged for failures without a message). found: the file's type as
-    // a look-up that does not follow a final link told it.
-    bool ReadXmlBarFile(const std::string& path, std::string& message, bool useProfileType = false, int profileType = 0,
-                        std::filesystem::file_type found = std::filesystem::file_type::none);
+    // unchanged for failures without a message).
+    bool ReadXmlBarFile(const std::string& path, std::string& message, bool useProfileType = false,
+                        int profileType = 0);
+    // The same for a file whose type a look-up that does not follow a final
+    // link has just found, given as the path it found.
+    bool ReadXmlBarFile(const std::filesystem::path& path, std::filesystem::file_type found, std::string& message,
+                        bool useProfileType, int profileType);
     // The same from the UTF-8 text of a file (path: only for messages).
     bool ReadXmlBarText(std::string_view utf8, const std::string& path, std::string& message,
                         bool useProfileType = false, int profileType = 0);

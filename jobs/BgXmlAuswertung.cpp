@@ -84,7 +84,7 @@ krv::Outcome krv::BgAusXmlDateiLesen(CBgDaten& bg, const std::filesystem::path& 
     CConvertBarElement bar;
     bar.m_nMachineTyp = bg.m_nMaschinenTyp;
     std::string message;
-    if (!bar.ReadXmlBarFile(path.string(), message, useProfileType, profileType, found))
+    if (!bar.ReadXmlBarFile(path, found, message, useProfileType, profileType))
         return nichtGelesen(std::move(message));
     // A machining outside the part would be machined in the next part or in
     // the air: the part file is damaged.
