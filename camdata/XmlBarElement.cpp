@@ -1738,9 +1738,16 @@ bool CXmlBarElement::Create_XmlFile(const std::string& path)
 bool CConvertBarElement::ReadXmlBarFile(const std::string& path, std::string& message, bool useProfileType,
                                         int profileType)
 {
+    return ReadXmlBarFile(std::filesystem::path(path), std::filesystem::file_type::none, message, useProfileType,
+                          profileType);
+}
+
+bool CConvertBarElement::ReadXmlBarFile(const std::filesystem::path& path, std::filesystem::file_type found,
+                                        std::string& message, bool useProfileType, int profileType)
+{
     pugi::xml_document doc;
-    if (!krv::LoadXmlFile(doc, path)) {
-        message = HostTextWith(kTextLoadFailed, path);
+    if (!krv::LoadXmlFile(doc, path, found)) {
+        message = HostTextWith(kTextLoadFailed, path.string());
         return false;
     }
     return ReadDocument(doc, message, useProfileType, profileType);

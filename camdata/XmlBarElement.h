@@ -13,6 +13,7 @@
 // file defines itself read back; the reader accepts both orders. A failed
 // save answers false and leaves the old file in place.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -84,6 +85,10 @@ public:
     // unchanged for failures without a message).
     bool ReadXmlBarFile(const std::string& path, std::string& message, bool useProfileType = false,
                         int profileType = 0);
+    // The same for a file whose type a look-up that does not follow a final
+    // link has just found, given as the path it found.
+    bool ReadXmlBarFile(const std::filesystem::path& path, std::filesystem::file_type found, std::string& message,
+                        bool useProfileType, int profileType);
     // The same from the UTF-8 text of a file (path: only for messages).
     bool ReadXmlBarText(std::string_view utf8, const std::string& path, std::string& message,
                         bool useProfileType = false, int profileType = 0);

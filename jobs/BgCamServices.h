@@ -16,9 +16,12 @@ class CBgKopfdaten;
 namespace krv {
 
 struct BgCamServices {
-    // A failure carries the reader's message as its first text.
-    Outcome (*readXml)(CBgDaten& bg, const std::filesystem::path& datei, int ebene, bool profilDatenbank,
-                       int option) = nullptr;
+    // A failure carries the reader's message as its first text. found is
+    // the file's type as a look-up that does not follow a final link told
+    // it (file_type::none when not told): a regular file is opened without
+    // asking its type again.
+    Outcome (*readXml)(CBgDaten& bg, const std::filesystem::path& datei, std::filesystem::file_type found, int ebene,
+                       bool profilDatenbank, int option) = nullptr;
     Outcome (*convertMacros)(CBgDaten& bg) = nullptr;
     // A failure carries the writer's message as its first text (empty when
     // it has none) and the line of the failing check (0 when none); the file

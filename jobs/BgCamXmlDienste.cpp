@@ -17,9 +17,10 @@
 
 namespace {
 
-krv::Outcome XmlLesen(CBgDaten& bg, const std::filesystem::path& datei, int ebene, bool profilDatenbank, int option)
+krv::Outcome XmlLesen(CBgDaten& bg, const std::filesystem::path& datei, std::filesystem::file_type gefunden, int ebene,
+                      bool profilDatenbank, int option)
 {
-    return krv::BgAusXmlDateiLesen(bg, datei, ebene, profilDatenbank, option);
+    return krv::BgAusXmlDateiLesen(bg, datei, ebene, profilDatenbank, option, gefunden);
 }
 
 krv::Outcome MakrosKonvertieren(CBgDaten& bg)

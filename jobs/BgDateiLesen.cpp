@@ -139,8 +139,8 @@ krv::Outcome CBgDaten::BgDateiSchreiben()
     return {};
 }
 
-int CBgDaten::BgXmlEinlesen(const std::filesystem::path& xml, int leseModus, bool konturLaden, bool profilDatenbank,
-                            int camOption, const krv::BgCamServices& services)
+int CBgDaten::BgXmlEinlesen(const std::filesystem::path& xml, std::filesystem::file_type found, int leseModus,
+                            bool konturLaden, bool profilDatenbank, int camOption, const krv::BgCamServices& services)
 {
     int ebene = -1;
     switch (leseModus) {
@@ -151,8 +151,8 @@ int CBgDaten::BgXmlEinlesen(const std::filesystem::path& xml, int leseModus, boo
     default: return 1;
     }
     const krv::Outcome gelesen = services.readXml != nullptr
-                                     ? services.readXml(*this, xml, ebene, profilDatenbank, camOption)
-                                     : krv::BgAusXmlDateiLesen(*this, xml, ebene, profilDatenbank, camOption);
+                                     ? services.readXml(*this, xml, found, ebene, profilDatenbank, camOption)
+                                     : krv::BgAusXmlDateiLesen(*this, xml, ebene, profilDatenbank, camOption, found);
     if (!gelesen) {
         // The BG's record is the file's, whatever the reader named.
         Fehler(m_FehlerInfo, krv::kErrCamXmlNotRead, 115, 0, {}, gelesen.error().m_strText1);
@@ -248,7 +248,8 @@ krv::Outcome CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus,
     const std::filesystem::path& xml = xmlEntry.path;
     std::error_code ec;
     if (krv::IsRegularEntry(xml, xmlEntry.status)) {
-        if (BgXmlEinlesen(xml, leseModus, konturLaden, profilDatenbank, camOption, services) != 0)
+        const std::filesystem::file_type found = xmlEntry.status.type();
+        if (BgXmlEinlesen(xml, found, leseModus, konturLaden, profilDatenbank, camOption, services) != 0)
             return ReadFailure();
         return {};
     }

@@ -389,9 +389,10 @@ private:
     // was given.
     krv::Outcome ReadFailure() const;
     // The CAM XML branch of BgDateiEinlesen: reads the file at the read
-    // mode's level; 0 read, 1 failed.
-    int BgXmlEinlesen(const std::filesystem::path& xml, int leseModus, bool konturLaden, bool profilDatenbank,
-                      int camOption, const krv::BgCamServices& services);
+    // mode's level; 0 read, 1 failed. found is the entry's type as the
+    // look-up told it (a final link not followed).
+    int BgXmlEinlesen(const std::filesystem::path& xml, std::filesystem::file_type found, int leseModus,
+                      bool konturLaden, bool profilDatenbank, int camOption, const krv::BgCamServices& services);
     // The profile data of the text BG's profile type typ, by name or else
     // (profilDatenbank) by type; false when it is missing and that is fatal.
     bool ProfilSuchen(const std::string& typ, bool profilFehltFatal, bool profilDatenbank);

@@ -29,8 +29,11 @@ void KopfdatenAusBarElement(CBarElement& bar, CBgKopfdaten& header);
 // (BgAusBarAuswerten). A failure is 3009 naming the file as its message,
 // with the reader's message as first text, when the file cannot be read, a
 // machining lies outside the part or the bar cannot be placed on the BG.
+// found is the file's type as a look-up that does not follow a final link
+// told it: a regular file is opened without asking its type again.
 [[nodiscard]] Outcome BgAusXmlDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int level,
-                                         bool useProfileType, int profileType);
+                                         bool useProfileType, int profileType,
+                                         std::filesystem::file_type found = std::filesystem::file_type::none);
 // The bar into the BG: header, profile with the bar's length and fix
 // position, planes, one converted macro per macro and per loose basic
 // element (each on the BG's plane of its own plane's identifier), then each

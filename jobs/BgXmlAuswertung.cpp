@@ -73,7 +73,7 @@ std::string MachiningAusserhalb(const CBarElement& bar)
 }  // namespace
 
 krv::Outcome krv::BgAusXmlDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int level, bool useProfileType,
-                                     int profileType)
+                                     int profileType, std::filesystem::file_type found)
 {
     // Each failure is the file's: 3009 naming it, with the reader's message.
     const auto nichtGelesen = [&path](std::string message) {
@@ -84,7 +84,7 @@ krv::Outcome krv::BgAusXmlDateiLesen(CBgDaten& bg, const std::filesystem::path& 
     CConvertBarElement bar;
     bar.m_nMachineTyp = bg.m_nMaschinenTyp;
     std::string message;
-    if (!bar.ReadXmlBarFile(path.string(), message, useProfileType, profileType))
+    if (!bar.ReadXmlBarFile(path, found, message, useProfileType, profileType))
         return nichtGelesen(std::move(message));
     // A machining outside the part would be machined in the next part or in
     // the air: the part file is damaged.

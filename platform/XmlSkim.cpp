@@ -184,14 +184,27 @@ const char* Roomy(const char* p, const char* end)
                                                      bool& selfClosing)
 {
     for (;;) {
-        // Most attributes are a single space, a few letters, '=', '"' and a
-        // value of at most one character: told from one word and the four
-        // bytes after its letters.
+        // Most attributes are a single space, a name of letters (now and
+        // then a '_' or '-' between them), '=', '"' and a value of at most
+        // one character: told from a word of the name at a time and the
+        // four bytes after it.
         if (*p == ' ' && p < roomy) {
             const char* name = p + 1;
-            const std::size_t letters = FirstFlagged(NonLetters(Word(name)));
-            if (letters != 0) {
-                p = name + letters;
+            const char* at = name;  // past the name's characters seen so far
+            for (;;) {
+                const std::size_t letters = FirstFlagged(NonLetters(Word(at)));
+                at += letters;
+                if (letters == 8) {
+                    if (at < roomy)
+                        continue;
+                    break;
+                }
+                if (*at == '=' || at == name || !IsNameChar(*at) || at >= roomy)
+                    break;
+                ++at;
+            }
+            if (at != name) {
+                p = at;
                 std::uint16_t pair;
                 std::memcpy(&pair, p, 2);
                 if (pair == ('=' | '"' << 8)) {
@@ -299,20 +312,40 @@ struct Taken {
 constexpr std::size_t kLeastTaken = 16;
 
 // Taken ones are kept by the sixteen bytes after their '<' and, where the
-// text goes on far enough, the eight from the 46th: one of a kind.
+// text goes on far enough, the eight from the 46th (elements by more, see
+// ElementSlot): one of a kind.
 constexpr int kSlotBits = 6;
 
-// The slot of what starts at p, where sixteen bytes or more follow p. A
-// parameter's line ("<X Axis=\"0\" Formula=\"\" Name=\"X\" Unit=\"0\" Value=...")
-// has its value there: lines of other values keep slots of their own
-// instead of taking each other's. The slot only picks where to look; what
+// The key of what starts at p, where sixteen bytes or more follow p; its
+// slot is SlotOfKey's. A parameter's line
+// ("<X Axis=\"0\" Formula=\"\" Name=\"X\" Unit=\"0\" Value=...") has
+// its value there: lines of other values keep slots of their own instead
+// of taking each other's. The slot only picks where to look; what
 // is taken again is still compared byte for byte.
-std::size_t Slot(const char* p, const char* end)
+std::uint64_t SlotKey(const char* p, const char* end)
 {
     std::uint64_t key = Word(p + 1) ^ (Word(p + 9) >> 3);
     if (end - p >= 64)
         key ^= Word(p + 45) >> 5;
+    return key;
+}
+
+std::size_t SlotOfKey(std::uint64_t key)
+{
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
+}
+
+// The slot of an element that starts at p, whose start tag has the key: an
+// element is kept also by the eight bytes from the 61st and from the 91st,
+// where the text goes on far enough. Elements of a kind begin alike and
+// differ in the values of their first lines: kept by those, they no longer
+// take each other's slots, and one that differs is mostly told by an empty
+// slot instead of a compare.
+std::size_t ElementSlot(const char* p, const char* end, std::uint64_t key)
+{
+    if (end - p >= 98)
+        key ^= (Word(p + 60) >> 7) ^ (Word(p + 90) >> 11);
+    return SlotOfKey(key);
 }
 
 // Taken ones in slots, each slot filled or not.
@@ -411,8 +444,8 @@ const char* SkipElement(const char* p, const char* end, int outside)
 {
     // The names of the open elements, where they start and how long they
     // are, with the levels of elements seen in each so far (itself one),
-    // and the slot of each (-1 for none) (left uninitialised: the stack is
-    // large and filled as it grows).
+    // and the slot of each among the elements (-1 for none) (left
+    // uninitialised: the stack is large and filled as it grows).
     struct OpenName {
         const char* data;
         std::size_t size;
@@ -461,9 +494,11 @@ const char* SkipElement(const char* p, const char* end, int outside)
             int againLevels = 0;  // the levels of the element when all of it is one taken before
             const char* const start = p;
             if (p < roomy) {
-                const std::size_t at = Slot(p, end);
-                slot = static_cast<int>(at);
-                const Taken* again = elements.Again(at, p, end);
+                const std::uint64_t key = SlotKey(p, end);
+                const std::size_t at = SlotOfKey(key);
+                const std::size_t elementAt = ElementSlot(p, end, key);
+                slot = static_cast<int>(elementAt);
+                const Taken* again = elements.Again(elementAt, p, end);
                 if (again != nullptr && depth + again->levels <= most) {
                     p += again->size;
                     againLevels = again->levels;

@@ -12,6 +12,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgCamServices.h"
 #include "jobs/BgDaten.h"
+#include "platform/Xml.h"
 
 namespace {
 
@@ -368,5 +369,52 @@ TEST_F(BgDateiEinlesen, EveryFailureCarriesANumberAndTheFile)
         EXPECT_NE(d.m_nGruppe, 0);
         EXPECT_NE(d.m_strMeldung.find(c.genannt), std::string::npos) << d.m_strMeldung;
         EXPECT_EQ(bg.m_nStatus, 3);
+    }
+}
+
+namespace {
+
+fs::file_type g_Gefunden = fs::file_type::unknown;
+
+// A CAM XML reader that loads the file as the real one does, with the type
+// the look-up passed on.
+krv::Outcome XmlLaden(CBgDaten&, const fs::path& datei, fs::file_type gefunden, int, bool, int)
+{
+    g_Gefunden = gefunden;
+    pugi::xml_document doc;
+    if (!krv::LoadXmlFile(doc, datei, gefunden) || !doc.child("Bar"))
+        return krv::Outcome::Fail(krv::kErrCamXmlNotRead, "not loaded");
+    return {};
+}
+
+}  // namespace
+
+// The reader is told the type the look-up found without following a final
+// link: a part file is opened without asking its type again, a link to one
+// is followed and read as the file itself.
+TEST_F(BgDateiEinlesen, CamXmlReaderIsToldWhatTheLookUpFound)
+{
+    krv::BgCamServices services;
+    services.readXml = &XmlLaden;
+    krv::SetBgCamServices(services);
+    Schreibe("ziel.xml", "<Bar/>");
+    const struct {
+        const char* what;
+        void (*anlegen)(const fs::path& xml, const fs::path& ziel);
+        fs::file_type gefunden;
+    } faelle[] = {
+        {"file", [](const fs::path& xml, const fs::path& ziel) { fs::copy_file(ziel, xml); }, fs::file_type::regular},
+        {"link to a file", [](const fs::path& xml, const fs::path& ziel) { fs::create_symlink(ziel, xml); },
+         fs::file_type::symlink},
+    };
+    const fs::path xml = m_Dir / "job" / "BGS00001.01.xml";
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.what);
+        fs::remove(xml);
+        fall.anlegen(xml, m_Dir / "job" / "ziel.xml");
+        g_Gefunden = fs::file_type::unknown;
+        CBgDaten bg(0);
+        EXPECT_TRUE(bg.BgDateiEinlesen("BGS00001.01", 14, -1, false, false, -1, false).ok());
+        EXPECT_EQ(g_Gefunden, fall.gefunden);
     }
 }

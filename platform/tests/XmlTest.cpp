@@ -624,7 +624,10 @@ TEST_F(XmlTest, QuickCheckTakesEveryLengthAlike)
         std::vector<Case> cases = {
             {"<A N" + letters + "=\"1\"/>", true},
             {"<A N" + letters + "9-._=\"1\"/>", true},
+            {"<A N" + letters + "_" + letters + "=\"1\"/>", true},
+            {"<A N" + letters + "-9" + letters + ".x='1'/>", true},
             {"<A N" + letters + " =\"1\"/>", false},
+            {"<A N" + letters + "_" + letters + " =\"1\"/>", false},
             {"<A N" + letters + "='1'/>", true},
             {"<A N=\"" + chars + "\"/>", true},
             {"<A N='" + chars + "\"'/>", true},
@@ -638,8 +641,10 @@ TEST_F(XmlTest, QuickCheckTakesEveryLengthAlike)
             {"<A" + letters + "></A" + letters + "b>", false},
         };
         // Bytes next to the letters, and high ones, end a name.
-        for (const char bad : std::string("@[`{:\x80\xC1\xDB\xFB"))
+        for (const char bad : std::string("@[`{:\x80\xC1\xDB\xFB")) {
             cases.push_back({"<A N" + letters + bad + "=\"1\"/>", false});
+            cases.push_back({"<A N" + letters + "_" + letters + bad + "=\"1\"/>", false});
+        }
         for (const Case& c : cases)
             for (const std::string& tail : {std::string(), std::string(n, ' ')}) {
                 // The element last, then the same cut off at every length.
@@ -675,6 +680,10 @@ TEST_F(XmlTest, QuickCheckTakesRepeatsAsTheirFirst)
     };
     std::string changed = element;
     changed[changed.size() - 2] = 'F';
+    // Long enough to be kept also by bytes of its child.
+    const std::string longer = "<E N=\"abcdefghijklmnop\"><F N=\"" + std::string(120, 'v') + "\"/><!--c--></E>";
+    std::string longerChanged = longer;
+    longerChanged[longerChanged.size() - 2] = 'F';
     struct Case {
         const char* what;
         std::string doc;
@@ -683,6 +692,10 @@ TEST_F(XmlTest, QuickCheckTakesRepeatsAsTheirFirst)
     const Case cases[] = {
         {"again and again",
          part(element + "\n\t" + element + tag + "</T>" + element + tag + empty + empty + element + "</T>"), true},
+        {"a long one again and again", part(longer + "\n\t" + longer + element + longer), true},
+        {"a long one again where it just has room", part(longer + nested(krv::kMaxXmlDepth - 4, longer)), true},
+        {"a long one again one level too deep", part(longer + nested(krv::kMaxXmlDepth - 3, longer)), false},
+        {"a long one again but for a byte", part(longer + longerChanged), false},
         {"again where it just has room", part(element + nested(krv::kMaxXmlDepth - 4, element)), true},
         {"again one level too deep", part(element + nested(krv::kMaxXmlDepth - 3, element)), false},
         {"a tag again one level too deep", part(tag + "</T>" + nested(krv::kMaxXmlDepth - 2, tag + "</T>")), false},
