@@ -369,7 +369,7 @@ int Leser::Graphiklauf(int level, bool offsetWieT7)
                e_.GetBasiselementName());
         return 1;
     }
-    cursor_ = Cursor(file_->Skript());
+    SkriptSetzen(file_->Skript());
     Zeilenpuffer puffer;
     std::string& line = puffer.Text();
     if (!Lesen(line)) {

@@ -2,7 +2,11 @@
 // mirror tables, the parameter sections and the polygon, range, box and
 // vector blocks.
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
@@ -1051,7 +1055,7 @@ int Leser::Hauptlauf(int level)
         Fehler(krv::kErrSetUpBusyOrScriptMissing, 14, e_.GetBasiselementName());
         return 1;
     }
-    cursor_ = Cursor(file_->Skript());
+    SkriptSetzen(file_->Skript());
     if (e_.m_pBgDaten == nullptr) {
         Fehler(krv::kErrSetUpBusyOrScriptMissing, 8);
         return 1;
@@ -1103,6 +1107,52 @@ std::span<const Leser::Schluessel> Leser::HauptSchluessel()
     return kTabelle;
 }
 
+namespace {
+
+using SchluesselIndex = krv::skript::SchluesselIndex<Leser::Zeilenhandler>;
+// The row of each line of a snapshot in one pass's table; -1: none.
+using Zeilenreihen = std::vector<std::int8_t>;
+
+// The keyword rows of a snapshot's lines in one of the two passes' tables
+// (art 0 main, 1 graphic), found once per thread and snapshot: every run of
+// a script meets the same lines. An entry names its snapshot weakly, so a
+// snapshot that is gone (and one made later at its address) is never taken
+// for it. Null for a table too long for the rows.
+std::shared_ptr<const Zeilenreihen> SchluesselZeilen(const std::shared_ptr<const krv::GeleseneZeilen>& skript,
+                                                     size_t art, const SchluesselIndex& index)
+{
+    struct Eintrag {
+        const krv::GeleseneZeilen* roh = nullptr;
+        std::weak_ptr<const krv::GeleseneZeilen> skript;
+        std::shared_ptr<const Zeilenreihen> reihen;
+    };
+    static constexpr size_t kEintraege = 16;
+    struct Vorrat {
+        std::array<Eintrag, kEintraege> eintraege;
+        size_t naechster = 0;
+    };
+    thread_local std::array<Vorrat, 2> vorraete;
+    const auto tabelle = index.Tabelle();
+    if (tabelle.size() > 127)
+        return nullptr;
+    Vorrat& vorrat = vorraete[art];
+    for (const Eintrag& e : vorrat.eintraege)
+        if (e.roh == skript.get() && !e.skript.expired())
+            return e.reihen;
+    auto reihen = std::make_shared<Zeilenreihen>(skript->zeilen.size(), std::int8_t{-1});
+    for (size_t i = 0; i < skript->zeilen.size(); ++i)
+        if (const Leser::Schluessel* k = index.Finden(skript->zeilen[i]))
+            (*reihen)[i] = static_cast<std::int8_t>(k - tabelle.data());
+    Eintrag& e = vorrat.eintraege[vorrat.naechster];
+    vorrat.naechster = (vorrat.naechster + 1) % kEintraege;
+    e.roh = skript.get();
+    e.skript = skript;
+    e.reihen = reihen;
+    return reihen;
+}
+
+}  // namespace
+
 int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bool endePruefen,
                       const std::string* erste)
 {
@@ -1113,12 +1163,30 @@ int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bo
         tabelle.data() == haupt.Tabelle().data() && tabelle.size() == haupt.Tabelle().size()       ? &haupt
         : tabelle.data() == graphik.Tabelle().data() && tabelle.size() == graphik.Tabelle().size() ? &graphik
                                                                                                    : nullptr;
+    // A line where the snapshot keeps it has its row looked up once per
+    // thread; a line in the buffer is searched.
+    std::shared_ptr<const Zeilenreihen> reihen;
+    std::uintptr_t zeilenAnfang = 0;
+    std::uintptr_t zeilenBytes = 0;
+    if (index != nullptr && skript_ != nullptr && cursor_.Skript() == skript_.get()) {
+        reihen = SchluesselZeilen(skript_, index == &haupt ? 0 : 1, *index);
+        zeilenAnfang = reinterpret_cast<std::uintptr_t>(skript_->zeilen.data());
+        zeilenBytes = reihen != nullptr ? skript_->zeilen.size() * sizeof(std::string) : 0;
+    }
+    auto finden = [&](const std::string* z) -> const Schluessel* {
+        const std::uintptr_t abstand = reinterpret_cast<std::uintptr_t>(z) - zeilenAnfang;
+        if (abstand < zeilenBytes) {
+            const int reihe = (*reihen)[abstand / sizeof(std::string)];
+            return reihe < 0 ? nullptr : &tabelle[static_cast<size_t>(reihe)];
+        }
+        return index != nullptr ? index->Finden(*z) : krv::skript::Finden(tabelle, *z);
+    };
     // The current line: where the script keeps it, or in line once a handler
     // that reads on has taken it there.
     const std::string* zeile = erste != nullptr ? erste : &line;
     for (;;) {
         Ende r = Ende::Weiter;
-        if (const Schluessel* k = index != nullptr ? index->Finden(*zeile) : krv::skript::Finden(tabelle, *zeile)) {
+        if (const Schluessel* k = finden(zeile)) {
             // The colon mostly follows the keyword at once.
             if (k->ohneDoppelpunkt != kErrNone &&
                 !(zeile->size() > k->wort.size() && (*zeile)[k->wort.size()] == ':') && !HatDoppelpunkt(*zeile)) {

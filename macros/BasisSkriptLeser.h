@@ -370,9 +370,20 @@ public:
     int GraphikBlockParser(std::string& line, bool& hatZeile);
     Ende GraphikBasisParameter(std::string& line);
 
+    // The cursor over a script's snapshot; the snapshot is kept for the
+    // keyword rows of its lines (SchluesselZeilen).
+    void SkriptSetzen(std::shared_ptr<const krv::GeleseneZeilen> skript)
+    {
+        skript_ = skript;
+        cursor_ = Cursor(std::move(skript));
+    }
+
     CBasisEintrag& e_;
     BasisParameterSatz satz_;
     Cursor cursor_;
+    // The snapshot SkriptSetzen gave the cursor (null when the cursor was
+    // set otherwise: its lines then get no kept keyword rows).
+    std::shared_ptr<const krv::GeleseneZeilen> skript_;
     CBasisFile* file_ = nullptr;
     Sprungmarken marken_;  // the run's jump marks
     // The holder of the assignments that keep no result of their own and no
