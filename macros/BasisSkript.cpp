@@ -419,7 +419,7 @@ Leser::Ende Leser::BasisDefinitionen(const std::string& kopf, std::string& line,
         const krv::DefinitionsForm* form = cursor_.GeleseneDefinitionsForm();
         if (form == nullptr) {
             if (Beginnt(*zeile, kBlockAnfang)) {
-                line = *zeile;
+                Kopieren(line, *zeile);
                 zuletzt = nullptr;
                 e_.m_Umgebung.m_nAktuellerIndex = i;
                 if (BasisBlockParser(line, i) != 0)
@@ -427,29 +427,29 @@ Leser::Ende Leser::BasisDefinitionen(const std::string& kopf, std::string& line,
                 continue;
             }
             if (!Beginnt(*zeile, kDefinition)) {
-                line = *zeile;
+                Kopieren(line, *zeile);
                 eof = false;
                 break;
             }
         }
         if (i >= size) {
-            line = *zeile;
+            Kopieren(line, *zeile);
             Fehler(nr.zuViele, 12, Format("%d", size));
             return Ende::Stopp;
         }
         CParameterEintrag& p = Basis()[static_cast<size_t>(i)];
         if (!Definition(*zeile, form, p) || (i < 3 && !(this->*position)(*zeile, p))) {
-            line = *zeile;
+            Kopieren(line, *zeile);
             return Ende::Stopp;
         }
         ++i;
         if (i >= 3 && !DefinitionsfolgePruefen(i, size, zuletzt)) {
-            line = *zuletzt;
+            Kopieren(line, *zuletzt);
             return Ende::Stopp;
         }
     }
     if (eof && zuletzt != nullptr)
-        line = *zuletzt;
+        Kopieren(line, *zuletzt);
     if (i < size) {
         Fehler(nr.zuWenige, 12, Format("%d", size), {}, eof ? std::string() : line);
         return Ende::Stopp;
@@ -1173,10 +1173,17 @@ int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bo
         zeilenAnfang = reinterpret_cast<std::uintptr_t>(skript_->zeilen.data());
         zeilenBytes = reihen != nullptr ? skript_->zeilen.size() * sizeof(std::string) : 0;
     }
+    auto gehalten = [&](const std::string* z) {
+        return reinterpret_cast<std::uintptr_t>(z) - zeilenAnfang < zeilenBytes;
+    };
     auto finden = [&](const std::string* z) -> const Schluessel* {
-        const std::uintptr_t abstand = reinterpret_cast<std::uintptr_t>(z) - zeilenAnfang;
-        if (abstand < zeilenBytes) {
-            const int reihe = (*reihen)[abstand / sizeof(std::string)];
+        // A buffer that holds the text of the kept line last copied into it
+        // has that line's row.
+        if (z == &line && gehalten(kopieVon_) && kopieVon_->size() == line.size() &&
+            std::char_traits<char>::compare(kopieVon_->data(), line.data(), line.size()) == 0)
+            z = kopieVon_;
+        if (gehalten(z)) {
+            const int reihe = (*reihen)[(reinterpret_cast<std::uintptr_t>(z) - zeilenAnfang) / sizeof(std::string)];
             return reihe < 0 ? nullptr : &tabelle[static_cast<size_t>(reihe)];
         }
         return index != nullptr ? index->Finden(*z) : krv::skript::Finden(tabelle, *z);

@@ -561,4 +561,25 @@ TEST(ScriptReaderErrorTest, KeptKeywordRowsFollowTheSnapshotsText)
         laufen(skript, l, "a new snapshot: " + l.lines[0]);
     }
     laufen(kept, zwei, "the kept snapshot again");
+    // A section hands back the line that ended it in the buffer.
+    const Lauf abschnitt{
+        {"Anzahl Basiselement Parameter:0", "Bearbeitungsseite:unten"}, 1, krv::kErrScriptSideNotTop, 0};
+    laufen(krv::ZeilenMitFormen(abschnitt.lines), abschnitt, "a line handed back by a section");
+}
+
+// A buffer whose text is no longer that of the kept line last copied into it
+// is dispatched by its own text.
+TEST(ScriptReaderErrorTest, ABufferChangedSinceItsCopyIsReadAsItIs)
+{
+    CBasisEintrag e(8);
+    CParameterArray arbeit(24), system(40), offset(13), basis;
+    const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
+    krv::basis::Leser leser(e, satz);
+    leser.SkriptSetzen(krv::ZeilenMitFormen({"Anzahl Variablen-Parameter:2", "Auswertung beenden"}));
+    std::string line;
+    ASSERT_TRUE(leser.Lesen(line));
+    line = "Bearbeitungsseite:unten";
+    EXPECT_EQ(leser.Zeilenlauf(line, krv::basis::Leser::HauptSchluessel(), false), 1);
+    EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, krv::kErrScriptSideNotTop);
+    EXPECT_TRUE(leser.Variablen().empty());
 }
