@@ -14,6 +14,7 @@
 #include "machine/ToolData.h"
 #include "machine/ToolStockManager.h"
 #include "macros/BasisSkriptLeser.h"
+#include "macros/DefinitionsFolge.h"
 #include "platform/Text.h"
 
 namespace krv::basis {
@@ -465,27 +466,25 @@ bool Leser::DefinitionsfolgePruefen(int& i, int size, const std::string*& zuletz
     const krv::GeleseneZeilen* skript = cursor_.Skript();
     if (skript == nullptr)
         return true;
-    const std::string* const zeilen = skript->zeilen.data();
-    const auto* const formen = skript->definitionen.data();
     const size_t ende = std::min(skript->zeilen.size(), skript->definitionen.size());
-    CParameterEintrag* const basis = Basis().data();
-    int k = i;
-    bool ok = true;
-    for (size_t pos = cursor_.Position(); pos < ende && k < size; ++pos) {
-        const krv::DefinitionsForm* form = formen[pos].get();
-        if (form == nullptr)
-            break;
-        cursor_.SetPosition(pos + 1);
-        ++e_.m_nAktuelleZeile;
-        zuletzt = &zeilen[pos];
-        if (!Definition(zeilen[pos], form, basis[k])) {
-            ok = false;
-            break;
-        }
-        ++k;
+    const size_t pos = cursor_.Position();
+    if (pos >= ende || i >= size)
+        return true;
+    const size_t anzahl = std::min(ende - pos, static_cast<size_t>(size - i));
+    size_t gelesen = 0;
+    const bool ok = krv::DefinitionenPruefen(Basis().data() + i, anzahl, skript->zeilen.data() + pos,
+                                             skript->definitionen.data() + pos, e_.m_nSeite, e_.m_FehlerInfo,
+                                             e_.m_nAktuelleZeile, gelesen);
+    if (gelesen > 0) {
+        cursor_.SetPosition(pos + gelesen);
+        zuletzt = &skript->zeilen[pos + gelesen - 1];
     }
-    i = k;
-    return ok;
+    if (!ok) {
+        i += static_cast<int>(gelesen) - 1;
+        return ZeileGescheitert();
+    }
+    i += static_cast<int>(gelesen);
+    return true;
 }
 
 int Leser::BlockGruppeLesen(std::string& line, const BlockGruppenFehler& nr, std::vector<CBasisEintragBlock>& blocks,
