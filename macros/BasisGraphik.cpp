@@ -51,7 +51,9 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
 {
     hatZeile = false;
     const bool swap = (e_.m_nSpiegelachse % 2 == 0) == e_.m_bGespiegelt;
-    size_t n = Nc().size();
+    // The buffer is taken once: an assignment neither shares nor replaces it.
+    CParameterArray& nc = Nc();
+    size_t n = nc.size();
     if (!withoutHeader) {
         element.m_pEintrag = &e_;
         if (!HatDoppelpunkt(line))
@@ -69,7 +71,7 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
         if (!HatDoppelpunkt(line))
             return Fehler(krv::kErrGraphicElementCountNoColon, 2, {}, {}, line), 1;
         n = static_cast<size_t>(std::clamp(Atoi(WertOhneKopie(line)), 0, 3000));
-        ParameterTabelleVorbelegen(Nc(), n);
+        ParameterTabelleVorbelegen(nc, n);
     }
     size_t i = 0;
     double pendingX = 0.0;
@@ -78,7 +80,7 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
     const std::string* zeile = nullptr;
     auto behalten = [&] {
         if (zeile != nullptr)
-            line = *zeile;
+            Kopieren(line, *zeile);
     };
     for (;;) {
         const std::string* next = LesenOhneKopie();
@@ -101,9 +103,9 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
             return behalten(),
                    Fehler(krv::kErrGraphicElementAssignmentCount, 13, Format("%d", static_cast<int>(n)), {}, line), 1;
         e_.m_Umgebung.m_nAktuellerIndex = static_cast<int>(i);
-        if (!Zuweisung(*zeile, &Nc()[i], 0, true))
+        if (!Zuweisung(*zeile, &nc[i], 0, true))
             return behalten(), 1;
-        CParameterEintrag& p = Nc()[i];
+        CParameterEintrag& p = nc[i];
         int code = p.m_nAchse;
         if (code < 20) {
             if (p.m_nEinheit == 2 || p.m_nEinheit == 4) {
@@ -120,7 +122,7 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
                     // A Y coordinate needs the X before it.
                     if (i == 0)
                         return behalten(), Fehler(krv::kErrGraphicElementBadAxis, 23, Format("%d", code), {}, line), 1;
-                    CParameterEintrag& px = Nc()[i - 1];
+                    CParameterEintrag& px = nc[i - 1];
                     if (swap) {
                         px.m_dWert = p.m_dWert;
                         p.m_dWert = pendingX;
@@ -160,7 +162,7 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
         return Fehler(krv::kErrGraphicElementAssignmentCount, 13, Format("%d", static_cast<int>(n)), {},
                       hatZeile ? line : std::string()),
                1;
-    element.m_Parameter = Nc();
+    element.m_Parameter = nc;
     return 0;
 }
 
@@ -369,7 +371,7 @@ int Leser::Graphiklauf(int level, bool offsetWieT7)
                e_.GetBasiselementName());
         return 1;
     }
-    cursor_ = Cursor(file_->Skript());
+    SkriptSetzen(file_->Skript());
     Zeilenpuffer puffer;
     std::string& line = puffer.Text();
     if (!Lesen(line)) {

@@ -2,7 +2,11 @@
 // mirror tables, the parameter sections and the polygon, range, box and
 // vector blocks.
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
@@ -10,6 +14,7 @@
 #include "machine/ToolData.h"
 #include "machine/ToolStockManager.h"
 #include "macros/BasisSkriptLeser.h"
+#include "macros/DefinitionsFolge.h"
 #include "platform/Text.h"
 
 namespace krv::basis {
@@ -415,7 +420,7 @@ Leser::Ende Leser::BasisDefinitionen(const std::string& kopf, std::string& line,
         const krv::DefinitionsForm* form = cursor_.GeleseneDefinitionsForm();
         if (form == nullptr) {
             if (Beginnt(*zeile, kBlockAnfang)) {
-                line = *zeile;
+                Kopieren(line, *zeile);
                 zuletzt = nullptr;
                 e_.m_Umgebung.m_nAktuellerIndex = i;
                 if (BasisBlockParser(line, i) != 0)
@@ -423,29 +428,29 @@ Leser::Ende Leser::BasisDefinitionen(const std::string& kopf, std::string& line,
                 continue;
             }
             if (!Beginnt(*zeile, kDefinition)) {
-                line = *zeile;
+                Kopieren(line, *zeile);
                 eof = false;
                 break;
             }
         }
         if (i >= size) {
-            line = *zeile;
+            Kopieren(line, *zeile);
             Fehler(nr.zuViele, 12, Format("%d", size));
             return Ende::Stopp;
         }
         CParameterEintrag& p = Basis()[static_cast<size_t>(i)];
         if (!Definition(*zeile, form, p) || (i < 3 && !(this->*position)(*zeile, p))) {
-            line = *zeile;
+            Kopieren(line, *zeile);
             return Ende::Stopp;
         }
         ++i;
         if (i >= 3 && !DefinitionsfolgePruefen(i, size, zuletzt)) {
-            line = *zuletzt;
+            Kopieren(line, *zuletzt);
             return Ende::Stopp;
         }
     }
     if (eof && zuletzt != nullptr)
-        line = *zuletzt;
+        Kopieren(line, *zuletzt);
     if (i < size) {
         Fehler(nr.zuWenige, 12, Format("%d", size), {}, eof ? std::string() : line);
         return Ende::Stopp;
@@ -461,27 +466,25 @@ bool Leser::DefinitionsfolgePruefen(int& i, int size, const std::string*& zuletz
     const krv::GeleseneZeilen* skript = cursor_.Skript();
     if (skript == nullptr)
         return true;
-    const std::string* const zeilen = skript->zeilen.data();
-    const auto* const formen = skript->definitionen.data();
     const size_t ende = std::min(skript->zeilen.size(), skript->definitionen.size());
-    CParameterEintrag* const basis = Basis().data();
-    int k = i;
-    bool ok = true;
-    for (size_t pos = cursor_.Position(); pos < ende && k < size; ++pos) {
-        const krv::DefinitionsForm* form = formen[pos].get();
-        if (form == nullptr)
-            break;
-        cursor_.SetPosition(pos + 1);
-        ++e_.m_nAktuelleZeile;
-        zuletzt = &zeilen[pos];
-        if (!Definition(zeilen[pos], form, basis[k])) {
-            ok = false;
-            break;
-        }
-        ++k;
+    const size_t pos = cursor_.Position();
+    if (pos >= ende || i >= size)
+        return true;
+    const size_t anzahl = std::min(ende - pos, static_cast<size_t>(size - i));
+    size_t gelesen = 0;
+    const bool ok = krv::DefinitionenPruefen(Basis().data() + i, anzahl, skript->zeilen.data() + pos,
+                                             skript->definitionen.data() + pos, e_.m_nSeite, e_.m_FehlerInfo,
+                                             e_.m_nAktuelleZeile, gelesen);
+    if (gelesen > 0) {
+        cursor_.SetPosition(pos + gelesen);
+        zuletzt = &skript->zeilen[pos + gelesen - 1];
     }
-    i = k;
-    return ok;
+    if (!ok) {
+        i += static_cast<int>(gelesen) - 1;
+        return ZeileGescheitert();
+    }
+    i += static_cast<int>(gelesen);
+    return true;
 }
 
 int Leser::BlockGruppeLesen(std::string& line, const BlockGruppenFehler& nr, std::vector<CBasisEintragBlock>& blocks,
@@ -1051,7 +1054,7 @@ int Leser::Hauptlauf(int level)
         Fehler(krv::kErrSetUpBusyOrScriptMissing, 14, e_.GetBasiselementName());
         return 1;
     }
-    cursor_ = Cursor(file_->Skript());
+    SkriptSetzen(file_->Skript());
     if (e_.m_pBgDaten == nullptr) {
         Fehler(krv::kErrSetUpBusyOrScriptMissing, 8);
         return 1;
@@ -1103,6 +1106,52 @@ std::span<const Leser::Schluessel> Leser::HauptSchluessel()
     return kTabelle;
 }
 
+namespace {
+
+using SchluesselIndex = krv::skript::SchluesselIndex<Leser::Zeilenhandler>;
+// The row of each line of a snapshot in one pass's table; -1: none.
+using Zeilenreihen = std::vector<std::int8_t>;
+
+// The keyword rows of a snapshot's lines in one of the two passes' tables
+// (art 0 main, 1 graphic), found once per thread and snapshot: every run of
+// a script meets the same lines. An entry names its snapshot weakly, so a
+// snapshot that is gone (and one made later at its address) is never taken
+// for it. Null for a table too long for the rows.
+std::shared_ptr<const Zeilenreihen> SchluesselZeilen(const std::shared_ptr<const krv::GeleseneZeilen>& skript,
+                                                     size_t art, const SchluesselIndex& index)
+{
+    struct Eintrag {
+        const krv::GeleseneZeilen* roh = nullptr;
+        std::weak_ptr<const krv::GeleseneZeilen> skript;
+        std::shared_ptr<const Zeilenreihen> reihen;
+    };
+    static constexpr size_t kEintraege = 16;
+    struct Vorrat {
+        std::array<Eintrag, kEintraege> eintraege;
+        size_t naechster = 0;
+    };
+    thread_local std::array<Vorrat, 2> vorraete;
+    const auto tabelle = index.Tabelle();
+    if (tabelle.size() > 127)
+        return nullptr;
+    Vorrat& vorrat = vorraete[art];
+    for (const Eintrag& e : vorrat.eintraege)
+        if (e.roh == skript.get() && !e.skript.expired())
+            return e.reihen;
+    auto reihen = std::make_shared<Zeilenreihen>(skript->zeilen.size(), std::int8_t{-1});
+    for (size_t i = 0; i < skript->zeilen.size(); ++i)
+        if (const Leser::Schluessel* k = index.Finden(skript->zeilen[i]))
+            (*reihen)[i] = static_cast<std::int8_t>(k - tabelle.data());
+    Eintrag& e = vorrat.eintraege[vorrat.naechster];
+    vorrat.naechster = (vorrat.naechster + 1) % kEintraege;
+    e.roh = skript.get();
+    e.skript = skript;
+    e.reihen = reihen;
+    return reihen;
+}
+
+}  // namespace
+
 int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bool endePruefen,
                       const std::string* erste)
 {
@@ -1113,12 +1162,37 @@ int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bo
         tabelle.data() == haupt.Tabelle().data() && tabelle.size() == haupt.Tabelle().size()       ? &haupt
         : tabelle.data() == graphik.Tabelle().data() && tabelle.size() == graphik.Tabelle().size() ? &graphik
                                                                                                    : nullptr;
+    // A line where the snapshot keeps it has its row looked up once per
+    // thread; a line in the buffer is searched.
+    std::shared_ptr<const Zeilenreihen> reihen;
+    std::uintptr_t zeilenAnfang = 0;
+    std::uintptr_t zeilenBytes = 0;
+    if (index != nullptr && skript_ != nullptr && cursor_.Skript() == skript_.get()) {
+        reihen = SchluesselZeilen(skript_, index == &haupt ? 0 : 1, *index);
+        zeilenAnfang = reinterpret_cast<std::uintptr_t>(skript_->zeilen.data());
+        zeilenBytes = reihen != nullptr ? skript_->zeilen.size() * sizeof(std::string) : 0;
+    }
+    auto gehalten = [&](const std::string* z) {
+        return reinterpret_cast<std::uintptr_t>(z) - zeilenAnfang < zeilenBytes;
+    };
+    auto finden = [&](const std::string* z) -> const Schluessel* {
+        // A buffer that holds the text of the kept line last copied into it
+        // has that line's row.
+        if (z == &line && gehalten(kopieVon_) && kopieVon_->size() == line.size() &&
+            std::char_traits<char>::compare(kopieVon_->data(), line.data(), line.size()) == 0)
+            z = kopieVon_;
+        if (gehalten(z)) {
+            const int reihe = (*reihen)[(reinterpret_cast<std::uintptr_t>(z) - zeilenAnfang) / sizeof(std::string)];
+            return reihe < 0 ? nullptr : &tabelle[static_cast<size_t>(reihe)];
+        }
+        return index != nullptr ? index->Finden(*z) : krv::skript::Finden(tabelle, *z);
+    };
     // The current line: where the script keeps it, or in line once a handler
     // that reads on has taken it there.
     const std::string* zeile = erste != nullptr ? erste : &line;
     for (;;) {
         Ende r = Ende::Weiter;
-        if (const Schluessel* k = index != nullptr ? index->Finden(*zeile) : krv::skript::Finden(tabelle, *zeile)) {
+        if (const Schluessel* k = finden(zeile)) {
             // The colon mostly follows the keyword at once.
             if (k->ohneDoppelpunkt != kErrNone &&
                 !(zeile->size() > k->wort.size() && (*zeile)[k->wort.size()] == ':') && !HatDoppelpunkt(*zeile)) {

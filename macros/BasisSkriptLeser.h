@@ -105,8 +105,16 @@ public:
         const std::string* next = LesenOhneKopie();
         if (next == nullptr)
             return false;
-        line = *next;
+        Kopieren(line, *next);
         return true;
+    }
+    // A line the script keeps into line. The line is remembered: when line
+    // still holds its text at the next dispatch, its keyword is looked up
+    // where the script keeps it (Zeilenlauf).
+    void Kopieren(std::string& line, const std::string& zeile)
+    {
+        line = zeile;
+        kopieVon_ = &zeile;
     }
     // How a section reader takes one line: on to the next, the line ends the
     // section, or an error stops the run.
@@ -125,12 +133,12 @@ public:
             zuletzt = zeile;
             const Zeilenschritt schritt = take(*zeile);
             if (schritt != Zeilenschritt::Weiter) {
-                line = *zeile;
+                Kopieren(line, *zeile);
                 return schritt == Zeilenschritt::Ende;
             }
         }
         if (zuletzt != nullptr)
-            line = *zuletzt;
+            Kopieren(line, *zuletzt);
         eof = true;
         return true;
     }
@@ -156,12 +164,12 @@ public:
             zuletzt = &zeilen[pos];
             const Zeilenschritt schritt = take(*zuletzt, pos < formAnzahl ? formen[pos].get() : nullptr);
             if (schritt != Zeilenschritt::Weiter) {
-                line = *zuletzt;
+                Kopieren(line, *zuletzt);
                 return schritt == Zeilenschritt::Ende;
             }
         }
         if (zuletzt != nullptr)
-            line = *zuletzt;
+            Kopieren(line, *zuletzt);
         eof = true;
         return true;
     }
@@ -370,9 +378,24 @@ public:
     int GraphikBlockParser(std::string& line, bool& hatZeile);
     Ende GraphikBasisParameter(std::string& line);
 
+    // The cursor over a script's snapshot; the snapshot is kept for the
+    // keyword rows of its lines (SchluesselZeilen).
+    void SkriptSetzen(std::shared_ptr<const krv::GeleseneZeilen> skript)
+    {
+        skript_ = skript;
+        kopieVon_ = nullptr;
+        cursor_ = Cursor(std::move(skript));
+    }
+
     CBasisEintrag& e_;
     BasisParameterSatz satz_;
     Cursor cursor_;
+    // The snapshot SkriptSetzen gave the cursor (null when the cursor was
+    // set otherwise: its lines then get no kept keyword rows).
+    std::shared_ptr<const krv::GeleseneZeilen> skript_;
+    // The kept line last copied into a line buffer (Kopieren); the buffer
+    // may hold another text since.
+    const std::string* kopieVon_ = nullptr;
     CBasisFile* file_ = nullptr;
     Sprungmarken marken_;  // the run's jump marks
     // The holder of the assignments that keep no result of their own and no

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "macros/DefinitionsFolge.h"
 #include "macros/DefinitionsForm.h"
 #include "macros/ParameterEintrag.h"
 #include "macros/ParameterQuelle.h"
@@ -265,31 +266,34 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, int 
     return 0;
 }
 
-int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, const krv::DefinitionsForm* form, int seite,
-                                                  CHWQFehlerInfo& fehler)
+namespace {
+
+// The check with the line's kept form, where each caller makes it.
+[[gnu::always_inline]] inline int MitFormPruefen(CParameterEintrag& eintrag, const std::string& zeile,
+                                                 const krv::DefinitionsForm* form, int seite, CHWQFehlerInfo& fehler)
 {
     // The form decides only whether the parameter passes; a parameter that
     // does not is checked again on the text, which writes the error record
     // (what this path has written by then, the text path writes alike).
     if (form == nullptr || !form->ohneFehler)
-        return ParameterDefinitionPruefen(zeile, seite, fehler);
+        return eintrag.ParameterDefinitionPruefen(zeile, seite, fehler);
     const krv::DefinitionsForm& f = *form;
     const char* const name = zeile.data() + f.nameAnfang;
     // Mostly the parameter holds this name from the check before.
-    if (m_strName.size() != f.nameLaenge || !GleicheBytes(m_strName.data(), name, f.nameLaenge))
-        m_strName.assign(name, f.nameLaenge);
+    if (eintrag.m_strName.size() != f.nameLaenge || !GleicheBytes(eintrag.m_strName.data(), name, f.nameLaenge))
+        eintrag.m_strName.assign(name, f.nameLaenge);
 
-    if (f.achse != kKeineAchse && m_nAchse != kKeineAchse) {
-        const int d = f.achse, p = m_nAchse;
+    if (f.achse != CParameterEintrag::kKeineAchse && eintrag.m_nAchse != CParameterEintrag::kKeineAchse) {
+        const int d = f.achse, p = eintrag.m_nAchse;
         if (!AchsklasseGleich(d, p) || AchsEiner(d) != AchsEiner(p))
-            return ParameterDefinitionPruefen(zeile, seite, fehler);
+            return eintrag.ParameterDefinitionPruefen(zeile, seite, fehler);
     }
-    if (f.einheit != m_nEinheit)
-        return ParameterDefinitionPruefen(zeile, seite, fehler);
-    const bool einheitMitBereich = m_nEinheit >= 1 && m_nEinheit <= 5;
-    if ((f.mitMinimum && (!einheitMitBereich || f.minimum > m_dWert)) ||
-        (f.mitMaximum && (!einheitMitBereich || m_dWert > f.maximum)))
-        return ParameterDefinitionPruefen(zeile, seite, fehler);
+    if (f.einheit != eintrag.m_nEinheit)
+        return eintrag.ParameterDefinitionPruefen(zeile, seite, fehler);
+    const bool einheitMitBereich = eintrag.m_nEinheit >= 1 && eintrag.m_nEinheit <= 5;
+    if ((f.mitMinimum && (!einheitMitBereich || f.minimum > eintrag.m_dWert)) ||
+        (f.mitMaximum && (!einheitMitBereich || eintrag.m_dWert > f.maximum)))
+        return eintrag.ParameterDefinitionPruefen(zeile, seite, fehler);
 
     using Quelle = krv::DefinitionsForm::Quelle;
     const krv::DefinitionsForm::Quellstelle* stelle = &f.r;
@@ -300,9 +304,9 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, cons
     case Quelle::HL:
     case Quelle::XYZ: {
         // A side outside 1..6 (0: none) has no letter of its own.
-        if (m_nAchse == kKeineAchse || m_nAchse % 10 > 5)
-            return ParameterDefinitionPruefen(zeile, seite, fehler);
-        const int richtung = m_nAchse % 10;
+        if (eintrag.m_nAchse == CParameterEintrag::kKeineAchse || eintrag.m_nAchse % 10 > 5)
+            return eintrag.ParameterDefinitionPruefen(zeile, seite, fehler);
+        const int richtung = eintrag.m_nAchse % 10;
         const char gesucht = f.quelle == Quelle::XYZ  ? krv::AchsBuchstabe(richtung)
                              : f.quelle == Quelle::HL ? krv::QuellBuchstabeHL(seite, richtung)
                                                       : krv::QuellBuchstabeBSW(seite, richtung);
@@ -311,9 +315,33 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, cons
     }
     }
     if (stelle->art == '\0')
-        return ParameterDefinitionPruefen(zeile, seite, fehler);
-    m_nQuellIndex = AufShort(stelle->index);
-    if (stelle->art == 'A' && m_nEinheit >= 1 && m_nEinheit <= 4)
-        m_dWert = std::fabs(m_dWert);
+        return eintrag.ParameterDefinitionPruefen(zeile, seite, fehler);
+    eintrag.m_nQuellIndex = AufShort(stelle->index);
+    if (stelle->art == 'A' && eintrag.m_nEinheit >= 1 && eintrag.m_nEinheit <= 4)
+        eintrag.m_dWert = std::fabs(eintrag.m_dWert);
     return 0;
+}
+
+}  // namespace
+
+int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, const krv::DefinitionsForm* form, int seite,
+                                                  CHWQFehlerInfo& fehler)
+{
+    return MitFormPruefen(*this, zeile, form, seite, fehler);
+}
+
+bool krv::DefinitionenPruefen(CParameterEintrag* parameter, std::size_t anzahl, const std::string* zeilen,
+                              const std::unique_ptr<const DefinitionsForm>* formen, int seite, CHWQFehlerInfo& fehler,
+                              int& zeilennummer, std::size_t& gelesen)
+{
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        const DefinitionsForm* form = formen[i].get();
+        if (form == nullptr)
+            break;
+        ++zeilennummer;
+        gelesen = i + 1;
+        if (MitFormPruefen(parameter[i], zeilen[i], form, seite, fehler) != 0)
+            return false;
+    }
+    return true;
 }

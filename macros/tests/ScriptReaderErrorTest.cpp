@@ -522,3 +522,64 @@ TEST(ScriptReaderErrorTest, PassNamesTheLineOfItsError)
         }
     }
 }
+
+// The keyword rows of a snapshot's lines are kept per thread: a run over a
+// new snapshot, even one made where a freed one was, follows its own lines,
+// and a run over a kept snapshot reads what the first run read.
+TEST(ScriptReaderErrorTest, KeptKeywordRowsFollowTheSnapshotsText)
+{
+    struct Lauf {
+        std::vector<std::string> lines;
+        int result;
+        krv::ErrorNumber error;
+        std::size_t variablen;
+    };
+    const Lauf zwei{{"Anzahl Variablen-Parameter:2", "Auswertung beenden"}, 0, krv::kErrNone, 2};
+    // The same number of lines of the same lengths, other keywords.
+    const Lauf andere{{"Bearbeitungsseite:unten123456789", "Auswertung beenden"}, 1, krv::kErrScriptSideNotTop, 0};
+    const Lauf drei{{"Anzahl Variablen-Parameter:3", "Auswertung beenden"}, 0, krv::kErrNone, 3};
+    auto laufen = [](const std::shared_ptr<const krv::GeleseneZeilen>& skript, const Lauf& l, const std::string& what) {
+        CBasisEintrag e(8);
+        CParameterArray arbeit(24), system(40), offset(13), basis;
+        const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
+        krv::basis::Leser leser(e, satz);
+        leser.SkriptSetzen(skript);
+        std::string line;
+        const std::string* erste = leser.LesenOhneKopie();
+        ASSERT_NE(erste, nullptr) << what;
+        EXPECT_EQ(leser.Zeilenlauf(line, krv::basis::Leser::HauptSchluessel(), false, erste), l.result) << what;
+        EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, l.error) << what;
+        EXPECT_EQ(leser.Variablen().size(), l.variablen) << what;
+    };
+    const auto kept = krv::ZeilenMitFormen(zwei.lines);
+    laufen(kept, zwei, "first run");
+    // Each snapshot is freed before the next one is made, which the
+    // allocator mostly places where a freed one was.
+    for (int i = 0; i < 8; ++i) {
+        const Lauf& l = i % 2 == 0 ? andere : drei;
+        const auto skript = krv::ZeilenMitFormen(l.lines);
+        laufen(skript, l, "a new snapshot: " + l.lines[0]);
+    }
+    laufen(kept, zwei, "the kept snapshot again");
+    // A section hands back the line that ended it in the buffer.
+    const Lauf abschnitt{
+        {"Anzahl Basiselement Parameter:0", "Bearbeitungsseite:unten"}, 1, krv::kErrScriptSideNotTop, 0};
+    laufen(krv::ZeilenMitFormen(abschnitt.lines), abschnitt, "a line handed back by a section");
+}
+
+// A buffer whose text is no longer that of the kept line last copied into it
+// is dispatched by its own text.
+TEST(ScriptReaderErrorTest, ABufferChangedSinceItsCopyIsReadAsItIs)
+{
+    CBasisEintrag e(8);
+    CParameterArray arbeit(24), system(40), offset(13), basis;
+    const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
+    krv::basis::Leser leser(e, satz);
+    leser.SkriptSetzen(krv::ZeilenMitFormen({"Anzahl Variablen-Parameter:2", "Auswertung beenden"}));
+    std::string line;
+    ASSERT_TRUE(leser.Lesen(line));
+    line = "Bearbeitungsseite:unten";
+    EXPECT_EQ(leser.Zeilenlauf(line, krv::basis::Leser::HauptSchluessel(), false), 1);
+    EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, krv::kErrScriptSideNotTop);
+    EXPECT_TRUE(leser.Variablen().empty());
+}
