@@ -885,7 +885,10 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     const unsigned notices = krv::NoticesOnThisThread();
 
     const ParameterTabellen saved = m_Umgebung;
-    krv::GelieheneTabelle arbeit, system, offset, basis;
+    // Lent in the order of the re-evaluation's tables (work, offset, system,
+    // base): each then comes back holding a table of its own kind, which a
+    // copy of equal length assigns in place.
+    krv::GelieheneTabelle arbeit, offset, system, basis;
     const CParameterArray* const a = saved.m_pTabellen[0].Lesen();
     const CParameterArray* const s = saved.m_pTabellen[6].Lesen();
     const CParameterArray* const o = saved.m_pTabellen[7].Lesen();
