@@ -785,9 +785,7 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     // records, and a record already compared settles the next compare.
     std::array<const CParameterArray*, GraphikLaufEingaben::kEigene> verglichen{};
     std::array<bool, GraphikLaufEingaben::kEigene> verglichenGleich{};
-    auto tabelleGleich = [&](size_t i, const CParameterArray& behalten) {
-        if (i >= GraphikLaufEingaben::kEigene)
-            return GleicheParameterTabellen(behalten, gelesenerTabelle(i));
+    auto eigeneGleich = [&](size_t i, const CParameterArray& behalten) {
         if (verglichen[i] != &behalten) {
             verglichen[i] = &behalten;
             verglichenGleich[i] = GleicheParameterTabellen(behalten, gelesenerTabelle(i));
@@ -800,17 +798,14 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
         if (a.streuwert != k.streuwert || a.skript != k.skript || a.slots != k.slots || a.felder != k.felder ||
             a.name != GetBasiselementName() || a.einheitenseite != k.einheitenseite || a.bereich != k.bereich)
             return false;
-        std::array<bool, GraphikLaufEingaben::kEigene + 3> vergleichen{};
         for (size_t t = 0; t < GraphikLaufEingaben::kEigene; ++t)
-            vergleichen[t] = a.gelesen[t] && !a.eigene[t].TeiltMit(eigene(static_cast<int>(t)));
-        for (size_t j = 0; j < 3; ++j)
-            vergleichen[GraphikLaufEingaben::kEigene + j] = a.kopiert[j].has_value();
-        for (size_t i = 0; i < vergleichen.size(); ++i) {
-            const CParameterArray& behalten =
-                i < GraphikLaufEingaben::kEigene ? a.eigene[i].Lesen() : *a.kopiert[i - GraphikLaufEingaben::kEigene];
-            if (vergleichen[i] && !tabelleGleich(i, behalten))
+            if (a.gelesen[t] && !a.eigene[t].TeiltMit(eigene(static_cast<int>(t))) &&
+                !eigeneGleich(t, a.eigene[t].Lesen()))
                 return false;
-        }
+        for (size_t j = 0; j < 3; ++j)
+            if (a.kopiert[j].has_value() &&
+                !GleicheParameterTabellen(*a.kopiert[j], gelesenerTabelle(GraphikLaufEingaben::kEigene + j)))
+                return false;
         return true;
     };
 
