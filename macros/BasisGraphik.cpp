@@ -816,10 +816,10 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     GraphikLaufSpeicher& speicher = TheGraphikLaufSpeicher();
     if (behalten) {
         std::lock_guard<std::mutex> l(speicher.sperre);
-        for (size_t i = 0; i < speicher.streuwerte.size(); ++i) {
-            if (speicher.streuwerte[i] != eingaben.streuwert)
-                continue;
-            const GraphikLaufErgebnis& r = speicher.ergebnisse[i];
+        const auto anfang = speicher.streuwerte.begin(), ende = speicher.streuwerte.end();
+        for (auto it = std::find(anfang, ende, eingaben.streuwert); it != ende;
+             it = std::find(it + 1, ende, eingaben.streuwert)) {
+            const GraphikLaufErgebnis& r = speicher.ergebnisse[static_cast<size_t>(it - anfang)];
             if (!gleich(r.eingaben, eingaben))
                 continue;
             // What the entry holds before (no graphic elements), shares of
