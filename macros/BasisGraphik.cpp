@@ -787,9 +787,7 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     // records, and a record already compared settles the next compare.
     std::array<const CParameterArray*, GraphikLaufEingaben::kEigene> verglichen{};
     std::array<bool, GraphikLaufEingaben::kEigene> verglichenGleich{};
-    auto tabelleGleich = [&](size_t i, const CParameterArray& behalten) {
-        if (i >= GraphikLaufEingaben::kEigene)
-            return GleicheParameterTabellen(behalten, gelesenerTabelle(i));
+    auto eigeneGleich = [&](size_t i, const CParameterArray& behalten) {
         if (verglichen[i] != &behalten) {
             verglichen[i] = &behalten;
             verglichenGleich[i] = GleicheParameterTabellen(behalten, gelesenerTabelle(i));
@@ -802,17 +800,14 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
         if (a.streuwert != k.streuwert || a.skript != k.skript || a.slots != k.slots || a.felder != k.felder ||
             a.name != GetBasiselementName() || a.einheitenseite != k.einheitenseite || a.bereich != k.bereich)
             return false;
-        std::array<bool, GraphikLaufEingaben::kEigene + 3> vergleichen{};
         for (size_t t = 0; t < GraphikLaufEingaben::kEigene; ++t)
-            vergleichen[t] = a.gelesen[t] && !a.eigene[t].TeiltMit(eigene(static_cast<int>(t)));
-        for (size_t j = 0; j < 3; ++j)
-            vergleichen[GraphikLaufEingaben::kEigene + j] = a.kopiert[j].has_value();
-        for (size_t i = 0; i < vergleichen.size(); ++i) {
-            const CParameterArray& behalten =
-                i < GraphikLaufEingaben::kEigene ? a.eigene[i].Lesen() : *a.kopiert[i - GraphikLaufEingaben::kEigene];
-            if (vergleichen[i] && !tabelleGleich(i, behalten))
+            if (a.gelesen[t] && !a.eigene[t].TeiltMit(eigene(static_cast<int>(t))) &&
+                !eigeneGleich(t, a.eigene[t].Lesen()))
                 return false;
-        }
+        for (size_t j = 0; j < 3; ++j)
+            if (a.kopiert[j].has_value() &&
+                !GleicheParameterTabellen(*a.kopiert[j], gelesenerTabelle(GraphikLaufEingaben::kEigene + j)))
+                return false;
         return true;
     };
 
@@ -823,10 +818,10 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     GraphikLaufSpeicher& speicher = TheGraphikLaufSpeicher();
     if (behalten) {
         std::lock_guard<std::mutex> l(speicher.sperre);
-        for (size_t i = 0; i < speicher.streuwerte.size(); ++i) {
-            if (speicher.streuwerte[i] != eingaben.streuwert)
-                continue;
-            const GraphikLaufErgebnis& r = speicher.ergebnisse[i];
+        const auto anfang = speicher.streuwerte.begin(), ende = speicher.streuwerte.end();
+        for (auto it = std::find(anfang, ende, eingaben.streuwert); it != ende;
+             it = std::find(it + 1, ende, eingaben.streuwert)) {
+            const GraphikLaufErgebnis& r = speicher.ergebnisse[static_cast<size_t>(it - anfang)];
             if (!gleich(r.eingaben, eingaben))
                 continue;
             // What the entry holds before (no graphic elements), shares of
@@ -887,7 +882,10 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     const unsigned notices = krv::NoticesOnThisThread();
 
     const ParameterTabellen saved = m_Umgebung;
-    krv::GelieheneTabelle arbeit, system, offset, basis;
+    // Lent in the order of the re-evaluation's tables (work, offset, system,
+    // base): each then comes back holding a table of its own kind, which a
+    // copy of equal length assigns in place.
+    krv::GelieheneTabelle arbeit, offset, system, basis;
     const CParameterArray* const a = saved.m_pTabellen[0].Lesen();
     const CParameterArray* const s = saved.m_pTabellen[6].Lesen();
     const CParameterArray* const o = saved.m_pTabellen[7].Lesen();

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "frame/GlobalMachineManager.h"
 #include "macros/AusdruckProgramm.h"
@@ -38,17 +39,53 @@ constexpr AchsSchluessel kAchsSchluessel[] = {
     {"keine Achszuordnung", 30},
 };
 
+// The n bytes at p and q are equal. Names of parameters are short: they are
+// compared a word at a time in place, the last word overlapping the one
+// before it, instead of through a library call.
+inline bool GleicheZeichen(const char* p, const char* q, std::size_t n)
+{
+    auto wort64 = [](const char* z) {
+        std::uint64_t w;
+        std::memcpy(&w, z, sizeof w);
+        return w;
+    };
+    auto wort32 = [](const char* z) {
+        std::uint32_t w;
+        std::memcpy(&w, z, sizeof w);
+        return w;
+    };
+    if (n < 8) {
+        if (n >= 4)
+            return wort32(p) == wort32(q) && wort32(p + n - 4) == wort32(q + n - 4);
+        // One to three bytes: the first, the middle and the last cover them.
+        return n == 0 || (p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1]);
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (wort64(p + i) != wort64(q + i))
+            return false;
+    return i == n || wort64(p + n - 8) == wort64(q + n - 8);
+}
+
+// Equal in every field, the value to the bit; texts shared between copies
+// are not compared.
+inline bool GleicherParameter(const CParameterEintrag& x, const CParameterEintrag& y)
+{
+    if (std::bit_cast<uint64_t>(x.m_dWert) != std::bit_cast<uint64_t>(y.m_dWert) || x.m_nEinheit != y.m_nEinheit ||
+        x.m_nAchse != y.m_nAchse || x.m_nQuellIndex != y.m_nQuellIndex || x.m_nNummerA != y.m_nNummerA ||
+        x.m_nNummerB != y.m_nNummerB)
+        return false;
+    const std::size_t n = x.m_strName.size();
+    if (n != y.m_strName.size() || (n != 0 && !GleicheZeichen(x.m_strName.data(), y.m_strName.data(), n)))
+        return false;
+    return x.TexteGleich(y);
+}
+
 }  // namespace
 
 bool GleicheParameterTabellen(const CParameterArray& a, const CParameterArray& b)
 {
     static_assert(sizeof(CParameterEintrag) == 80, "compare (and reset) every field of CParameterEintrag");
-    auto gleich = [](const CParameterEintrag& x, const CParameterEintrag& y) {
-        return std::bit_cast<uint64_t>(x.m_dWert) == std::bit_cast<uint64_t>(y.m_dWert) &&
-               x.m_nEinheit == y.m_nEinheit && x.m_nAchse == y.m_nAchse && x.m_nQuellIndex == y.m_nQuellIndex &&
-               x.m_nNummerA == y.m_nNummerA && x.m_nNummerB == y.m_nNummerB && x.m_strName == y.m_strName &&
-               x.TexteGleich(y);
-    };
     // Most parameters of equal tables have no name and share their texts (or
     // have none): neither is compared further.
     auto schlicht = [](const CParameterEintrag& x, const CParameterEintrag& y) {
@@ -59,7 +96,6 @@ bool GleicheParameterTabellen(const CParameterArray& a, const CParameterArray& b
     };
     if (a.size() != b.size())
         return false;
-    auto einer = [&](const CParameterEintrag& x, const CParameterEintrag& y) { return schlicht(x, y) || gleich(x, y); };
     // Tables of equal parameters are the common case: they are walked four
     // parameters a step.
     const CParameterEintrag* x = a.data();
@@ -67,10 +103,11 @@ bool GleicheParameterTabellen(const CParameterArray& a, const CParameterArray& b
     const CParameterEintrag* const ende = x + a.size();
     for (; ende - x >= 4; x += 4, y += 4)
         if (!(schlicht(x[0], y[0]) && schlicht(x[1], y[1]) && schlicht(x[2], y[2]) && schlicht(x[3], y[3])) &&
-            !(einer(x[0], y[0]) && einer(x[1], y[1]) && einer(x[2], y[2]) && einer(x[3], y[3])))
+            !(GleicherParameter(x[0], y[0]) && GleicherParameter(x[1], y[1]) && GleicherParameter(x[2], y[2]) &&
+              GleicherParameter(x[3], y[3])))
             return false;
     for (; x != ende; ++x, ++y)
-        if (!einer(*x, *y))
+        if (!schlicht(*x, *y) && !GleicherParameter(*x, *y))
             return false;
     return true;
 }

@@ -93,4 +93,31 @@ TEST(ParameterTabellenVergleich, EveryFieldOfEveryParameterCounts)
     EXPECT_TRUE(GleicheParameterTabellen(CParameterArray(), CParameterArray()));
 }
 
+// Names are compared a word at a time: names of every length up to past
+// several words, held in separate strings, are equal, and one byte changed
+// at any place, the last byte included, tells them apart.
+TEST(ParameterTabellenVergleich, NamesDifferingInAnyByte)
+{
+    for (size_t laenge = 1; laenge <= 40; ++laenge) {
+        std::string name;
+        for (size_t i = 0; i < laenge; ++i)
+            name += static_cast<char>('A' + i % 26);
+        for (size_t n : {1u, 4u, 6u}) {
+            CParameterArray a(n), b(n);
+            for (size_t k = 0; k < n; ++k) {
+                a[k].m_strName = name;
+                b[k].m_strName = std::string(name.data(), name.size());
+            }
+            SCOPED_TRACE(testing::Message() << "name of " << laenge << " bytes, table of " << n);
+            EXPECT_TRUE(GleicheParameterTabellen(a, b));
+            for (size_t i = 0; i < laenge; ++i) {
+                CParameterArray c = b;
+                c[n - 1].m_strName[i] = '#';
+                EXPECT_FALSE(GleicheParameterTabellen(a, c)) << "byte " << i;
+                EXPECT_FALSE(GleicheParameterTabellen(c, a)) << "byte " << i;
+            }
+        }
+    }
+}
+
 }  // namespace
