@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -356,8 +357,9 @@ public:
     bool WerkzeugparameterLesen(std::string& line);
     int WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPlace, bool keepCheck);
     using ToolList = std::vector<std::pair<CToolPlace, const CToolData*>>;
-    void CollectCandidatePlaces(const ToolList& tools, int required, bool keepCheck, double s,
-                                const CAxisBoundaries& limits);
+    // The place of the last keep check left out, when no other was made after it.
+    std::optional<CToolPlace> CollectCandidatePlaces(const ToolList& tools, int required, bool keepCheck, double s,
+                                                     const CAxisBoundaries& limits);
     void ReportNoTool(int required, int unit, CSaveMachine* proxy);
     bool WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolData& tool, double s,
                               const CAxisBoundaries& limits, int pass);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -156,6 +157,34 @@ int OhneWerkzeug(CBasisEintrag& e, ErrorNumber number)
     d.m_nGruppe = FindError(number)->kind;
     d.m_nZeile = e.m_nAktuelleZeile;
     return 1;
+}
+
+// Whether a tool of that type could pass the measure check of a pass at all:
+// false only where the check's first, plain comparisons rule it out, which it
+// makes before anything else (the wall depth, the disc clearance).
+bool MasseMoeglich(int type, const CToolData& t, const CToolData& lo, const CToolData& hi, int pass)
+{
+    if (type != 2 && type != 9)
+        return true;
+    const double r = pass == 2 ? t.m_dRadius2 : t.m_dRadius1;
+    return In(r, lo.m_dRadius1, hi.m_dRadius1) && t.m_dLaenge1 <= hi.m_dLaenge1 &&
+           t.m_dSchneidenbreite >= lo.m_dSchneidenbreite;
+}
+
+// The acceptance of WerkzeugplatzUebernehmen; ohnePruefung runs where it
+// ends before the keep check (the machine knows no tool on the place).
+template <class OhnePruefung>
+bool PlatzUebernehmen(CBasisEintrag& e, const CToolPlace& place, CToolPlace* callerPlace, OhnePruefung ohnePruefung)
+{
+    if (!CBasiselementToolData::ToolKnown(place)) {
+        ohnePruefung();
+        return false;
+    }
+    if (!e.WerkzeugplatzBehalten(place) || !e.GetToolData().SetToolPlace(&e, place, 0))
+        return false;
+    if (callerPlace != nullptr)
+        *callerPlace = place;
+    return true;
 }
 
 }  // namespace
@@ -412,7 +441,13 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     ToolList own;
     std::shared_ptr<const krv::ToolStockMaps::EnabledToolList> kept;
     const ToolList& tools = ReadEnabledTools(td, *proxy, snapshot, copies, own, kept);
-    CollectCandidatePlaces(tools, required, keepCheck, s, limits);
+    const std::optional<CToolPlace> ausgelassen = CollectCandidatePlaces(tools, required, keepCheck, s, limits);
+    // The entry is left with the swivel angles of the last keep check the
+    // search would have made: the acceptance makes its own for a known tool.
+    auto nachholen = [&] {
+        if (ausgelassen.has_value())
+            e_.WerkzeugplatzBehalten(*ausgelassen);
+    };
     CToolPlace chosen, preferred;
     // The candidate map is the one the tools were listed for (the checks
     // leave it as it is).
@@ -432,7 +467,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         chosen = e_.GetWerkzeugplatz(proxy, &tools);
     }
     if (chosen.IsValid()) {
-        if (chosen.m_nZusatz != 0 && Uebernehmen(chosen, callerPlace)) {
+        if (chosen.m_nZusatz != 0 && PlatzUebernehmen(e_, chosen, callerPlace, nachholen)) {
             CToolPlace key = chosen;
             key.m_nZusatz = 0;
             td.DisableCandidate(key);
@@ -440,9 +475,12 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
                 e_.m_nStatus = 0;
             return 0;
         }
+        if (chosen.m_nZusatz == 0)
+            nachholen();
         return OhneWerkzeug(e_, krv::kErrToolNotOnMachineOrBlockGroupEnds);
     }
     // No tool: undo what the search changed, then say why.
+    nachholen();
     if (mitG13)
         System()[13].m_dWert = g13Vorher;
     td.m_ToolMin = minVorher;
@@ -453,18 +491,33 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
 // The type passes of a search: the places of tools of the required type (then
 // of the types standing in for it) whose measures fit become candidates, an
 // extra tool the alternative place.
-void Leser::CollectCandidatePlaces(const ToolList& tools, int required, bool keepCheck, double s,
-                                   const CAxisBoundaries& limits)
+std::optional<CToolPlace> Leser::CollectCandidatePlaces(const ToolList& tools, int required, bool keepCheck, double s,
+                                                        const CAxisBoundaries& limits)
 {
     CBasiselementToolData& td = e_.m_ToolData;
+    // A place whose tool the measures rule out in every pass is not asked
+    // the keep check, which would only set the entry's swivel angles; the
+    // last one left out, when no check followed it, is given back, to be
+    // made where the search ends without a check of its own.
+    std::optional<CToolPlace> ausgelassen;
     for (int t = required; t != -1;) {
         for (const auto& candidate : tools) {
             const CToolPlace& place = candidate.first;
             const CToolData& tool = *candidate.second;
             if (tool.m_nWzTyp != t)
                 continue;
-            if (keepCheck && !e_.WerkzeugplatzBehalten(place))
-                continue;
+            if (keepCheck) {
+                const bool moeglich = (tool.m_nWzTyp != 11 && MasseMoeglich(t, tool, td.m_ToolMin, td.m_ToolMax, 1)) ||
+                                      ((tool.m_nWzTyp == 3 || tool.m_nWzTyp == 9 || tool.m_nWzTyp == 11) &&
+                                       MasseMoeglich(t, tool, td.m_ToolMin, td.m_ToolMax, 2));
+                if (!moeglich) {
+                    ausgelassen = place;
+                    continue;
+                }
+                ausgelassen.reset();
+                if (!e_.WerkzeugplatzBehalten(place))
+                    continue;
+            }
             auto record = [&](int pass) {
                 CToolPlace c = place;
                 c.m_nZusatz = pass;
@@ -491,6 +544,7 @@ void Leser::CollectCandidatePlaces(const ToolList& tools, int required, bool kee
         else
             t = -1;
     }
+    return ausgelassen;
 }
 
 // Fills the error record of a search that found no tool and reports it; a
@@ -748,13 +802,7 @@ bool CBasisEintrag::ScheibenfraeserPruefen(double& wert, const CToolPlace& place
 
 bool CBasisEintrag::WerkzeugplatzUebernehmen(const CToolPlace& place, CToolPlace* callerPlace)
 {
-    if (!CBasiselementToolData::ToolKnown(place) || !WerkzeugplatzBehalten(place))
-        return false;
-    if (!m_ToolData.SetToolPlace(this, place, 0))
-        return false;
-    if (callerPlace != nullptr)
-        *callerPlace = place;
-    return true;
+    return krv::basis::PlatzUebernehmen(*this, place, callerPlace, [] {});
 }
 
 bool CBasisEintrag::IstWerkzeugGeeignet() const
