@@ -173,14 +173,19 @@ bool MasseMoeglich(int type, const CToolData& t, const CToolData& lo, const CToo
 
 // The acceptance of WerkzeugplatzUebernehmen; ohnePruefung runs where it
 // ends before the keep check (the machine knows no tool on the place).
+// behalten: the place's keep check was the last one made on the entry, and
+// it kept the place; the check reads the place by all but its additional
+// value, which a candidate sets, and the entry by what the search leaves as
+// it was, so it is not made again.
 template <class OhnePruefung>
-bool PlatzUebernehmen(CBasisEintrag& e, const CToolPlace& place, CToolPlace* callerPlace, OhnePruefung ohnePruefung)
+bool PlatzUebernehmen(CBasisEintrag& e, const CToolPlace& place, CToolPlace* callerPlace, OhnePruefung ohnePruefung,
+                      bool behalten = false)
 {
     if (!CBasiselementToolData::ToolKnown(place)) {
         ohnePruefung();
         return false;
     }
-    if (!e.WerkzeugplatzBehalten(place) || !e.GetToolData().SetToolPlace(&e, place, 0))
+    if (!(behalten || e.WerkzeugplatzBehalten(place)) || !e.GetToolData().SetToolPlace(&e, place, 0))
         return false;
     if (callerPlace != nullptr)
         *callerPlace = place;
@@ -441,12 +446,12 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     ToolList own;
     std::shared_ptr<const krv::ToolStockMaps::EnabledToolList> kept;
     const ToolList& tools = ReadEnabledTools(td, *proxy, snapshot, copies, own, kept);
-    const std::optional<CToolPlace> ausgelassen = CollectCandidatePlaces(tools, required, keepCheck, s, limits);
+    const Behaltung behaltung = CollectCandidatePlaces(tools, required, keepCheck, s, limits);
     // The entry is left with the swivel angles of the last keep check the
     // search would have made: the acceptance makes its own for a known tool.
     auto nachholen = [&] {
-        if (ausgelassen.has_value())
-            e_.WerkzeugplatzBehalten(*ausgelassen);
+        if (behaltung.ausgelassen.has_value())
+            e_.WerkzeugplatzBehalten(*behaltung.ausgelassen);
     };
     CToolPlace chosen, preferred;
     // The candidate map is the one the tools were listed for (the checks
@@ -467,7 +472,15 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         chosen = e_.GetWerkzeugplatz(proxy, &tools);
     }
     if (chosen.IsValid()) {
-        if (chosen.m_nZusatz != 0 && PlatzUebernehmen(e_, chosen, callerPlace, nachholen)) {
+        // The place's keep check is not made again where it was the last
+        // one made and kept the place (the choice of a disc writes G13 only).
+        bool behalten = false;
+        if (behaltung.behalten != nullptr) {
+            CToolPlace zuletzt = *behaltung.behalten;
+            zuletzt.m_nZusatz = chosen.m_nZusatz;
+            behalten = SameToolPlace(zuletzt, chosen);
+        }
+        if (chosen.m_nZusatz != 0 && PlatzUebernehmen(e_, chosen, callerPlace, nachholen, behalten)) {
             CToolPlace key = chosen;
             key.m_nZusatz = 0;
             td.DisableCandidate(key);
@@ -491,15 +504,15 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
 // The type passes of a search: the places of tools of the required type (then
 // of the types standing in for it) whose measures fit become candidates, an
 // extra tool the alternative place.
-std::optional<CToolPlace> Leser::CollectCandidatePlaces(const ToolList& tools, int required, bool keepCheck, double s,
-                                                        const CAxisBoundaries& limits)
+Leser::Behaltung Leser::CollectCandidatePlaces(const ToolList& tools, int required, bool keepCheck, double s,
+                                               const CAxisBoundaries& limits)
 {
     CBasiselementToolData& td = e_.m_ToolData;
     // A place whose tool the measures rule out in every pass is not asked
     // the keep check, which would only set the entry's swivel angles; the
     // last one left out, when no check followed it, is given back, to be
     // made where the search ends without a check of its own.
-    std::optional<CToolPlace> ausgelassen;
+    Behaltung b;
     for (int t = required; t != -1;) {
         for (const auto& candidate : tools) {
             const CToolPlace& place = candidate.first;
@@ -511,12 +524,14 @@ std::optional<CToolPlace> Leser::CollectCandidatePlaces(const ToolList& tools, i
                                       ((tool.m_nWzTyp == 3 || tool.m_nWzTyp == 9 || tool.m_nWzTyp == 11) &&
                                        MasseMoeglich(t, tool, td.m_ToolMin, td.m_ToolMax, 2));
                 if (!moeglich) {
-                    ausgelassen = place;
+                    b.ausgelassen = place;
                     continue;
                 }
-                ausgelassen.reset();
+                b.ausgelassen.reset();
+                b.behalten = nullptr;
                 if (!e_.WerkzeugplatzBehalten(place))
                     continue;
+                b.behalten = &place;
             }
             auto record = [&](int pass) {
                 CToolPlace c = place;
@@ -544,7 +559,7 @@ std::optional<CToolPlace> Leser::CollectCandidatePlaces(const ToolList& tools, i
         else
             t = -1;
     }
-    return ausgelassen;
+    return b;
 }
 
 // Fills the error record of a search that found no tool and reports it; a
