@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -364,8 +365,15 @@ public:
     bool WerkzeugparameterLesen(std::string& line);
     int WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPlace, bool keepCheck);
     using ToolList = std::vector<std::pair<CToolPlace, const CToolData*>>;
-    void CollectCandidatePlaces(const ToolList& tools, int required, bool keepCheck, double s,
-                                const CAxisBoundaries& limits);
+    // What the keep checks of the type passes leave: the place of the last
+    // check left out, when no other was made after it, and the place of the
+    // last check made, when that check kept it (a place of tools).
+    struct Behaltung {
+        std::optional<CToolPlace> ausgelassen;
+        const CToolPlace* behalten = nullptr;
+    };
+    Behaltung CollectCandidatePlaces(const ToolList& tools, int required, bool keepCheck, double s,
+                                     const CAxisBoundaries& limits);
     void ReportNoTool(int required, int unit, CSaveMachine* proxy);
     bool WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolData& tool, double s,
                               const CAxisBoundaries& limits, int pass);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -156,6 +157,39 @@ int OhneWerkzeug(CBasisEintrag& e, ErrorNumber number)
     d.m_nGruppe = FindError(number)->kind;
     d.m_nZeile = e.m_nAktuelleZeile;
     return 1;
+}
+
+// Whether a tool of that type could pass the measure check of a pass at all:
+// false only where the check's first, plain comparisons rule it out, which it
+// makes before anything else (the wall depth, the disc clearance).
+bool MasseMoeglich(int type, const CToolData& t, const CToolData& lo, const CToolData& hi, int pass)
+{
+    if (type != 2 && type != 9)
+        return true;
+    const double r = pass == 2 ? t.m_dRadius2 : t.m_dRadius1;
+    return In(r, lo.m_dRadius1, hi.m_dRadius1) && t.m_dLaenge1 <= hi.m_dLaenge1 &&
+           t.m_dSchneidenbreite >= lo.m_dSchneidenbreite;
+}
+
+// The acceptance of WerkzeugplatzUebernehmen; ohnePruefung runs where it
+// ends before the keep check (the machine knows no tool on the place).
+// behalten: the place's keep check was the last one made on the entry, and
+// it kept the place; the check reads the place by all but its additional
+// value, which a candidate sets, and the entry by what the search leaves as
+// it was, so it is not made again.
+template <class OhnePruefung>
+bool PlatzUebernehmen(CBasisEintrag& e, const CToolPlace& place, CToolPlace* callerPlace, OhnePruefung ohnePruefung,
+                      bool behalten = false)
+{
+    if (!CBasiselementToolData::ToolKnown(place)) {
+        ohnePruefung();
+        return false;
+    }
+    if (!(behalten || e.WerkzeugplatzBehalten(place)) || !e.GetToolData().SetToolPlace(&e, place, 0))
+        return false;
+    if (callerPlace != nullptr)
+        *callerPlace = place;
+    return true;
 }
 
 }  // namespace
@@ -412,7 +446,13 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     ToolList own;
     std::shared_ptr<const krv::ToolStockMaps::EnabledToolList> kept;
     const ToolList& tools = ReadEnabledTools(td, *proxy, snapshot, copies, own, kept);
-    CollectCandidatePlaces(tools, required, keepCheck, s, limits);
+    const Behaltung behaltung = CollectCandidatePlaces(tools, required, keepCheck, s, limits);
+    // The entry is left with the swivel angles of the last keep check the
+    // search would have made: the acceptance makes its own for a known tool.
+    auto nachholen = [&] {
+        if (behaltung.ausgelassen.has_value())
+            e_.WerkzeugplatzBehalten(*behaltung.ausgelassen);
+    };
     CToolPlace chosen, preferred;
     // The candidate map is the one the tools were listed for (the checks
     // leave it as it is).
@@ -432,7 +472,15 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         chosen = e_.GetWerkzeugplatz(proxy, &tools);
     }
     if (chosen.IsValid()) {
-        if (chosen.m_nZusatz != 0 && Uebernehmen(chosen, callerPlace)) {
+        // The place's keep check is not made again where it was the last
+        // one made and kept the place (the choice of a disc writes G13 only).
+        bool behalten = false;
+        if (behaltung.behalten != nullptr) {
+            CToolPlace zuletzt = *behaltung.behalten;
+            zuletzt.m_nZusatz = chosen.m_nZusatz;
+            behalten = SameToolPlace(zuletzt, chosen);
+        }
+        if (chosen.m_nZusatz != 0 && PlatzUebernehmen(e_, chosen, callerPlace, nachholen, behalten)) {
             CToolPlace key = chosen;
             key.m_nZusatz = 0;
             td.DisableCandidate(key);
@@ -440,9 +488,12 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
                 e_.m_nStatus = 0;
             return 0;
         }
+        if (chosen.m_nZusatz == 0)
+            nachholen();
         return OhneWerkzeug(e_, krv::kErrToolNotOnMachineOrBlockGroupEnds);
     }
     // No tool: undo what the search changed, then say why.
+    nachholen();
     if (mitG13)
         System()[13].m_dWert = g13Vorher;
     td.m_ToolMin = minVorher;
@@ -453,18 +504,35 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
 // The type passes of a search: the places of tools of the required type (then
 // of the types standing in for it) whose measures fit become candidates, an
 // extra tool the alternative place.
-void Leser::CollectCandidatePlaces(const ToolList& tools, int required, bool keepCheck, double s,
-                                   const CAxisBoundaries& limits)
+Leser::Behaltung Leser::CollectCandidatePlaces(const ToolList& tools, int required, bool keepCheck, double s,
+                                               const CAxisBoundaries& limits)
 {
     CBasiselementToolData& td = e_.m_ToolData;
+    // A place whose tool the measures rule out in every pass is not asked
+    // the keep check, which would only set the entry's swivel angles; the
+    // last one left out, when no check followed it, is given back, to be
+    // made where the search ends without a check of its own.
+    Behaltung b;
     for (int t = required; t != -1;) {
         for (const auto& candidate : tools) {
             const CToolPlace& place = candidate.first;
             const CToolData& tool = *candidate.second;
             if (tool.m_nWzTyp != t)
                 continue;
-            if (keepCheck && !e_.WerkzeugplatzBehalten(place))
-                continue;
+            if (keepCheck) {
+                const bool moeglich = (tool.m_nWzTyp != 11 && MasseMoeglich(t, tool, td.m_ToolMin, td.m_ToolMax, 1)) ||
+                                      ((tool.m_nWzTyp == 3 || tool.m_nWzTyp == 9 || tool.m_nWzTyp == 11) &&
+                                       MasseMoeglich(t, tool, td.m_ToolMin, td.m_ToolMax, 2));
+                if (!moeglich) {
+                    b.ausgelassen = place;
+                    continue;
+                }
+                b.ausgelassen.reset();
+                b.behalten = nullptr;
+                if (!e_.WerkzeugplatzBehalten(place))
+                    continue;
+                b.behalten = &place;
+            }
             auto record = [&](int pass) {
                 CToolPlace c = place;
                 c.m_nZusatz = pass;
@@ -491,6 +559,7 @@ void Leser::CollectCandidatePlaces(const ToolList& tools, int required, bool kee
         else
             t = -1;
     }
+    return b;
 }
 
 // Fills the error record of a search that found no tool and reports it; a
@@ -748,13 +817,7 @@ bool CBasisEintrag::ScheibenfraeserPruefen(double& wert, const CToolPlace& place
 
 bool CBasisEintrag::WerkzeugplatzUebernehmen(const CToolPlace& place, CToolPlace* callerPlace)
 {
-    if (!CBasiselementToolData::ToolKnown(place) || !WerkzeugplatzBehalten(place))
-        return false;
-    if (!m_ToolData.SetToolPlace(this, place, 0))
-        return false;
-    if (callerPlace != nullptr)
-        *callerPlace = place;
-    return true;
+    return krv::basis::PlatzUebernehmen(*this, place, callerPlace, [] {});
 }
 
 bool CBasisEintrag::IstWerkzeugGeeignet() const

@@ -12,7 +12,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -432,18 +431,12 @@ bool OutlineTakesUndrawnEntry(const CBasisEintrag& entry)
     return typ >= 1 && typ <= 12 && !IstSonderwerkzeug(typ);
 }
 
-bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const CBasisEintrag& entry,
-                           const CToolData* tool, std::shared_ptr<const std::vector<CVektorArray>>& out, int kind,
-                           double a, double b)
-{
-    out.reset();
-    // Without a tool given, the record of the entry's assigned place is read
-    // where the machine keeps it.
-    std::shared_ptr<const CToolStockManager> bestand;
-    std::optional<CToolData> eigenes;
-    if (tool == nullptr)
-        tool = entry.GetToolData().FindToolData(bestand, eigenes.emplace());
+namespace {
 
+// The outline for the tool found (null: none).
+bool UmrissBauen(const std::shared_ptr<const CProfile>& section, const CBasisEintrag& entry, const CToolData* tool,
+                 std::shared_ptr<const std::vector<CVektorArray>>& out, int kind, double a, double b)
+{
     // Without graphic elements they are drawn first by a trial run of the
     // graphic pass on a copy (the entry itself is not changed).
     std::unique_ptr<CBasisEintrag> probe;
@@ -537,6 +530,22 @@ bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const
         speicher.ergebnisse.clear();
     speicher.ergebnisse.emplace(std::move(key), std::move(neu));
     return ok;
+}
+
+}  // namespace
+
+bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const CBasisEintrag& entry,
+                           const CToolData* tool, std::shared_ptr<const std::vector<CVektorArray>>& out, int kind,
+                           double a, double b)
+{
+    out.reset();
+    if (tool != nullptr)
+        return UmrissBauen(section, entry, tool, out, kind, a, b);
+    // Without a tool given, the record of the entry's assigned place is read
+    // where the machine keeps it (the room for a copy is made only here).
+    std::shared_ptr<const CToolStockManager> bestand;
+    CToolData eigenes;
+    return UmrissBauen(section, entry, entry.GetToolData().FindToolData(bestand, eigenes), out, kind, a, b);
 }
 
 bool BuildSweptAreaOutline(const std::shared_ptr<const CProfile>& section, const CBasisEintrag& entry,

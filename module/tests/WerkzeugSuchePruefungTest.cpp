@@ -15,9 +15,12 @@ using krvtest::Satz;
 // Services whose NC program refuses some places and gives a fixed clearance.
 class PruefendeDienste : public krvtest::FakeDienste {
 public:
-    bool WerkzeugplatzPruefen(CBasisEintrag&, const CToolPlace& place, int) override
+    bool WerkzeugplatzPruefen(CBasisEintrag& entry, const CToolPlace& place, int) override
     {
         ++gefragt;
+        // As the NC program's check sets the entry's swivel angles for the place.
+        if (markieren)
+            entry.SetSchwenkwinkel(place.m_nPlatzNr, 0.0, 0.0);
         return verboten.count(place.m_nPlatzNr) == 0;
     }
     bool WerkzeugFreiraumBerechnen(CBasisEintrag&, double& freiraum, double, const CToolPlace&) override
@@ -28,6 +31,7 @@ public:
         return true;
     }
     std::set<int> verboten;
+    bool markieren = false;
     bool mitFreiraum = false;
     double freiraum = 0.0;
     int gefragt = 0;
@@ -110,6 +114,70 @@ TEST_F(WerkzeugSuchePruefung, DiscCheckTakesTheClearanceOrRefusesTheDisc)
             EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, 1070);
             EXPECT_DOUBLE_EQ(s.system[13].m_dWert, -1.0);  // no clearance is left behind
         }
+    }
+}
+
+// The keep check sets the entry's swivel angles, and the entry keeps those
+// of the last check the search makes: of the place taken, or without one of
+// the last mill asked, also where the measures rule a mill out before and
+// where the place taken was not the last one kept.
+// The example's mills: places 6, 7 and 8 with radius 2.5, 4 and 6; a pocket
+// asks for a radius of a quarter up to half its diameter, and the search
+// takes the widest mill that fits unless another place goes first.
+TEST_F(WerkzeugSuchePruefung, TheEntryKeepsTheSwivelAnglesOfTheLastKeepCheck)
+{
+    struct Fall {
+        const char* was;
+        double durchmesser;
+        std::set<int> verboten;
+        int vorrang;  // the place that goes first, 0 none
+        int platz;    // taken, -1 none
+        double a;     // the entry's swivel angle A: the place last asked
+    };
+    const Fall faelle[] = {
+        {"the last mill ruled out, the one before taken", 8.0, {}, 0, 7, 7.0},
+        {"the first mill ruled out, the last taken", 12.0, {}, 0, 8, 8.0},
+        {"the last mill refused, the one before taken", 12.0, {8}, 0, 7, 7.0},
+        {"the one before the last kept goes first", 12.0, {}, 7, 7, 7.0},
+        {"every mill ruled out", 50.0, {}, 0, -1, 8.0},
+    };
+    auto auswerten = [this](double durchmesser, const CToolPlace* vorrang) {
+        Satz s;
+        s.Basis({{100, 2},
+                 {20, 2},
+                 {0, 2},
+                 {0, 4},
+                 {0, 4},
+                 {1, 4},
+                 {1, 4},
+                 {0, 4},
+                 {0, 4},
+                 {durchmesser, 2},
+                 {10, 2},
+                 {0, 4},
+                 {0, 4}});
+        CBasisEintrag e = Entry("B000071");
+        if (vorrang != nullptr)
+            e.GetToolData().SetPriorityToolPlace(*vorrang, 1, nullptr);
+        e.Auswerten(s.Get(), nullptr, true, true);
+        return e;
+    };
+    // The mills' stock, from a search that takes one.
+    const CToolPlace fraeser = auswerten(12.0, nullptr).GetWerkzeugplatz();
+    ASSERT_TRUE(fraeser.IsValid());
+    pruefend_.markieren = true;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        pruefend_.verboten = f.verboten;
+        CToolPlace vorrang = fraeser;
+        vorrang.m_nPlatzNr = f.vorrang;
+        vorrang.m_nZusatz = 0;
+        CBasisEintrag e = auswerten(f.durchmesser, f.vorrang != 0 ? &vorrang : nullptr);
+        EXPECT_EQ(e.GetStatus(), f.platz == -1 ? 2 : 0) << e.FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+        EXPECT_EQ(e.GetWerkzeugplatz().m_nPlatzNr, f.platz);
+        CSchwenkwinkel w;
+        ASSERT_TRUE(e.GetSchwenkwinkel(w));
+        EXPECT_EQ(w.A, f.a);
     }
 }
 
