@@ -1849,6 +1849,7 @@ bool CConvertBarElement::LoadProgrammingPlanesFromProfile(const CProfilDaten& pr
     }
     CMyTypedPtrArray<CCoordinateSystem> keep;
     CMyTypedPtrArray<CCoordinateSystem> discard;
+    discard.reserve(planes.size());
     for (int i = planes.GetSize() - 1; i >= 0; --i) {
         std::unique_ptr<CCoordinateSystem>& s = planes.ElementAt(i);
         if (!s)
@@ -1861,6 +1862,7 @@ bool CConvertBarElement::LoadProgrammingPlanesFromProfile(const CProfilDaten& pr
     }
     planes.clear();
     std::vector<CCoordinateSystem*> kept;
+    kept.reserve(keep.size());
     for (const auto& k : keep)
         kept.push_back(k.get());
     planes.InitCoordinateSystem_pArray(offset, extents, &keep);
