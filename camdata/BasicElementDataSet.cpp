@@ -42,9 +42,28 @@ struct Item {
     std::conditional_t<Const, const CCamVector, CCamVector>* v = nullptr;
 };
 
+// The items of a kind (five at most), kept in place: they are listed at
+// every check and evaluation.
+template <bool Const>
+class Items {
+public:
+    Items() = default;
+    template <class... I>
+    Items(const I&... items) : m_Items{items...}, m_nCount(sizeof...(I))  // NOLINT: a list, as a vector takes it
+    {
+        static_assert(sizeof...(I) <= 5);
+    }
+    const Item<Const>* begin() const { return m_Items.data(); }
+    const Item<Const>* end() const { return m_Items.data() + m_nCount; }
+
+private:
+    std::array<Item<Const>, 5> m_Items{};
+    std::size_t m_nCount = 0;
+};
+
 // The parameters of the active kind in the order they are checked and evaluated.
 template <class DataSet>
-std::vector<Item<std::is_const_v<DataSet>>> CheckedItems(DataSet& s, bool& known)
+Items<std::is_const_v<DataSet>> CheckedItems(DataSet& s, bool& known)
 {
     using I = Item<std::is_const_v<DataSet>>;
     known = true;

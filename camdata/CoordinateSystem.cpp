@@ -203,8 +203,16 @@ CVektor CCoordinateSystem::GetDirectionvectorFromIndexWorkSide(int side)
 bool CCoordinateSystem::GetIndexWorkSideFromDirectionvector(int& side, const CVektor& v)
 {
     side = -1;
+    // A side's direction is a unit vector: its angle to v is 0 when v has no
+    // length, else 90 degrees or more (or none, for a v that is not finite)
+    // where their dot product is not above 0. Only the other sides need the
+    // angle itself.
+    const bool noLength = v.Betrag() == 0.0;
     for (int i = 1; i <= 6; ++i) {
-        if (GetDirectionvectorFromIndexWorkSide(i).Winkel(v) < 1e-5)
+        const CVektor d = GetDirectionvectorFromIndexWorkSide(i);
+        if (!noLength && !(d.Skalarprodukt(v) > 0.0))
+            continue;
+        if (d.Winkel(v) < 1e-5)
             side = i;
     }
     return side != -1;

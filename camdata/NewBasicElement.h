@@ -74,6 +74,13 @@ public:
     // list is emptied in every case.
     bool DeleteGeneratedEntries(CCamBgLink* bg);
 
+    // Whether the copy constructor gives an element equal to this one: it
+    // leaves out only the machining settings and the machine entries.
+    bool CopiesWhole() const
+    {
+        return m_MachiningSettings.empty() && m_GeneratedEntries.empty() && m_OwnedEntries.empty();
+    }
+
     // Stores the setting at its machining index - 1; false for index -1.
     bool SetMachiningSetting(const CMachiningSetting& s);
     const CMachining_Array& GetMachiningSettings() const { return m_MachiningSettings; }

@@ -60,6 +60,12 @@ CNewMacro& CNewMacro::operator=(const CNewMacro& m)
     return *this;
 }
 
+void CNewMacro::TakeTree(CNewMacro& m)
+{
+    if (this != &m)
+        CopyTree(m, ChildCopy::kConstructors, &m.m_BasicElements);
+}
+
 void CNewMacro::CopyMacro(const CNewMacro& m)
 {
     if (this != &m)
@@ -72,7 +78,7 @@ void CNewMacro::CopyMacroWithEntrySlots(const CNewMacro& m)
         CopyTree(m, ChildCopy::kEntrySlots);
 }
 
-void CNewMacro::CopyTree(const CNewMacro& m, ChildCopy how)
+void CNewMacro::CopyTree(const CNewMacro& m, ChildCopy how, CNewBasicElement_pArray* takeFrom)
 {
     CopyOwnData(m);
     m_SubMacros.DeleteAll();
@@ -93,9 +99,17 @@ void CNewMacro::CopyTree(const CNewMacro& m, ChildCopy how)
         m_SubMacros.Add(std::move(c));
         raw->SetParent(self);
     }
-    for (const auto& e : m.m_BasicElements) {
+    bool taken = false;
+    for (int i = 0; i < m.m_BasicElements.GetSize(); ++i) {
+        const CNewBasicElement* e = m.m_BasicElements[i];
         std::unique_ptr<CNewBasicElement> c;
-        if (how == ChildCopy::kConstructors) {
+        if (takeFrom != nullptr && e->CopiesWhole()) {
+            // The element itself is what its copy would be: its systems are
+            // its own, its zero point on its origin as the copy sets it.
+            c = std::move(takeFrom->ElementAt(i));
+            c->ZeroPointSystem().SetReferenceSystem(&c->GetOriginCoordinateSystem());
+            taken = true;
+        } else if (how == ChildCopy::kConstructors) {
             c = std::make_unique<CNewBasicElement>(*e);
         } else {
             c = std::make_unique<CNewBasicElement>();
@@ -108,6 +122,11 @@ void CNewMacro::CopyTree(const CNewMacro& m, ChildCopy how)
         c->SetParent(self);
         m_BasicElements.CMyTypedPtrArray<CNewBasicElement>::Add(std::move(c));
     }
+    // The slots of the elements taken go.
+    if (taken)
+        for (int i = takeFrom->GetSize() - 1; i >= 0; --i)
+            if (takeFrom->GetAt(i) == nullptr)
+                takeFrom->RemoveAt(i);
     const CCamElementPointer parent = m_Parent;
     m_Parent = CCamElementPointer();
     SetParentPointers();

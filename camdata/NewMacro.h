@@ -34,6 +34,10 @@ public:
     // Own data, then copies of the children (basic elements by their copy
     // constructor: no settings, no machine entries).
     CNewMacro& operator=(const CNewMacro& m);
+    // As operator=, but each basic element of m that its copy would equal
+    // (CNewBasicElement::CopiesWhole) moves here instead of being copied: m,
+    // which is to be discarded, is left without those.
+    void TakeTree(CNewMacro& m);
     // The same with full copies of the basic elements (settings, parameters,
     // walls and own copies of their machine entries).
     void CopyMacro(const CNewMacro& m);
@@ -124,8 +128,9 @@ private:
         kEntrySlots,    // CopyMacroWithEntrySlots, AssignWithEntrySlots
     };
     // The own data and copies of the children of m, which this macro then
-    // owns and parents.
-    void CopyTree(const CNewMacro& m, ChildCopy how);
+    // owns and parents; with takeFrom (m's basic elements) the elements that
+    // CopiesWhole are moved out of it instead.
+    void CopyTree(const CNewMacro& m, ChildCopy how, CNewBasicElement_pArray* takeFrom = nullptr);
     void NumberBasicElement(int j, int n, int depth);
     // Re-points every child's origin system at this macro's zero-point system.
     void RelinkChildren();

@@ -183,6 +183,8 @@ bool CCoordinateSystem_pArray::InitCoordinateSystem_pArray(const CVektor& offset
                                                            CMyTypedPtrArray<CCoordinateSystem>* keep)
 {
     DeleteAll();
+    // The base plane, six side planes and the planes kept.
+    reserve(7 + (keep != nullptr ? keep->size() : 0));
     auto base =
         std::make_unique<CCoordinateSystem>(CCoordinateSystemIdentifer::kBase, "Profil_Basis", true, CVektor(0, 0, 0),
                                             CVektor(0, 0, -1), CVektor(1, 0, 0), extents, nullptr);

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -199,6 +200,42 @@ bool PlainDigits(const char* text, bool& negative, int& value)
     return true;
 }
 
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The decimals a file mostly writes ("2.000", "-12.5"): an optional '-',
+// digits, a point and digits, fifteen digits at most; false for any other
+// text. The digits without the point are a whole number below 2^53 and the
+// power of ten is exact, so their quotient is the double nearest to the
+// decimal, as the full reading gives it.
+bool PlainDecimal(const char* text, double& value)
+{
+    const bool negative = *text == '-';
+    const char* p = negative ? text + 1 : text;
+    std::int64_t n = 0;
+    int digits = 0;
+    int fraction = -1;
+    for (;; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++digits > 15)
+                return false;
+            n = 10 * n + (*p - '0');
+            if (fraction >= 0)
+                ++fraction;
+        } else if (*p == '.' && fraction < 0 && digits > 0) {
+            fraction = 0;
+        } else {
+            break;
+        }
+    }
+    if (*p != 0 || fraction <= 0)
+        return false;
+    const double v = static_cast<double>(n) / kExactPowersOfTen[fraction];
+    value = negative ? -v : v;
+    return true;
+}
+
 // A number of the file: the whole text one finite number ("14x50", "nan"
 // and "1e400" are none).
 bool ParseReal(const char* text, double& out)
@@ -210,6 +247,8 @@ bool ParseReal(const char* text, double& out)
         out = negative ? -static_cast<double>(digits) : static_cast<double>(digits);
         return true;
     }
+    if (PlainDecimal(text, out))
+        return true;
     const std::optional<double> v = krv::ReadFiniteNumber(text);
     if (v)
         out = *v;
@@ -1817,6 +1856,7 @@ bool CConvertBarElement::LoadProgrammingPlanesFromProfile(const CProfilDaten& pr
     }
     CMyTypedPtrArray<CCoordinateSystem> keep;
     CMyTypedPtrArray<CCoordinateSystem> discard;
+    discard.reserve(planes.size());
     for (int i = planes.GetSize() - 1; i >= 0; --i) {
         std::unique_ptr<CCoordinateSystem>& s = planes.ElementAt(i);
         if (!s)
@@ -1829,6 +1869,7 @@ bool CConvertBarElement::LoadProgrammingPlanesFromProfile(const CProfilDaten& pr
     }
     planes.clear();
     std::vector<CCoordinateSystem*> kept;
+    kept.reserve(keep.size());
     for (const auto& k : keep)
         kept.push_back(k.get());
     planes.InitCoordinateSystem_pArray(offset, extents, &keep);

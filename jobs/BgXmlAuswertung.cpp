@@ -135,8 +135,9 @@ bool krv::BgAusBarAuswerten(CConvertBarElement& bar, CBgDaten& bg, int level)
     for (const auto& ebene : bg.m_ProgrammingPlanes)
         if (const CCoordinateSystem* ref = ebene->GetReferenceSystem())
             ebene->SetReferenceSystem(bg.m_ProgrammingPlanes.GetCoordinateSystemFromIdentifer(ref->GetIdentifer()));
+    // The bar's macros go with it: their basic elements are taken over.
     for (const auto& makro : bar.Macros()) {
-        auto konvertiert = std::make_unique<CConvertMacro>(*makro);
+        auto konvertiert = std::make_unique<CConvertMacro>(std::move(*makro));
         if (!AufBgEbene(*konvertiert, bg))
             return false;
         bg.AddConvertMacro(std::move(konvertiert));

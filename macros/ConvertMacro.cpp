@@ -89,6 +89,12 @@ CConvertMacro::CConvertMacro(const CNewMacro& macro)
     m_MakroEintrag.m_nGelesen = 1;
 }
 
+CConvertMacro::CConvertMacro(CNewMacro&& macro)
+{
+    TakeTree(macro);
+    m_MakroEintrag.m_nGelesen = 1;
+}
+
 CConvertMacro::CConvertMacro(const CNewBasicElement& element)
 {
     m_MakroEintrag.m_nGelesen = 1;

@@ -68,6 +68,9 @@ public:
     explicit CConvertMacro(const CNewBasicElement& element);
     // A converted copy of a macro (with its children).
     explicit CConvertMacro(const CNewMacro& macro);
+    // The same of a macro that is discarded after: basic elements its copy
+    // would equal move here (CNewMacro::TakeTree).
+    explicit CConvertMacro(CNewMacro&& macro);
     // An empty converted macro for machine key (-1 = the current machine).
     explicit CConvertMacro(int machineKey);
     CConvertMacro(const CConvertMacro&) = delete;

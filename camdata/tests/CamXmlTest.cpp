@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -527,6 +529,51 @@ TEST(CamXml, NumbersReadAsTheWholeText)
         EXPECT_EQ(read[i].Value, expected);
         EXPECT_EQ(std::signbit(read[i].Value), std::signbit(expected));
     }
+    // Decimals of up to fifteen digits and beyond, with values that lie
+    // between two doubles: each is the double atof gives, to the last bit.
+    std::vector<std::string> decimals = {"0.1",
+                                         "0.3",
+                                         "2.675",
+                                         "1.005",
+                                         "-0.000",
+                                         "00.50",
+                                         "9.999999",
+                                         "0.7e1",
+                                         "1.25 ",
+                                         "123456789.012345",
+                                         "123456789.0123456",
+                                         "900719925.4740993",
+                                         "0.000000000000001",
+                                         "-99999.99999",
+                                         "3.14159265358979",
+                                         "3.141592653589793"};
+    std::uint64_t seed = 12345;
+    auto next = [&seed](int below) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((seed >> 33) % static_cast<std::uint64_t>(below));
+    };
+    for (int i = 0; i < 2000; ++i) {
+        std::string t = next(2) != 0 ? "-" : "";
+        for (int d = next(9) + 1; d > 0; --d)
+            t += static_cast<char>('0' + next(10));
+        t += '.';
+        for (int d = next(12) + 1; d > 0; --d)
+            t += static_cast<char>('0' + next(10));
+        decimals.push_back(t);
+    }
+    std::string decimalXml = std::string(kHead) + R"(<Article Name="101070"/><ProcessingList><Macro>)";
+    for (const std::string& t : decimals)
+        decimalXml += R"(<Parameter Value=")" + t + R"("/>)";
+    decimalXml += "</Macro></ProcessingList></Bar>";
+    CConvertBarElement decimalBar = ReadText(decimalXml);
+    ASSERT_EQ(decimalBar.Macros().GetSize(), 1);
+    const auto& decimalRead = decimalBar.Macros()[0]->m_Parameters;
+    ASSERT_EQ(decimalRead.size(), decimals.size());
+    for (std::size_t i = 0; i < decimals.size(); ++i) {
+        const double expected = std::atof(decimals[i].c_str());
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(decimalRead[i].Value), std::bit_cast<std::uint64_t>(expected))
+            << decimals[i];
+    }
     // A dimension of a basic element: the number before a '[' (none is 0),
     // the formula behind it up to a closing ']' at the very end.
     const struct {
@@ -543,6 +590,8 @@ TEST(CamXml, NumbersReadAsTheWholeText)
         {"1e2[a]]", 100.0, "a]"},
         {"3[]", 3.0, ""},
         {"-1.25", -1.25, ""},
+        {"2.675[x]", 2.675, "x"},
+        {"0.3", 0.3, ""},
     };
     std::string circles = std::string(kHead) + R"(<Article Name="101070"/><ProcessingList>)";
     for (const auto& d : dimensions)

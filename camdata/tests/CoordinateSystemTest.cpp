@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -229,6 +230,28 @@ TEST(CoordinateSystem, WorkSideFromDirection)
     EXPECT_EQ(side, 6);
     EXPECT_FALSE(CCoordinateSystem::GetIndexWorkSideFromDirectionvector(side, CVektor(1, 1, 0)));
     EXPECT_EQ(side, -1);
+    // The side is the last whose direction lies within 1e-5 degrees of the
+    // vector, for any vector: of no length (every side), too short or too
+    // long to square, not finite, or just off an axis.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const CVektor vectors[] = {
+        {0, 0, -1},      {0, 1, 0},       {0, 0, 1},           {0, -1, 0},      {1, 0, 0},
+        {-1, 0, 0},      {0, 0, -250},    {3, 0, 0},           {1e-200, 0, 0},  {-1e-200, 0, 0},
+        {0, -1e-300, 0}, {1e300, 0, 0},   {-1e300, 1e300, 0},  {inf, 0, 0},     {-inf, 0, 0},
+        {0, 0, nan},     {nan, 0, 0},     {1, 1e-8, 0},        {1, 1e-6, 0},    {-1, 0, 1e-9},
+        {0, 1, -1e-7},   {-0.0, 0, -0.0}, {1e-170, 1e-170, 0}, {0, 0, -1e-160}, {2, -1e-12, 1e-12},
+    };
+    for (const CVektor& v : vectors) {
+        SCOPED_TRACE(testing::Message() << v.x << " " << v.y << " " << v.z);
+        int expected = -1;
+        for (int i = 1; i <= 6; ++i)
+            if (CCoordinateSystem::GetDirectionvectorFromIndexWorkSide(i).Winkel(v) < 1e-5)
+                expected = i;
+        int found = 0;
+        EXPECT_EQ(CCoordinateSystem::GetIndexWorkSideFromDirectionvector(found, v), expected != -1);
+        EXPECT_EQ(found, expected);
+    }
     EXPECT_EQ(GetWorkSideIndex("Oben"), -1);
     EXPECT_EQ(GetWorkSideName(7), "");
 }

@@ -372,3 +372,86 @@ TEST_F(ConvertMacroTest, DivisionOnTheMachineByDepthAndSide)
     }
     data->m_dBearbeitungstiefeAufteilen = before;
 }
+
+// A converted macro that takes over the basic elements of a macro read from
+// the file (the macro is discarded after) is what a converted copy is: the
+// same elements on its own systems, converted into the same entries. An
+// element with a machining setting, which a copy leaves out, is copied and
+// stays with its macro.
+TEST_F(ConvertMacroTest, MacroTakingItsElementsIsItsCopy)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadBar("BGE00001.01"));
+    GiveProfile(bg_, -70.0, 80.0);
+    ConvertBg bg(&bg_, bar_.ProgrammingPlanes());
+
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE(m);
+        CNewMacro& from = *bar_.Macros()[m];
+        const int count = from.GetBasicElementCount();
+        ASSERT_GT(count, 0);
+        // The macro's first element carries a setting: it is copied (its copy without it).
+        CNewBasicElement* kept = from.GetBasicElement(0);
+        CMachiningSetting setting;
+        setting.SetID(kept->GetID() + ".1");
+        ASSERT_TRUE(kept->SetMachiningSetting(setting));
+        std::vector<const CNewBasicElement*> movable;
+        for (int j = 1; j < count; ++j)
+            movable.push_back(from.GetBasicElement(j));
+
+        CConvertMacro copied(from);
+        CConvertMacro taken(std::move(from));
+        ASSERT_EQ(from.GetBasicElementCount(), 1);
+        EXPECT_EQ(from.GetBasicElement(0), kept);
+        EXPECT_FALSE(kept->GetMachiningSettings().empty());
+        ASSERT_EQ(taken.GetBasicElementCount(), count);
+        ASSERT_EQ(copied.GetBasicElementCount(), count);
+        for (int j = 0; j < count; ++j) {
+            SCOPED_TRACE(j);
+            const CNewBasicElement& a = *copied.GetBasicElement(j);
+            const CNewBasicElement& b = *taken.GetBasicElement(j);
+            if (j > 0) {
+                EXPECT_EQ(&b, movable[static_cast<std::size_t>(j - 1)]);
+            }
+            EXPECT_EQ(b.GetID(), a.GetID());
+            EXPECT_EQ(b.GetType(), a.GetType());
+            EXPECT_TRUE(b.GetMachiningSettings().empty());
+            EXPECT_EQ(b.GetParent().GetIdentifier(), static_cast<CElementIdentifer*>(&taken));
+            EXPECT_EQ(b.GetOriginCoordinateSystem().GetReferenceSystem(), &taken.GetZeroPointCoordinateSystem());
+            EXPECT_EQ(b.GetZeroPointCoordinateSystem().GetReferenceSystem(), &b.GetOriginCoordinateSystem());
+            const CVektor pa = a.GetReferencepositionImHauptsystem(nullptr);
+            const CVektor pb = b.GetReferencepositionImHauptsystem(nullptr);
+            EXPECT_EQ(pb.x, pa.x);
+            EXPECT_EQ(pb.y, pa.y);
+            EXPECT_EQ(pb.z, pa.z);
+        }
+
+        // Both converted: the same entries, table by table.
+        std::vector<int> first;
+        for (CConvertMacro* macro : {&copied, &taken}) {
+            bg.calls.push_back(&macro->GetMakroEintrag());
+            first.push_back(bg.entries.GetSize());
+            ASSERT_TRUE(macro->Convert(bg, 0));
+            bg.calls.pop_back();
+        }
+        const std::size_t steps = copied.GetMakroEintrag().m_Schritte.size();
+        ASSERT_EQ(taken.GetMakroEintrag().m_Schritte.size(), steps);
+        ASSERT_EQ(static_cast<std::size_t>(bg.entries.GetSize()), static_cast<std::size_t>(first[1]) + steps);
+        for (std::size_t i = 0; i < steps; ++i) {
+            const CBasisEintrag& a = *bg.entries[static_cast<int>(copied.GetMakroEintrag().m_Schritte[i])];
+            const CBasisEintrag& b = *bg.entries[static_cast<int>(taken.GetMakroEintrag().m_Schritte[i])];
+            SCOPED_TRACE(Describe(b));
+            EXPECT_EQ(b.GetBasiselementName(), a.GetBasiselementName());
+            EXPECT_EQ(b.GetStatus(), a.GetStatus());
+            EXPECT_EQ(b.GetBearbeitungsseite(), a.GetBearbeitungsseite());
+            for (int t = 0; t < 8; ++t) {
+                const CParameterArray& ta = a.Tabelle(t);
+                const CParameterArray& tb = b.Tabelle(t);
+                ASSERT_EQ(tb.size(), ta.size()) << "T" << t;
+                for (std::size_t k = 0; k < ta.size(); ++k) {
+                    EXPECT_EQ(tb[k].m_strName, ta[k].m_strName) << "T" << t << " " << k;
+                    EXPECT_EQ(tb[k].m_dWert, ta[k].m_dWert) << "T" << t << " " << k;
+                }
+            }
+        }
+    }
+}
