@@ -28,8 +28,9 @@ struct BgCamServices {
     // is replaced atomically, a failed write keeps it.
     Outcome (*writeXml)(CBgDaten& bg, const std::filesystem::path& datei) = nullptr;
     // Reads only the header of a CAM XML file; a failure carries the
-    // reader's message as its first text.
-    Outcome (*readXmlHeader)(const std::filesystem::path& datei, CBgKopfdaten& kopf) = nullptr;
+    // reader's message as its first text. found as for readXml.
+    Outcome (*readXmlHeader)(const std::filesystem::path& datei, std::filesystem::file_type found,
+                             CBgKopfdaten& kopf) = nullptr;
 };
 
 void SetBgCamServices(const BgCamServices& services);

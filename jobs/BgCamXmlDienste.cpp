@@ -58,10 +58,10 @@ krv::Outcome XmlSchreiben(CBgDaten& bg, const std::filesystem::path& datei)
     }
 }
 
-krv::Outcome XmlKopfLesen(const std::filesystem::path& datei, CBgKopfdaten& kopf)
+krv::Outcome XmlKopfLesen(const std::filesystem::path& datei, std::filesystem::file_type found, CBgKopfdaten& kopf)
 {
     CXmlBarElement bar;
-    if (krv::Outcome read = krv::BarKopfLesen(datei, bar); !read)
+    if (krv::Outcome read = krv::BarKopfLesen(datei, bar, found); !read)
         return read;
     krv::KopfdatenAusBarElement(bar, kopf);
     return {};

@@ -21,7 +21,10 @@ int CBgKopfdatenPtrArray::ReloadAllFiles(krv::ProgressDialog* progress)
     const std::filesystem::path dir = krv::FromWindowsPath(g_pGlobalMachineManager->GetDirectoryAuftragsdateien());
     // The text files and the CAM XML files from one reading of the folder.
     const std::string_view muster[] = {"BG??????.??", "BG??????.??.xml"};
-    const auto listen = krv::ListFolderEach(dir, muster, krv::ListKind::Files);
+    // The types the folder gives let a regular CAM XML file be opened without
+    // asking its type first.
+    std::vector<std::vector<std::filesystem::file_type>> arten;
+    const auto listen = krv::ListFolderEach(dir, muster, krv::ListKind::Files, &arten);
     const auto& texte = listen[0];
     const auto& xmls = listen[1];
 
@@ -88,10 +91,11 @@ int CBgKopfdatenPtrArray::ReloadAllFiles(krv::ProgressDialog* progress)
     }
     const krv::BgCamServices services = krv::GetBgCamServices();
     nummer = 0;
-    for (const auto& pfad : xmls) {
+    for (std::size_t i = 0; i < xmls.size(); ++i) {
+        const auto& pfad = xmls[i];
         ++nummer;
         auto kopf = std::make_unique<CBgKopfdaten>();
-        const krv::Outcome read = services.readXmlHeader != nullptr ? services.readXmlHeader(pfad, *kopf)
+        const krv::Outcome read = services.readXmlHeader != nullptr ? services.readXmlHeader(pfad, arten[1][i], *kopf)
                                                                     : krv::Outcome::Fail(krv::kErrCamXmlNotRead);
         if (read) {
             if (kopf->m_strBgName.empty())

@@ -25,7 +25,7 @@ constexpr std::size_t kKeptStorage = 1 << 20;
 
 }  // namespace
 
-krv::Outcome krv::BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar)
+krv::Outcome krv::BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar, std::filesystem::file_type found)
 {
     // The header reader skips the machinings, the planes and the presettings:
     // they are not parsed into the tree (the whole file is still checked).
@@ -37,7 +37,7 @@ krv::Outcome krv::BarKopfLesen(const std::filesystem::path& path, CXmlBarElement
     {
         pugi::xml_document doc;
         std::string message;
-        if (!krv::LoadPlainXmlFileWithout(doc, path, skipped, storage) &&
+        if (!krv::LoadPlainXmlFileWithout(doc, path, skipped, storage, found) &&
             !krv::LoadXmlFileWithout(doc, path, skipped, &message)) {
             read = krv::Outcome::Fail(krv::kErrCamXmlNotRead, message);
             read.error().m_strMeldung = path.string();

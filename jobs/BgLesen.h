@@ -21,7 +21,9 @@ namespace krv {
 // The header of the CAM XML bar at path (no profile, planes or macros). A
 // failure's first text says why: 3009 (naming the file as its message) when
 // the file cannot be loaded, else the header reader's record.
-[[nodiscard]] Outcome BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar);
+// found as for BgAusXmlDateiLesen.
+[[nodiscard]] Outcome BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar,
+                                   std::filesystem::file_type found = std::filesystem::file_type::none);
 // The header values of a CAM XML bar (the bar's ID is set from its BG name).
 void KopfdatenAusBarElement(CBarElement& bar, CBgKopfdaten& header);
 

@@ -95,6 +95,22 @@ fs::file_type TypeOfMode(mode_t mode)
     return fs::file_type::unknown;
 }
 
+// The type of a folder entry as readdir tells it (a final link not
+// followed); none where the file system does not tell it.
+fs::file_type TypeOfEntry(unsigned char type)
+{
+    switch (type) {
+    case DT_REG: return fs::file_type::regular;
+    case DT_DIR: return fs::file_type::directory;
+    case DT_LNK: return fs::file_type::symlink;
+    case DT_FIFO: return fs::file_type::fifo;
+    case DT_CHR: return fs::file_type::character;
+    case DT_BLK: return fs::file_type::block;
+    case DT_SOCK: return fs::file_type::socket;
+    default: return fs::file_type::none;
+    }
+}
+
 bool NameEquals(std::string_view name, std::string_view diskName)
 {
     if (EqualsNoCase(name, diskName))
@@ -213,15 +229,18 @@ std::optional<FoundEntry> FindEntryExactly(std::string path)
 }
 
 std::vector<std::vector<fs::path>> ListFolderEach(const fs::path& dir, std::span<const std::string_view> wildcards,
-                                                  ListKind kind)
+                                                  ListKind kind, std::vector<std::vector<fs::file_type>>* types)
 {
     struct Found {
         std::string upper;  // the name in capitals, CompareFileNames's first key
         std::string name;
         fs::path path;
+        fs::file_type type;  // as the folder gives it, a final link not followed
     };
     std::vector<std::vector<Found>> found(wildcards.size());
     std::vector<std::vector<fs::path>> out(wildcards.size());
+    if (types != nullptr)
+        types->assign(wildcards.size(), {});
     // Read with readdir: a path is made only for the names that match, and
     // the start lists its folders many times.
     DIR* folder = dir.empty() ? nullptr : opendir(dir.c_str());
@@ -253,10 +272,11 @@ std::vector<std::vector<fs::path>> ListFolderEach(const fs::path& dir, std::span
             if (isDir != (kind == ListKind::Directories))
                 continue;
         }
+        const fs::file_type type = TypeOfEntry(entry->d_type);
         for (size_t w = first; w < last; ++w)
             if (w == first || NameMatches(wildcards[w], diskName))
-                found[w].push_back({MakeUpper(diskName), std::string(diskName), path});
-        found[last].push_back({MakeUpper(diskName), std::string(diskName), std::move(path)});
+                found[w].push_back({MakeUpper(diskName), std::string(diskName), path, type});
+        found[last].push_back({MakeUpper(diskName), std::string(diskName), std::move(path), type});
     }
     closedir(folder);
     // The order of CompareFileNames, with each name put in capitals once
@@ -274,6 +294,11 @@ std::vector<std::vector<fs::path>> ListFolderEach(const fs::path& dir, std::span
         out[w].reserve(list.size());
         for (const size_t i : order)
             out[w].push_back(std::move(list[i].path));
+        if (types != nullptr) {
+            (*types)[w].reserve(list.size());
+            for (const size_t i : order)
+                (*types)[w].push_back(list[i].type);
+        }
     }
     return out;
 }

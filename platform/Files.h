@@ -81,10 +81,13 @@ std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& dir, 
                                               ListKind kind = ListKind::All);
 
 // ListFolder for several wildcards from one reading of dir: one list for
-// each wildcard, in their order, as ListFolder would give it.
-std::vector<std::vector<std::filesystem::path>> ListFolderEach(const std::filesystem::path& dir,
-                                                               std::span<const std::string_view> wildcards,
-                                                               ListKind kind = ListKind::All);
+// each wildcard, in their order, as ListFolder would give it. With types,
+// (*types)[w][i] is the type the folder gives for the entry out[w][i],
+// without following a final link (file_type::none where it gives none): a
+// reader may open a regular one without asking its type first.
+std::vector<std::vector<std::filesystem::path>>
+ListFolderEach(const std::filesystem::path& dir, std::span<const std::string_view> wildcards,
+               ListKind kind = ListKind::All, std::vector<std::vector<std::filesystem::file_type>>* types = nullptr);
 
 // Orders names as ListFolder does; <0, 0, >0.
 int CompareFileNames(std::string_view a, std::string_view b);

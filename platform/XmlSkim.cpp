@@ -633,11 +633,12 @@ std::optional<std::string> WithoutTopLevelElements(const char* begin, const char
 }
 
 bool LoadPlainXmlFileWithout(pugi::xml_document& doc, const std::filesystem::path& path,
-                             std::initializer_list<std::string_view> names, std::string& storage)
+                             std::initializer_list<std::string_view> names, std::string& storage,
+                             std::filesystem::file_type found)
 {
     doc.reset();
     std::uint64_t opened = 0;
-    const int fd = OpenRegularFileForReading(path, kDataFileLimit, nullptr, &opened);
+    const int fd = OpenRegularFileForReading(path, kDataFileLimit, nullptr, &opened, found);
     if (fd < 0)
         return false;
     const auto size = static_cast<std::size_t>(opened);

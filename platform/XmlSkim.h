@@ -38,8 +38,11 @@ std::optional<std::string> WithoutTopLevelElements(const char* begin, const char
 // and parsed in place. The document refers to storage, which must outlive it
 // unchanged; storage is meant to be kept from one load to the next. False,
 // with an empty document, for any other file: the caller then loads it with
-// LoadXmlFileWithout, which gives its answer and error.
+// LoadXmlFileWithout, which gives its answer and error. found is the file's
+// type as a look-up that does not follow a final link told it
+// (OpenRegularFileForReading).
 [[nodiscard]] bool LoadPlainXmlFileWithout(pugi::xml_document& doc, const std::filesystem::path& path,
-                                           std::initializer_list<std::string_view> names, std::string& storage);
+                                           std::initializer_list<std::string_view> names, std::string& storage,
+                                           std::filesystem::file_type found = std::filesystem::file_type::none);
 
 }  // namespace krv

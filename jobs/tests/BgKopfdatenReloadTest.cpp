@@ -31,8 +31,12 @@ bool VomTypHolen(CGlobalMachineManager& m, const std::string& name, CProfilPoint
     return Holen(m, name, holder, a, typ);
 }
 
-krv::Outcome KopfAusXml(const fs::path& datei, CBgKopfdaten& kopf)
+// The type each XML reader call was told, by file name.
+std::vector<std::pair<std::string, fs::file_type>> g_Gesagt;
+
+krv::Outcome KopfAusXml(const fs::path& datei, fs::file_type found, CBgKopfdaten& kopf)
 {
+    g_Gesagt.emplace_back(datei.filename().string(), found);
     if (fs::file_size(datei) == 0)
         return krv::Outcome::Fail(krv::kErrCamXmlNotRead, "empty");
     kopf.m_strProfiltyp = "4711.01";
@@ -50,7 +54,7 @@ struct Fortschritt : krv::ProgressDialog {
     int obere = -1, schritt = -1, schritte = 0;
 };
 
-using XmlHeaderReader = krv::Outcome (*)(const fs::path&, CBgKopfdaten&);
+using XmlHeaderReader = krv::Outcome (*)(const fs::path&, fs::file_type, CBgKopfdaten&);
 
 // A manager installed while the object lives, whose profile lookup answers
 // every name and whose part headers of XML files come from the reader given.
@@ -124,7 +128,7 @@ namespace {
 
 // A header whose name is the file's first line (as a part's name comes from
 // its numbers, not from its file name); an empty file cannot be read.
-krv::Outcome KopfMitNamen(const fs::path& datei, CBgKopfdaten& kopf)
+krv::Outcome KopfMitNamen(const fs::path& datei, fs::file_type, CBgKopfdaten& kopf)
 {
     std::ifstream in(datei, std::ios::binary);
     std::string name;
@@ -216,5 +220,25 @@ TEST(BgKopfdatenReload, AnXmlPartListedAlreadyKeepsItsHeader)
     EXPECT_EQ(liste.GetAt(2)->m_strInfoDaten, "schon da");
     EXPECT_TRUE(liste.GetAt(3)->m_strInfoDaten.empty());
 
+    krvtest::RemoveFolder(dir);
+}
+
+// The header reader is told each XML file's type as the folder lists it: a
+// regular file as regular (opened without asking its type again), a link as
+// a link (looked at before it is opened).
+TEST(BgKopfdatenReload, TheXmlReaderIsToldTheListedType)
+{
+    const fs::path dir = krvtest::FreshTempFolder("bgreload_types_test_");
+    std::ofstream(dir / "BGS00001.01.xml", std::ios::binary) << "<Bar/>";
+    fs::create_symlink(dir / "BGS00001.01.xml", dir / "BGS00002.01.xml");
+    ReloadHost host(&KopfAusXml);
+    host.manager.m_strDirAuftragsdateien = dir.string();
+    g_Gesagt.clear();
+    CBgKopfdatenPtrArray liste;
+    EXPECT_EQ(liste.ReloadAllFiles(nullptr), 0);
+    const std::vector<std::pair<std::string, fs::file_type>> erwartet = {{"BGS00001.01.xml", fs::file_type::regular},
+                                                                         {"BGS00002.01.xml", fs::file_type::symlink}};
+    EXPECT_EQ(g_Gesagt, erwartet);
+    EXPECT_EQ(liste.GetSize(), 2);
     krvtest::RemoveFolder(dir);
 }

@@ -148,6 +148,15 @@ TEST_F(FilesTest, ListFolderEachGivesWhatListFolderGivesForEachWildcard)
             for (size_t w = 0; w < each.size(); ++w)
                 EXPECT_EQ(each[w], krv::ListFolder(dir, wildcards[w], kind))
                     << wildcards[w] << " in " << dir << ", kind " << static_cast<int>(kind);
+            // The types asked for stand beside their entries, each as lstat tells it.
+            std::vector<std::vector<fs::file_type>> types;
+            EXPECT_EQ(krv::ListFolderEach(dir, wildcards, kind, &types), each);
+            ASSERT_EQ(types.size(), each.size());
+            for (size_t w = 0; w < each.size(); ++w) {
+                ASSERT_EQ(types[w].size(), each[w].size()) << wildcards[w];
+                for (size_t i = 0; i < each[w].size(); ++i)
+                    EXPECT_EQ(types[w][i], fs::symlink_status(each[w][i]).type()) << each[w][i];
+            }
         }
     }
     EXPECT_EQ(NamesOf(krv::ListFolderEach(dir_, wildcards)[1]), (Names{"B000001", "B000009", "B000010"}));
