@@ -21,6 +21,7 @@
 #include "module/JobPlacement_Krv.h"
 #include "module/LoadedJob_Krv.h"
 #include "module/ModuleInspection_Krv.h"
+#include "module/Zehntel_Krv.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -64,13 +65,7 @@ public:
     }
     Zeile& Fest1(double value)
     {
-        // Room for the longest double in fixed notation.
-        char digits[400];
-        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1);
-        if (ec == std::errc())
-            m_Text.append(digits, end);
-        else
-            m_Text += krv::Format("%.1f", value);
+        krv::ZehntelAnhaengen(m_Text, value);
         return *this;
     }
     std::string Text() && { return std::move(m_Text); }
