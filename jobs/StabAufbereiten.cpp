@@ -8,6 +8,7 @@
 #include "jobs/BgKopfdaten.h"
 #include "jobs/BgKopfdatenSuche.h"
 #include "jobs/Stab.h"
+#include "jobs/ZahlText.h"
 #include "machine/SaveMachine.h"
 #include "macros/BasisEintrag.h"
 #include "macros/MakroEintrag.h"
@@ -358,7 +359,7 @@ void CStab::StabBgFuellen(CBgDaten& barBg, const CBgDaten& first) const
         profil->m_nZaehler = 0;
     CBgKopfdaten& head = barBg.m_Kopfdaten;
     head.m_strBgName = GetStabBgName();
-    head.m_strProfillaenge = krv::Format("%7.1f", m_dLaenge);
+    head.m_strProfillaenge = krv::ZehntelText(m_dLaenge, 7);
     head.m_strProfiltyp = m_strProfilTyp;
     head.m_strInfoDaten = m_strInfo;
     head.m_strSchnittlage = "||||";

@@ -1,17 +1,19 @@
-// The job listing's lengths and angles read exactly as "%.1f" writes them,
-// whole tenths (taken by digits) and every other value alike.
+// The numbers of the bar listing and the bar's BG data read exactly as the
+// format function writes them: whole tenths (taken by digits) and every
+// other value, numbers of any sign and size.
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
-#include "module/Zehntel_Krv.h"
+#include "jobs/ZahlText.h"
 #include "platform/Text.h"
 
 namespace {
 
-TEST(ZehntelTest, WritesWhatTheFormatFunctionWrites)
+TEST(ZahlTextTest, TenthsReadAsTheFormatFunctionWritesThem)
 {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const double values[] = {0.0, -0.0, 1.0, -1.0, 1450.0, 905.0, 2091.9, -2091.9, 6000.0, 90.0, 0.1, 2.3, 99.9,
@@ -26,6 +28,7 @@ TEST(ZehntelTest, WritesWhatTheFormatFunctionWrites)
         std::string text = "x";
         krv::ZehntelAnhaengen(text, v);
         EXPECT_EQ(text, "x" + krv::Format("%.1f", v)) << v;
+        EXPECT_EQ(krv::ZehntelText(v, 7), krv::Format("%7.1f", v)) << v;
     }
     // Every whole tenth over a range of lengths and angles, both signs.
     for (int k = -30000; k <= 30000; k += 7) {
@@ -33,6 +36,17 @@ TEST(ZehntelTest, WritesWhatTheFormatFunctionWrites)
         std::string text;
         krv::ZehntelAnhaengen(text, v);
         ASSERT_EQ(text, krv::Format("%.1f", v)) << k;
+        ASSERT_EQ(krv::ZehntelText(v, 7), krv::Format("%7.1f", v)) << k;
+    }
+}
+
+TEST(ZahlTextTest, NumbersReadAsFiveDigitsWithZerosInFront)
+{
+    const int values[] = {0,          1,  7,  42,  999,  1234,  9999,  10000,  12345,   99999,  100000,
+                          2147483647, -1, -7, -42, -999, -1234, -9999, -10000, -123456, INT_MIN};
+    for (const int v : values) {
+        EXPECT_EQ(krv::MitNummer05("STS", v), krv::Format("STS%05d", v)) << v;
+        EXPECT_EQ(krv::MitNummer05("", v), krv::Format("%05d", v)) << v;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A length or angle of the job listing as "%.1f" writes it, appended to a
-// line without the format function (a C-locale scope and vsnprintf each).
+// Numbers of the bar listing and the bar's BG data written as the format
+// function writes them ("%.1f", "%7.1f", "%05d"), without it: the format
+// function takes a C-locale scope and vsnprintf for each text.
 
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 namespace krv {
 
+// Appends the value as "%.1f" writes it.
 inline void ZehntelAnhaengen(std::string& text, double value)
 {
     // Most lengths and angles are whole tenths: ten times the value is then
@@ -36,6 +38,34 @@ inline void ZehntelAnhaengen(std::string& text, double value)
         text.append(digits, end);
     else
         text += Format("%.1f", value);
+}
+
+// "%*.1f": the value, spaces in front up to width characters.
+inline std::string ZehntelText(double value, std::size_t width)
+{
+    std::string text;
+    ZehntelAnhaengen(text, value);
+    if (text.size() < width)
+        text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+// "%05d" after the prefix: the sign, then the digits with zeros in front up
+// to five characters in all.
+inline std::string MitNummer05(const char* prefix, int value)
+{
+    std::string text(prefix);
+    const auto magnitude =
+        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    const std::size_t length = static_cast<std::size_t>(end - digits) + (value < 0 ? 1 : 0);
+    if (value < 0)
+        text += '-';
+    if (length < 5)
+        text.append(5 - length, '0');
+    text.append(digits, end);
+    return text;
 }
 
 }  // namespace krv
