@@ -84,7 +84,7 @@ krv::BgCamServices krv::GetBgCamServices()
     return g_Services;
 }
 
-void CBgDaten::ProfilDxfLaden()
+void CBgDaten::ProfilDxfLaden(bool zeichnen)
 {
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
     CProfilDaten* profil = GetProfilDaten();
@@ -97,6 +97,8 @@ void CBgDaten::ProfilDxfLaden()
         profil = GetProfilDaten();
     }
     profil->m_Common.ArticleNr = std::to_string(krv::Atoi(m_Kopfdaten.m_strProfiltyp));
+    if (!zeichnen)
+        return;
 
     // The drawing is "<name with its extension replaced by dxf>" in the
     // profile contour directory; a name from data never leaves it.

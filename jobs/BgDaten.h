@@ -134,8 +134,11 @@ public:
     // code 8 for mode 8, else 15). Machine type -1 the active, -2 the
     // effective machine. Fails with status 3 when the profile, its name,
     // the profile type, the planes or the header are not usable; the failure
-    // carries its error record, which m_FehlerInfo keeps too.
-    krv::Outcome BgAuswerten(krv::ReadMode modus, int16_t teilabschnittIndex, int maschinenTyp);
+    // carries its error record, which m_FehlerInfo keeps too. konturGelesen:
+    // the caller has just read the BG with its contour drawing and nothing
+    // changed its profile since, so the drawing is kept, not loaded again.
+    krv::Outcome BgAuswerten(krv::ReadMode modus, int16_t teilabschnittIndex, int maschinenTyp,
+                             bool konturGelesen = false);
     // Interprets one macro call again: its entries go, its stored angle
     // (0..3 or 90/180/270) gives the rotation, it is placed on its side and
     // interpreted with the BG's tables. A failure leaves the call's status
@@ -301,8 +304,10 @@ public:
     // error 3001/101 naming the file (m_FehlerInfo keeps it too).
     [[nodiscard]] krv::Outcome BgDateiSchreiben();
     // Loads the profile contour drawing (a rectangle of the outline when the
-    // DXF file cannot be read).
-    void ProfilDxfLaden();
+    // DXF file cannot be read). Without zeichnen only what the loading does
+    // to the profiles is done: the mirrored fix position's profile fetched
+    // and the article number set; the drawing stays as it is.
+    void ProfilDxfLaden(bool zeichnen = true);
 
     // ---- fields (in the order of the original record) -----------------------
     int32_t m_nMaschinenTyp = 0;

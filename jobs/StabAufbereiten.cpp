@@ -166,8 +166,11 @@ krv::Outcome CStab::AbschnittAufbereiten(std::size_t i, krv::PrepareMode mode, C
     if (m_bVorgabenBenutzen && mode != Mode::MergeOnly && mode != Mode::ReadOnly && !failed)
         failed = !VorgabenAnwenden(bg).ok();
     // Modes 1 and 3 evaluate the part: its macros become machine entries.
+    // The read loaded the contour drawing (every mode but ReadOnly), and
+    // neither the presettings nor anything since touch the profile or the
+    // drawing: the evaluation keeps it.
     if ((mode == Mode::Full || mode == Mode::Evaluate) && !failed) {
-        failed = !bg.BgAuswerten(krv::ReadMode::Evaluate, -1, m_nMaschinenTyp);
+        failed = !bg.BgAuswerten(krv::ReadMode::Evaluate, -1, m_nMaschinenTyp, true);
         krv::Report(bg.m_Hinweise);
     }
     if (failed) {
