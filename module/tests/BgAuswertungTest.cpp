@@ -316,6 +316,48 @@ TEST_F(BgAuswertungTest, BarPreparationTellsOnceOfACallThatMakesNoMachining)
         EXPECT_TRUE(s.m_pBgDaten == nullptr || s.m_pBgDaten->m_Hinweise.empty()) << s.m_strBgName;
 }
 
+// A part prepared in full mode keeps the contour drawing its read loaded:
+// it is the drawing a part read and then evaluated on its own ends with, the
+// profile's DXF file when the contour folder has one, else the outline.
+TEST_F(BgAuswertungTest, PreparedPartsHaveTheDrawingTheirEvaluationLoads)
+{
+    CBgKopfdatenPtrArray headers;
+    CProfileList bars;
+    LoadExampleJob(headers, bars);
+    ASSERT_GT(bars.GetSize(), 0);
+    auto same = [](const CDxfDaten& a, const CDxfDaten& b) {
+        if (a.m_Layers.size() != b.m_Layers.size() || a.m_Blocks.size() != b.m_Blocks.size() ||
+            a.m_strFileName != b.m_strFileName || a.m_dMinX != b.m_dMinX || a.m_dMaxX != b.m_dMaxX ||
+            a.m_dMinY != b.m_dMinY || a.m_dMaxY != b.m_dMaxY || a.m_nExtentsValid != b.m_nExtentsValid)
+            return false;
+        for (std::size_t i = 0; i < a.m_Layers.size(); ++i) {
+            const CDxfLayerElement& x = a.m_Layers[i];
+            const CDxfLayerElement& y = b.m_Layers[i];
+            if (x.m_strName != y.m_strName || x.m_dMinX != y.m_dMinX || x.m_dMaxX != y.m_dMaxX ||
+                x.m_dMinY != y.m_dMinY || x.m_dMaxY != y.m_dMaxY)
+                return false;
+        }
+        return true;
+    };
+    for (const bool fromFile : {true, false}) {
+        manager_->m_strDirProfilDxf = fromFile ? (root_ / "Articles").string() : std::string();
+        CStab bar(*bars.GetAt(0));
+        ASSERT_TRUE(bar.StabAufbereiten(8, krv::PrepareMode::Full, true).ok());
+        for (const CTeilabschnitt& s : bar.m_Teilabschnitte) {
+            SCOPED_TRACE(s.m_strBgName + (fromFile ? " from its file" : " as the outline"));
+            ASSERT_NE(s.m_pBgDaten, nullptr);
+            CBgDaten alone(8);
+            ASSERT_TRUE(alone.BgDateiEinlesen(s.m_strBgName, 14, -1, true, true, -1, false).ok());
+            ASSERT_TRUE(alone.BgAuswerten(krv::ReadMode::Evaluate, -1, 8).ok());
+            const CDxfDaten& drawing = s.m_pBgDaten->m_ProfilDxf;
+            EXPECT_TRUE(drawing.HatElemente());
+            EXPECT_EQ(drawing.m_strFileName.empty(), !fromFile);
+            EXPECT_TRUE(same(drawing, alone.m_ProfilDxf));
+        }
+    }
+    manager_->m_strDirProfilDxf.clear();
+}
+
 // A rest piece too short to be carried out of the machine is cut into equal
 // waste pieces no longer than the longest waste: a rest of 450 at the bar
 // start with waste pieces of at most 200 gets two cuts, 150 and 300 from
