@@ -18,7 +18,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camdata/CoordinateSystem.h"
@@ -321,8 +323,12 @@ public:
     CBasisEintragListe m_BasisEintraege;    // owned, parent = this
     CBgMakroEintragListe m_MakroEintraege;  // macro calls in file order
     CProfilPointer m_Profil;
-    CDxfDaten m_ProfilDxf;     // contour of the cross-section
-    CDxfDaten m_ProfilDxf2;    // not copied
+    CDxfDaten m_ProfilDxf;   // contour of the cross-section
+    CDxfDaten m_ProfilDxf2;  // not copied
+    // Height and width of the outline the CAM XML reading drew into the
+    // empty drawing (BgAusBarAuswerten); only BgXmlEinlesen looks at it, right
+    // after the reading. Not copied.
+    std::optional<std::pair<double, double>> m_GelesenerUmriss;
     CProfilPointer m_Profil2;  // mirrored fix position
     CBgKopfdaten m_Kopfdaten;
     ParameterTabellen m_Tabellen;
@@ -397,6 +403,10 @@ private:
     // mode's level; 0 read, 1 failed.
     int BgXmlEinlesen(const std::filesystem::path& xml, int leseModus, bool konturLaden, bool profilDatenbank,
                       int camOption, const krv::BgCamServices& services);
+    // Whether ProfilDxfLaden would draw just this outline, looking for no DXF
+    // file; then it does what the loading does to the profiles and answers
+    // true, and the drawing stays.
+    bool UmrissBehalten(const std::pair<double, double>& umriss);
     // The profile data of the text BG's profile type typ, by name or else
     // (profilDatenbank) by type; false when it is missing and that is fatal.
     bool ProfilSuchen(const std::string& typ, bool profilFehltFatal, bool profilDatenbank);

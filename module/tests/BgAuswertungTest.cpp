@@ -316,6 +316,46 @@ TEST_F(BgAuswertungTest, BarPreparationTellsOnceOfACallThatMakesNoMachining)
         EXPECT_TRUE(s.m_pBgDaten == nullptr || s.m_pBgDaten->m_Hinweise.empty()) << s.m_strBgName;
 }
 
+// A CAM XML part read with its contour drawing and no contour folder has the
+// outline of its profile, whether its drawing was empty (the outline the
+// reading drew stays) or held another drawing (which is cleared first).
+TEST_F(BgAuswertungTest, PartReadWithItsContourHasItsProfileOutline)
+{
+    manager_->m_strDirProfilDxf.clear();
+    CDxfDaten file;
+    ASSERT_EQ(file.DxfDateiLesen(root_ / "Articles" / "101070.dxf"), kDxfGelesen);
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(filled ? "over a drawing" : "into an empty drawing");
+        CBgDaten bg(8);
+        if (filled)
+            bg.m_ProfilDxf = file;
+        CDxfDaten expected = bg.m_ProfilDxf;
+        ASSERT_TRUE(bg.BgDateiEinlesen("BGE00001.01", 14, -1, true, true, 8, false).ok());
+        const PROFIL_KENNDATEN_BASIS& k = bg.GetProfilDaten()->m_Kenndaten;
+        expected.Loeschen();
+        CBgDaten::CreateProfileDxfLayer(expected, k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z,
+                                        k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y);
+        const CDxfDaten& drawing = bg.m_ProfilDxf;
+        ASSERT_EQ(drawing.m_Layers.size(), 1u);
+        ASSERT_EQ(expected.m_Layers.size(), 1u);
+        EXPECT_EQ(drawing.m_Layers[0].m_strName, expected.m_Layers[0].m_strName);
+        EXPECT_EQ(drawing.m_Layers[0].m_Elements.size(), expected.m_Layers[0].m_Elements.size());
+        EXPECT_EQ(drawing.m_Layers[0].m_dMaxX, expected.m_Layers[0].m_dMaxX);
+        EXPECT_EQ(drawing.m_Layers[0].m_dMaxY, expected.m_Layers[0].m_dMaxY);
+        EXPECT_TRUE(drawing.m_Blocks.empty());
+        EXPECT_EQ(drawing.m_nExtentsValid, expected.m_nExtentsValid);
+        EXPECT_EQ(drawing.m_nChanged, expected.m_nChanged);
+        EXPECT_EQ(drawing.m_strFileName, expected.m_strFileName);
+        EXPECT_EQ(drawing.m_dMinX, expected.m_dMinX);
+        EXPECT_EQ(drawing.m_dMaxX, expected.m_dMaxX);
+        EXPECT_EQ(drawing.m_dMinY, expected.m_dMinY);
+        EXPECT_EQ(drawing.m_dMaxY, expected.m_dMaxY);
+        ASSERT_EQ(drawing.m_Konturen.GetKonturAnzahl(), expected.m_Konturen.GetKonturAnzahl());
+        for (int i = 0; i < drawing.m_Konturen.GetKonturAnzahl(); ++i)
+            EXPECT_EQ(drawing.m_Konturen.GetKontur(i).GetSize(), expected.m_Konturen.GetKontur(i).GetSize());
+    }
+}
+
 // A part prepared in full mode keeps the contour drawing its read loaded:
 // it is the drawing a part read and then evaluated on its own ends with, the
 // profile's DXF file when the contour folder has one, else the outline.
