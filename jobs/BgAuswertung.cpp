@@ -119,7 +119,8 @@ krv::Outcome CBgDaten::MakroEintragNeuAuswerten(CMakroEintrag& aufruf, krv::Read
     return {};
 }
 
-krv::Outcome CBgDaten::BgAuswerten(krv::ReadMode modus, int16_t teilabschnittIndex, int maschinenTyp)
+krv::Outcome CBgDaten::BgAuswerten(krv::ReadMode modus, int16_t teilabschnittIndex, int maschinenTyp,
+                                   bool konturGelesen)
 {
     // 1., 2.
     AuswertungZuruecksetzen();
@@ -144,9 +145,15 @@ krv::Outcome CBgDaten::BgAuswerten(krv::ReadMode modus, int16_t teilabschnittInd
     }
 
     // 4., 5. The contour drawing (with the mirrored fix position's profile
-    // on machines that need it).
-    m_ProfilDxf.Loeschen();
-    ProfilDxfLaden();
+    // on machines that need it). A drawing the caller has just read is the
+    // one the loading would give: only the profiles are fetched again. On a
+    // machine that takes the drawing from a mirrored profile, which depends
+    // on the machine type, it is loaded anew.
+    const bool behalten =
+        konturGelesen && !(g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->GetRealMachineID().IsFJD());
+    if (!behalten)
+        m_ProfilDxf.Loeschen();
+    ProfilDxfLaden(!behalten);
     profil = GetProfilDaten();
 
     // 6. Profile geometry along the part.

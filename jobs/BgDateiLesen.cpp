@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 #include <unistd.h>
 
@@ -65,6 +66,21 @@ krv::FoundEntry JobEntry(const std::string& name)
     return {dir / name, std::filesystem::file_status(std::filesystem::file_type::none)};
 }
 
+// The profile's contour drawing: "<name with its extension replaced by dxf>".
+std::string DxfName(const std::string& profil)
+{
+    const auto punkt = profil.rfind('.');
+    return punkt == std::string::npos ? profil + "dxf" : profil.substr(0, punkt + 1) + "dxf";
+}
+
+// Whether the drawing is looked for in the profile contour directory; a name
+// from data never leaves it. Without a contour folder in the settings the
+// outline is drawn: the working directory is no folder of the installation.
+bool DxfDateiSuchen(const CGlobalMachineManager* manager, const std::string& name)
+{
+    return manager != nullptr && krv::IsSafeName(name) && !manager->GetDirectoryProfilDxf().empty();
+}
+
 std::string HostText(unsigned id)
 {
     return g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->LoadText(id) : std::string();
@@ -84,7 +100,7 @@ krv::BgCamServices krv::GetBgCamServices()
     return g_Services;
 }
 
-void CBgDaten::ProfilDxfLaden()
+void CBgDaten::ProfilDxfLaden(bool zeichnen)
 {
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
     CProfilDaten* profil = GetProfilDaten();
@@ -97,16 +113,12 @@ void CBgDaten::ProfilDxfLaden()
         profil = GetProfilDaten();
     }
     profil->m_Common.ArticleNr = std::to_string(krv::Atoi(m_Kopfdaten.m_strProfiltyp));
+    if (!zeichnen)
+        return;
 
-    // The drawing is "<name with its extension replaced by dxf>" in the
-    // profile contour directory; a name from data never leaves it.
-    std::string name = profil->m_strName;
-    const auto punkt = name.rfind('.');
-    name = punkt == std::string::npos ? name + "dxf" : name.substr(0, punkt + 1) + "dxf";
+    const std::string name = DxfName(profil->m_strName);
     bool gelesen = false;
-    // Without a contour folder in the settings the outline is drawn: the
-    // working directory is no folder of the installation.
-    if (manager != nullptr && krv::IsSafeName(name) && !manager->GetDirectoryProfilDxf().empty()) {
+    if (DxfDateiSuchen(manager, name)) {
         const std::filesystem::path dir = krv::FromWindowsPath(manager->GetDirectoryProfilDxf());
         std::filesystem::path datei = dir / name;
         if (auto gefunden = krv::FindNoCase(dir, name))
@@ -119,6 +131,25 @@ void CBgDaten::ProfilDxfLaden()
         CreateProfileDxfLayer(m_ProfilDxf, k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z,
                               k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y);
     }
+}
+
+bool CBgDaten::UmrissBehalten(const std::pair<double, double>& umriss)
+{
+    // The drawing depends on the profile the loading takes it from: on a
+    // machine that fetches a mirrored profile first, that one may differ,
+    // and the drawing is loaded anew.
+    CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    if (manager != nullptr && manager->GetRealMachineID().IsFJD())
+        return false;
+    const CProfilDaten* profil = GetProfilDaten();
+    if (profil == nullptr || DxfDateiSuchen(manager, DxfName(profil->m_strName)))
+        return false;
+    const PROFIL_KENNDATEN_BASIS& k = profil->m_Kenndaten;
+    if (umriss != std::pair(k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z,
+                            k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y))
+        return false;
+    ProfilDxfLaden(false);
+    return true;
 }
 
 krv::Outcome CBgDaten::BgDateiSchreiben()
@@ -150,6 +181,9 @@ int CBgDaten::BgXmlEinlesen(const std::filesystem::path& xml, std::filesystem::f
     case 16: ebene = 3; break;
     default: return 1;
     }
+    // A drawing of nothing (as a new BG has it), which a clearing leaves as it is.
+    const bool leer = m_ProfilDxf.m_Layers.empty() && m_ProfilDxf.m_Blocks.empty() && m_ProfilDxf.m_nExtentsValid == 0;
+    m_GelesenerUmriss.reset();
     const krv::Outcome gelesen = services.readXml != nullptr
                                      ? services.readXml(*this, xml, found, ebene, profilDatenbank, camOption)
                                      : krv::BgAusXmlDateiLesen(*this, xml, ebene, profilDatenbank, camOption, found);
@@ -162,6 +196,11 @@ int CBgDaten::BgXmlEinlesen(const std::filesystem::path& xml, std::filesystem::f
     }
     if (leseModus != 14 && leseModus != 16)
         BearbeitbarkeitPruefen();
+    // An outline the reading drew into the empty drawing is the drawing the
+    // loading gives when it would draw that outline again: it stays.
+    const std::optional<std::pair<double, double>> umriss = std::exchange(m_GelesenerUmriss, std::nullopt);
+    if (konturLaden && leer && umriss && UmrissBehalten(*umriss))
+        return 0;
     m_ProfilDxf.Loeschen();
     if (konturLaden)
         ProfilDxfLaden();

@@ -18,7 +18,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camdata/CoordinateSystem.h"
@@ -134,8 +136,11 @@ public:
     // code 8 for mode 8, else 15). Machine type -1 the active, -2 the
     // effective machine. Fails with status 3 when the profile, its name,
     // the profile type, the planes or the header are not usable; the failure
-    // carries its error record, which m_FehlerInfo keeps too.
-    krv::Outcome BgAuswerten(krv::ReadMode modus, int16_t teilabschnittIndex, int maschinenTyp);
+    // carries its error record, which m_FehlerInfo keeps too. konturGelesen:
+    // the caller has just read the BG with its contour drawing and nothing
+    // changed its profile since, so the drawing is kept, not loaded again.
+    krv::Outcome BgAuswerten(krv::ReadMode modus, int16_t teilabschnittIndex, int maschinenTyp,
+                             bool konturGelesen = false);
     // Interprets one macro call again: its entries go, its stored angle
     // (0..3 or 90/180/270) gives the rotation, it is placed on its side and
     // interpreted with the BG's tables. A failure leaves the call's status
@@ -301,8 +306,10 @@ public:
     // error 3001/101 naming the file (m_FehlerInfo keeps it too).
     [[nodiscard]] krv::Outcome BgDateiSchreiben();
     // Loads the profile contour drawing (a rectangle of the outline when the
-    // DXF file cannot be read).
-    void ProfilDxfLaden();
+    // DXF file cannot be read). Without zeichnen only what the loading does
+    // to the profiles is done: the mirrored fix position's profile fetched
+    // and the article number set; the drawing stays as it is.
+    void ProfilDxfLaden(bool zeichnen = true);
 
     // ---- fields (in the order of the original record) -----------------------
     int32_t m_nMaschinenTyp = 0;
@@ -316,8 +323,12 @@ public:
     CBasisEintragListe m_BasisEintraege;    // owned, parent = this
     CBgMakroEintragListe m_MakroEintraege;  // macro calls in file order
     CProfilPointer m_Profil;
-    CDxfDaten m_ProfilDxf;     // contour of the cross-section
-    CDxfDaten m_ProfilDxf2;    // not copied
+    CDxfDaten m_ProfilDxf;   // contour of the cross-section
+    CDxfDaten m_ProfilDxf2;  // not copied
+    // Height and width of the outline the CAM XML reading drew into the
+    // empty drawing (BgAusBarAuswerten); only BgXmlEinlesen looks at it, right
+    // after the reading. Not copied.
+    std::optional<std::pair<double, double>> m_GelesenerUmriss;
     CProfilPointer m_Profil2;  // mirrored fix position
     CBgKopfdaten m_Kopfdaten;
     ParameterTabellen m_Tabellen;
@@ -393,6 +404,10 @@ private:
     // look-up told it (a final link not followed).
     int BgXmlEinlesen(const std::filesystem::path& xml, std::filesystem::file_type found, int leseModus,
                       bool konturLaden, bool profilDatenbank, int camOption, const krv::BgCamServices& services);
+    // Whether ProfilDxfLaden would draw just this outline, looking for no DXF
+    // file; then it does what the loading does to the profiles and answers
+    // true, and the drawing stays.
+    bool UmrissBehalten(const std::pair<double, double>& umriss);
     // The profile data of the text BG's profile type typ, by name or else
     // (profilDatenbank) by type; false when it is missing and that is fatal.
     bool ProfilSuchen(const std::string& typ, bool profilFehltFatal, bool profilDatenbank);

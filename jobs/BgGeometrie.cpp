@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #include "foundation/Ebene.h"
 #include "jobs/BgDaten.h"
@@ -25,6 +27,66 @@ double Punkt(const CVektor& a, const CVektor& b)
 bool Schraeg(double winkel)
 {
     return std::fabs(winkel - 90.0) > 0.01;
+}
+
+// The rectangle of a profile's outline (layer "PROFIL", width along X,
+// height along Y) added to the drawing, its contours made anew.
+void UmrissZeichnen(CDxfDaten& drawing, double height, double width)
+{
+    CDxfLayerElement layer("PROFIL");
+    auto linie = [&](double x1, double y1, double x2, double y2) {
+        CDxfLineElement l;
+        l.m_dStartX = x1;
+        l.m_dStartY = y1;
+        l.m_dEndX = x2;
+        l.m_dEndY = y2;
+        l.m_strLayer = "PROFIL";
+        layer.AppendLine(l);
+    };
+    linie(0.0, 0.0, width, 0.0);
+    linie(width, 0.0, width, height);
+    linie(0.0, 0.0, 0.0, height);
+    linie(0.0, height, width, height);
+    layer.m_dMinX = 0.0;
+    layer.m_dMinY = 0.0;
+    layer.m_dMaxX = width;
+    layer.m_dMaxY = height;
+    drawing.m_Layers.push_back(std::move(layer));
+    drawing.KonturenErzeugen();
+    drawing.m_nChanged = 1;
+}
+
+// The outlines drawn last, a few sizes: the parts of a bar share their
+// profile, a job has a few profiles, and each part's outline is drawn at
+// every read. The oldest size gives way to a new one.
+struct Umriss {
+    double hoehe;
+    double breite;
+    CDxfLayerElement layer;
+    CPolygon konturen;
+};
+constexpr std::size_t kUmrisse = 8;
+std::mutex g_UmrissLock;
+std::vector<Umriss> g_Umrisse;
+std::size_t g_NaechsterUmriss = 0;
+
+// The kept outline of that size, drawn and kept first when there is none.
+const Umriss& GezeichneterUmriss(double height, double width)
+{
+    for (const Umriss& u : g_Umrisse)
+        if (u.hoehe == height && u.breite == width)
+            return u;
+    CDxfDaten allein;
+    UmrissZeichnen(allein, height, width);
+    Umriss neu{height, width, allein.m_Layers.front(), allein.m_Konturen};
+    if (g_Umrisse.size() < kUmrisse) {
+        g_Umrisse.push_back(std::move(neu));
+        return g_Umrisse.back();
+    }
+    Umriss& platz = g_Umrisse[g_NaechsterUmriss];
+    g_NaechsterUmriss = (g_NaechsterUmriss + 1) % kUmrisse;
+    platz = std::move(neu);
+    return platz;
 }
 
 // Scales v to half its length plus 0.2.
@@ -138,27 +200,19 @@ void CBgDaten::CreateProfileDxfLayer(CDxfDaten& drawing, double height, double w
 {
     if (height < 1.0 || width < 1.0)
         return;
-    CDxfLayerElement layer("PROFIL");
-    auto linie = [&](double x1, double y1, double x2, double y2) {
-        CDxfLineElement l;
-        l.m_dStartX = x1;
-        l.m_dStartY = y1;
-        l.m_dEndX = x2;
-        l.m_dEndY = y2;
-        l.m_strLayer = "PROFIL";
-        layer.AppendLine(l);
-    };
-    linie(0.0, 0.0, width, 0.0);
-    linie(width, 0.0, width, height);
-    linie(0.0, 0.0, 0.0, height);
-    linie(0.0, height, width, height);
-    layer.m_dMinX = 0.0;
-    layer.m_dMinY = 0.0;
-    layer.m_dMaxX = width;
-    layer.m_dMaxY = height;
-    drawing.m_Layers.push_back(std::move(layer));
-    drawing.KonturenErzeugen();
-    drawing.m_nChanged = 1;
+    // Into a drawing without layers and blocks the outline's contours are
+    // those of the outline alone: they are taken from the last one drawn
+    // when it has the same size, the extents are computed for the drawing.
+    if (drawing.m_Layers.empty() && drawing.m_Blocks.empty()) {
+        std::lock_guard lock(g_UmrissLock);
+        const Umriss& umriss = GezeichneterUmriss(height, width);
+        drawing.m_Layers.push_back(umriss.layer);
+        drawing.AusdehnungBerechnen();
+        drawing.m_Konturen = umriss.konturen;
+        drawing.m_nChanged = 1;
+        return;
+    }
+    UmrissZeichnen(drawing, height, width);
 }
 
 bool CBgDaten::FindPlaneHitByLine(const CVektor& a, const CVektor& b, CVektor& out) const

@@ -121,9 +121,14 @@ bool krv::BgAusBarAuswerten(CConvertBarElement& bar, CBgDaten& bg, int level)
     profil->m_Common.FixPos = bar.m_nFixPosition;
 
     // 5., 6. Outline drawing, profile dimensions and the fix position.
-    if (bg.m_ProfilDxf.m_Layers.empty())
-        CBgDaten::CreateProfileDxfLayer(bg.m_ProfilDxf, k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z,
-                                        k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y);
+    if (bg.m_ProfilDxf.m_Layers.empty()) {
+        const double hoehe = k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z;
+        const double breite = k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y;
+        CBgDaten::CreateProfileDxfLayer(bg.m_ProfilDxf, hoehe, breite);
+        // Only an outline that was drawn counts as one (a profile under 1 mm draws none).
+        if (hoehe >= 1.0 && breite >= 1.0)
+            bg.m_GelesenerUmriss.emplace(hoehe, breite);
+    }
     bg.SetBereicheFromProfile();
     bg.m_Allgemein[20].m_dWert = bar.m_nFixPosition;
 

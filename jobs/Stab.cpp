@@ -4,6 +4,7 @@
 
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgKopfdatenSuche.h"
+#include "jobs/ZahlText.h"
 #include "machine/MachineData_Krv.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
@@ -178,7 +179,7 @@ std::string CStab::GetDateiName(bool withDirectory, bool xml) const
 {
     if (m_nArt != 1 && m_nArt != 2)
         return std::string();
-    std::string name = krv::Format("%s%05d.%s", m_nArt == 1 ? "STAB_S" : "STAB_E", m_nNummer, xml ? "xml" : "txt");
+    std::string name = krv::MitNummer05(m_nArt == 1 ? "STAB_S" : "STAB_E", m_nNummer) + (xml ? ".xml" : ".txt");
     if (withDirectory && g_pGlobalMachineManager)
         name = g_pGlobalMachineManager->GetDirectoryStaebe() + "\\" + name;
     return name;
@@ -194,17 +195,17 @@ std::string CStab::GetDateiName(const std::string& directory, bool xml) const
 
 std::string CStab::GetStabBgName() const
 {
-    return krv::Format("%s%05d", m_nArt == 1 ? "STS" : "STE", m_nNummer);
+    return krv::MitNummer05(m_nArt == 1 ? "STS" : "STE", m_nNummer);
 }
 
 std::string CStab::GetRestBgName() const
 {
-    return krv::Format("%s%05d.01", m_nArt == 1 ? "TRS" : "TRE", m_nNummer);
+    return krv::MitNummer05(m_nArt == 1 ? "TRS" : "TRE", m_nNummer) + ".01";
 }
 
 std::string CStab::GetKomplettBgName() const
 {
-    return krv::Format("%s%05d", m_nArt == 1 ? "ALS" : "ALE", m_nNummer);
+    return krv::MitNummer05(m_nArt == 1 ? "ALS" : "ALE", m_nNummer);
 }
 
 // ---- Getters and setters -------------------------------------------------

@@ -8,6 +8,7 @@
 #include "jobs/BgKopfdaten.h"
 #include "jobs/BgKopfdatenSuche.h"
 #include "jobs/Stab.h"
+#include "jobs/ZahlText.h"
 #include "machine/SaveMachine.h"
 #include "macros/BasisEintrag.h"
 #include "macros/MakroEintrag.h"
@@ -165,8 +166,11 @@ krv::Outcome CStab::AbschnittAufbereiten(std::size_t i, krv::PrepareMode mode, C
     if (m_bVorgabenBenutzen && mode != Mode::MergeOnly && mode != Mode::ReadOnly && !failed)
         failed = !VorgabenAnwenden(bg).ok();
     // Modes 1 and 3 evaluate the part: its macros become machine entries.
+    // The read loaded the contour drawing (every mode but ReadOnly), and
+    // neither the presettings nor anything since touch the profile or the
+    // drawing: the evaluation keeps it.
     if ((mode == Mode::Full || mode == Mode::Evaluate) && !failed) {
-        failed = !bg.BgAuswerten(krv::ReadMode::Evaluate, -1, m_nMaschinenTyp);
+        failed = !bg.BgAuswerten(krv::ReadMode::Evaluate, -1, m_nMaschinenTyp, true);
         krv::Report(bg.m_Hinweise);
     }
     if (failed) {
@@ -358,7 +362,7 @@ void CStab::StabBgFuellen(CBgDaten& barBg, const CBgDaten& first) const
         profil->m_nZaehler = 0;
     CBgKopfdaten& head = barBg.m_Kopfdaten;
     head.m_strBgName = GetStabBgName();
-    head.m_strProfillaenge = krv::Format("%7.1f", m_dLaenge);
+    head.m_strProfillaenge = krv::ZehntelText(m_dLaenge, 7);
     head.m_strProfiltyp = m_strProfilTyp;
     head.m_strInfoDaten = m_strInfo;
     head.m_strSchnittlage = "||||";

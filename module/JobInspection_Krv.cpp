@@ -16,6 +16,7 @@
 #include "jobs/BgKopfdatenPtrArray.h"
 #include "jobs/ProfileList.h"
 #include "jobs/StatusDatei.h"
+#include "jobs/ZahlText.h"
 #include "macros/BasisEintrag.h"
 #include "module/GlobalMachineAccess_Krv.h"
 #include "module/JobPlacement_Krv.h"
@@ -64,13 +65,7 @@ public:
     }
     Zeile& Fest1(double value)
     {
-        // Room for the longest double in fixed notation.
-        char digits[400];
-        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1);
-        if (ec == std::errc())
-            m_Text.append(digits, end);
-        else
-            m_Text += krv::Format("%.1f", value);
+        krv::ZehntelAnhaengen(m_Text, value);
         return *this;
     }
     std::string Text() && { return std::move(m_Text); }
@@ -119,9 +114,12 @@ void PutPartsOnPlaces(CGlobalMachineManager& manager, const CStab& bar, krv::Job
         const CTeilabschnitt& s = bar.m_Teilabschnitte[static_cast<std::size_t>(i)];
         CBgDaten* bg = s.GetBgDaten();
         const std::string name = Utf8(bg != nullptr ? bg->GetName() : s.m_strBgName);
+        Zeile line;
+        line << "  part " << name;
         if (bg == nullptr || bg->m_nStatus >= 3) {
             ++report.partsLeft;
-            report.lines.push_back(krv::Format("  part %s: not machinable, not put on a place", name.c_str()));
+            line << ": not machinable, not put on a place";
+            report.lines.push_back(std::move(line).Text());
             continue;
         }
         // A part produced to its target is done: it takes no place.
@@ -131,20 +129,20 @@ void PutPartsOnPlaces(CGlobalMachineManager& manager, const CStab& bar, krv::Job
         report.piecesProduced += produced;
         if (target > 0 && produced >= target) {
             ++report.partsDone;
-            report.lines.push_back(
-                krv::Format("  part %s: %d of %d produced, not put on a place", name.c_str(), produced, target));
+            line << ": " << produced << " of " << target << " produced, not put on a place";
+            report.lines.push_back(std::move(line).Text());
             continue;
         }
         const krv::PartPlacement placed = krv::PutPartOnFreePlace(manager, *bg);
         if (placed.placed) {
             ++report.partsPlaced;
-            report.lines.push_back(krv::Format("  part %s: on magazine place %d at X %.1f", name.c_str(),
-                                               placed.placeIndex + 1, placed.x));
+            line << ": on magazine place " << placed.placeIndex + 1 << " at X ";
+            line.Fest1(placed.x);
         } else {
             ++report.partsLeft;
-            report.lines.push_back(
-                krv::Format("  part %s: not put on a place: %s", name.c_str(), placed.reason.c_str()));
+            line << ": not put on a place: " << placed.reason;
         }
+        report.lines.push_back(std::move(line).Text());
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "jobs/BgDaten.h"
 
@@ -98,6 +101,62 @@ TEST(BgGeometrie, ProfileRectangleLayer)
     EXPECT_DOUBLE_EQ(layer.m_dMaxX, 80.0);
     EXPECT_DOUBLE_EQ(layer.m_dMaxY, 120.0);
     EXPECT_EQ(zeichnung.m_nChanged, 1);
+}
+
+// The outline drawn into an empty drawing (its layer and contours kept per
+// size) is the one drawn beside a block, which is made anew each time: more
+// sizes than are kept, each drawn again after others.
+TEST(BgGeometrie, ProfileRectangleIsTheSameWhenDrawnAgain)
+{
+    std::vector<std::pair<double, double>> sizes{{120.0, 80.0}, {60.0, 40.0}, {120.0, 80.0}};
+    for (int i = 0; i < 10; ++i)
+        sizes.emplace_back(50.0 + i, 30.0 + 2 * i);
+    sizes.emplace_back(120.0, 80.0);
+    sizes.emplace_back(60.0, 40.0);
+    for (const auto& [height, width] : sizes) {
+        SCOPED_TRACE(std::to_string(height) + " x " + std::to_string(width));
+        CDxfDaten leer;
+        leer.m_dReferenceSize = 500.0 + height;
+        CDxfDaten neben;
+        neben.m_dReferenceSize = leer.m_dReferenceSize;
+        neben.m_Blocks.emplace_back();
+        CBgDaten::CreateProfileDxfLayer(leer, height, width);
+        CBgDaten::CreateProfileDxfLayer(neben, height, width);
+        ASSERT_EQ(leer.m_Layers.size(), 1u);
+        ASSERT_EQ(neben.m_Layers.size(), 1u);
+        const CDxfLayerElement& a = leer.m_Layers[0];
+        const CDxfLayerElement& b = neben.m_Layers[0];
+        EXPECT_EQ(a.m_strName, b.m_strName);
+        ASSERT_EQ(a.m_Elements.size(), b.m_Elements.size());
+        for (std::size_t e = 0; e < a.m_Elements.size(); ++e) {
+            const CDxfLineElement* x = a.m_Elements[e].GetLine();
+            const CDxfLineElement* y = b.m_Elements[e].GetLine();
+            ASSERT_TRUE(x != nullptr && y != nullptr);
+            EXPECT_TRUE(x->m_dStartX == y->m_dStartX && x->m_dStartY == y->m_dStartY && x->m_dEndX == y->m_dEndX &&
+                        x->m_dEndY == y->m_dEndY && x->m_strLayer == y->m_strLayer)
+                << e;
+        }
+        EXPECT_TRUE(a.m_dMinX == b.m_dMinX && a.m_dMaxX == b.m_dMaxX && a.m_dMinY == b.m_dMinY &&
+                    a.m_dMaxY == b.m_dMaxY);
+        EXPECT_DOUBLE_EQ(a.m_dMaxX, width);
+        EXPECT_DOUBLE_EQ(a.m_dMaxY, height);
+        EXPECT_TRUE(leer.m_dMinX == neben.m_dMinX && leer.m_dMaxX == neben.m_dMaxX && leer.m_dMinY == neben.m_dMinY &&
+                    leer.m_dMaxY == neben.m_dMaxY && leer.m_dWidth == neben.m_dWidth &&
+                    leer.m_dHeight == neben.m_dHeight);
+        EXPECT_EQ(leer.m_dScale, neben.m_dScale);
+        EXPECT_EQ(leer.m_nChanged, neben.m_nChanged);
+        EXPECT_EQ(leer.m_nExtentsValid, neben.m_nExtentsValid);
+        ASSERT_EQ(leer.m_Konturen.GetKonturAnzahl(), neben.m_Konturen.GetKonturAnzahl());
+        ASSERT_GT(leer.m_Konturen.GetKonturAnzahl(), 0);
+        for (int k = 0; k < leer.m_Konturen.GetKonturAnzahl(); ++k) {
+            const CVectorArrayWithType& p = leer.m_Konturen.GetKontur(k);
+            const CVectorArrayWithType& q = neben.m_Konturen.GetKontur(k);
+            ASSERT_EQ(p.GetSize(), q.GetSize());
+            EXPECT_EQ(p.type, q.type);
+            for (int j = 0; j < p.GetSize(); ++j)
+                EXPECT_EQ(p.GetAt(j), q.GetAt(j)) << k << " " << j;
+        }
+    }
 }
 
 TEST(BgGeometrie, PlaneHitOutsideTheHullGivesTheStartPoint)

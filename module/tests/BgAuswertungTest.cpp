@@ -316,6 +316,88 @@ TEST_F(BgAuswertungTest, BarPreparationTellsOnceOfACallThatMakesNoMachining)
         EXPECT_TRUE(s.m_pBgDaten == nullptr || s.m_pBgDaten->m_Hinweise.empty()) << s.m_strBgName;
 }
 
+// A CAM XML part read with its contour drawing and no contour folder has the
+// outline of its profile, whether its drawing was empty (the outline the
+// reading drew stays) or held another drawing (which is cleared first).
+TEST_F(BgAuswertungTest, PartReadWithItsContourHasItsProfileOutline)
+{
+    manager_->m_strDirProfilDxf.clear();
+    CDxfDaten file;
+    ASSERT_EQ(file.DxfDateiLesen(root_ / "Articles" / "101070.dxf"), kDxfGelesen);
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(filled ? "over a drawing" : "into an empty drawing");
+        CBgDaten bg(8);
+        if (filled)
+            bg.m_ProfilDxf = file;
+        CDxfDaten expected = bg.m_ProfilDxf;
+        ASSERT_TRUE(bg.BgDateiEinlesen("BGE00001.01", 14, -1, true, true, 8, false).ok());
+        const PROFIL_KENNDATEN_BASIS& k = bg.GetProfilDaten()->m_Kenndaten;
+        expected.Loeschen();
+        CBgDaten::CreateProfileDxfLayer(expected, k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z,
+                                        k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y);
+        const CDxfDaten& drawing = bg.m_ProfilDxf;
+        ASSERT_EQ(drawing.m_Layers.size(), 1u);
+        ASSERT_EQ(expected.m_Layers.size(), 1u);
+        EXPECT_EQ(drawing.m_Layers[0].m_strName, expected.m_Layers[0].m_strName);
+        EXPECT_EQ(drawing.m_Layers[0].m_Elements.size(), expected.m_Layers[0].m_Elements.size());
+        EXPECT_EQ(drawing.m_Layers[0].m_dMaxX, expected.m_Layers[0].m_dMaxX);
+        EXPECT_EQ(drawing.m_Layers[0].m_dMaxY, expected.m_Layers[0].m_dMaxY);
+        EXPECT_TRUE(drawing.m_Blocks.empty());
+        EXPECT_EQ(drawing.m_nExtentsValid, expected.m_nExtentsValid);
+        EXPECT_EQ(drawing.m_nChanged, expected.m_nChanged);
+        EXPECT_EQ(drawing.m_strFileName, expected.m_strFileName);
+        EXPECT_EQ(drawing.m_dMinX, expected.m_dMinX);
+        EXPECT_EQ(drawing.m_dMaxX, expected.m_dMaxX);
+        EXPECT_EQ(drawing.m_dMinY, expected.m_dMinY);
+        EXPECT_EQ(drawing.m_dMaxY, expected.m_dMaxY);
+        ASSERT_EQ(drawing.m_Konturen.GetKonturAnzahl(), expected.m_Konturen.GetKonturAnzahl());
+        for (int i = 0; i < drawing.m_Konturen.GetKonturAnzahl(); ++i)
+            EXPECT_EQ(drawing.m_Konturen.GetKontur(i).GetSize(), expected.m_Konturen.GetKontur(i).GetSize());
+    }
+}
+
+// A part prepared in full mode keeps the contour drawing its read loaded:
+// it is the drawing a part read and then evaluated on its own ends with, the
+// profile's DXF file when the contour folder has one, else the outline.
+TEST_F(BgAuswertungTest, PreparedPartsHaveTheDrawingTheirEvaluationLoads)
+{
+    CBgKopfdatenPtrArray headers;
+    CProfileList bars;
+    LoadExampleJob(headers, bars);
+    ASSERT_GT(bars.GetSize(), 0);
+    auto same = [](const CDxfDaten& a, const CDxfDaten& b) {
+        if (a.m_Layers.size() != b.m_Layers.size() || a.m_Blocks.size() != b.m_Blocks.size() ||
+            a.m_strFileName != b.m_strFileName || a.m_dMinX != b.m_dMinX || a.m_dMaxX != b.m_dMaxX ||
+            a.m_dMinY != b.m_dMinY || a.m_dMaxY != b.m_dMaxY || a.m_nExtentsValid != b.m_nExtentsValid)
+            return false;
+        for (std::size_t i = 0; i < a.m_Layers.size(); ++i) {
+            const CDxfLayerElement& x = a.m_Layers[i];
+            const CDxfLayerElement& y = b.m_Layers[i];
+            if (x.m_strName != y.m_strName || x.m_dMinX != y.m_dMinX || x.m_dMaxX != y.m_dMaxX ||
+                x.m_dMinY != y.m_dMinY || x.m_dMaxY != y.m_dMaxY)
+                return false;
+        }
+        return true;
+    };
+    for (const bool fromFile : {true, false}) {
+        manager_->m_strDirProfilDxf = fromFile ? (root_ / "Articles").string() : std::string();
+        CStab bar(*bars.GetAt(0));
+        ASSERT_TRUE(bar.StabAufbereiten(8, krv::PrepareMode::Full, true).ok());
+        for (const CTeilabschnitt& s : bar.m_Teilabschnitte) {
+            SCOPED_TRACE(s.m_strBgName + (fromFile ? " from its file" : " as the outline"));
+            ASSERT_NE(s.m_pBgDaten, nullptr);
+            CBgDaten alone(8);
+            ASSERT_TRUE(alone.BgDateiEinlesen(s.m_strBgName, 14, -1, true, true, -1, false).ok());
+            ASSERT_TRUE(alone.BgAuswerten(krv::ReadMode::Evaluate, -1, 8).ok());
+            const CDxfDaten& drawing = s.m_pBgDaten->m_ProfilDxf;
+            EXPECT_TRUE(drawing.HatElemente());
+            EXPECT_EQ(drawing.m_strFileName.empty(), !fromFile);
+            EXPECT_TRUE(same(drawing, alone.m_ProfilDxf));
+        }
+    }
+    manager_->m_strDirProfilDxf.clear();
+}
+
 // A rest piece too short to be carried out of the machine is cut into equal
 // waste pieces no longer than the longest waste: a rest of 450 at the bar
 // start with waste pieces of at most 200 gets two cuts, 150 and 300 from
