@@ -211,11 +211,14 @@ bool SplitThroughMachining(std::vector<std::unique_ptr<CNewBasicElement>>& piece
     if (h == nullptr || h->GetBearbeitungsseite() == 5 || h->GetBearbeitungsseite() == 6)
         return false;
 
+    // A split depth of 0 is the length the entry's tool machines in one go:
+    // its record is read for that case only.
     double split = SplitDepth();
-    CToolData tool;
-    const bool hasTool = h->GetToolData().GetToolData(tool);
-    if (split == 0.0 && hasTool)
-        split = UsableLength(tool);
+    if (split == 0.0) {
+        CToolData tool;
+        if (h->GetToolData().GetToolData(tool))
+            split = UsableLength(tool);
+    }
     if (split == 0.0 && depth < kDefaultSplitDepth)
         return false;
     if ((split > 0.0 && split > depth && h->GetStatus() == 0) ||

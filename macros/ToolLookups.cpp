@@ -1,6 +1,6 @@
 #include "macros/ToolLookups.h"
 
-#include <optional>
+#include <memory>
 
 #include "camdata/NewBasicElement.h"
 #include "frame/GlobalMachineManager.h"
@@ -50,7 +50,7 @@ namespace {
 // mostly in the order of the records read before: next, the position after
 // the last one found, is tried first; any other record with the same stock,
 // place and ident is the same tool.
-bool ToolAt(CSaveMachine* machine, const CToolPlace& place, std::optional<CToolData>& tool,
+bool ToolAt(CSaveMachine* machine, const CToolPlace& place, std::unique_ptr<CToolData>& tool,
             const std::vector<std::pair<CToolPlace, const CToolData*>>* known, const CSaveMachine* from,
             const CToolData*& found, std::size_t& next)
 {
@@ -71,7 +71,7 @@ bool ToolAt(CSaveMachine* machine, const CToolPlace& place, std::optional<CToolD
             }
     }
     if (!tool)
-        tool.emplace();
+        tool = std::make_unique<CToolData>();
     if (!machine->GetToolData(place, *tool))
         return false;
     found = &*tool;
@@ -88,8 +88,9 @@ bool ChooseFlaggedToolPlace(CBasisEintrag* entry, CToolPlaceArray& candidates, C
     if (entry == nullptr || g_pGlobalMachineManager == nullptr)
         return true;
     const CToolPlace priority = entry->GetToolData().GetPriorityToolPlace();
-    // The record read where none is known, made at its first read.
-    std::optional<CToolData> read;
+    // The record read where none is known, made at its first read (a search
+    // mostly knows them all: no room for one is cleared on every call).
+    std::unique_ptr<CToolData> read;
     const CToolData* tool = nullptr;
     std::size_t next = 0;
     if (CSaveMachine* active = g_pGlobalMachineManager->GetSaveMachinePointer(-1)) {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "frame/GlobalMachineManager.h"
@@ -141,9 +140,12 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
         return true;
     // The tool search runs before the graphic pass: the elements then come
     // from a trial run of that pass on a copy.
-    // A probe of its own only for a caller that keeps none.
-    std::optional<WandTiefenProbe> eigene;
-    WandTiefenProbe& p = probe != nullptr ? *probe : eigene.emplace();
+    // A probe of its own only for a caller that keeps none (the tool search
+    // keeps one: no room for it is made in every call's frame).
+    std::unique_ptr<WandTiefenProbe> eigene;
+    if (probe == nullptr)
+        eigene = std::make_unique<WandTiefenProbe>();
+    WandTiefenProbe& p = probe != nullptr ? *probe : *eigene;
     std::unique_ptr<CBasisEintrag>& kopie = p.kopie;
     CBasisEintrag* quelle = this;
     // A trial pass kept from before is taken over by the entry itself for

@@ -345,21 +345,15 @@ bool SameBits(double a, double b)
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-// The swivel computation of ComputeSwivelAngles once the tool record of the
-// place is had (the record stays with the caller).
-bool SwivelAnglesWithTool(CNcProgram& program, CBasisEintrag* entry, const CToolPlace& place,
-                          const CSchwenkwinkel* preferred, const CMachineData* data, CMachine* machine,
-                          CSaveMachine* proxy, int spindleType, const CToolData& tool)
+// The candidates of the head for the tool's base angles a0, b0, c0 and the
+// unit's limits, the choice among them and its check; set tells whether the
+// entry's angles were set.
+bool CandidatesAndChoice(CNcProgram& program, CBasisEintrag* entry, const CToolPlace& place,
+                         const CSchwenkwinkel* preferred, const CMachineData* data, int spindleType,
+                         const CToolData& tool, int unit, const CVektor& t, const CAxisBoundaries& limits, double a0,
+                         double b0, double c0, bool& set)
 {
     std::vector<CSchwenkwinkel>& candidates = entry->Schwenkwinkeltripel();
-    const int unit = place.m_nStockNr;
-    const CVektor t = ToolDirectionOf(*entry);
-    if (unit < 0 || unit > 2 || static_cast<int>(data->m_AxisBoundariesArray.size()) < unit + 1)
-        return false;
-    const CAxisBoundaries& limits = data->m_AxisBoundariesArray[static_cast<std::size_t>(unit)];
-    double a0 = 0.0, b0 = 0.0, c0 = 0.0;
-    if (!(machine ? machine->GetToolSchwenkwinkel(tool, a0, b0, c0) : proxy->GetToolSchwenkwinkel(tool, a0, b0, c0)))
-        return false;
     CVektor r = Down();
     r.Drehung_A(a0);
     r.Drehung_B(b0);
@@ -445,6 +439,7 @@ bool SwivelAnglesWithTool(CNcProgram& program, CBasisEintrag* entry, const CTool
         return false;
     const CSchwenkwinkel chosen = candidates[static_cast<std::size_t>(index)];
     entry->SetSchwenkwinkel(chosen.A, chosen.B, chosen.C);
+    set = true;
     if (spindleType == 12 || spindleType == 13)
         return false;
     if (checked && SameBits(chosen.A, checkedA) && SameBits(chosen.B, checkedB) && SameBits(chosen.C, kUnset))
@@ -465,6 +460,81 @@ bool SwivelAnglesWithTool(CNcProgram& program, CBasisEintrag* entry, const CTool
     if (chosen.C != kUnset)
         u.Drehung_C(chosen.C);
     return u.Winkel(t) <= kSame;
+}
+
+// The answer of a one-axis head (types 4 and 5) asked without preferred
+// angles depends on nothing but the head kind, the tool's base angles, the
+// tool direction, the limits of the head's axis and the angles the entry asks
+// for with their mode. The last one of the thread is kept with them: the
+// candidate it listed (at most one), whether it set the entry's angles (to
+// that candidate) and its answer, given again for the same bits (the keep
+// checks of a tool search, and those of the entry's wall copies, ask with the
+// same ones again and again).
+struct OneAxisAnswer {
+    static constexpr std::size_t kInputs = 13;
+    bool filled = false;
+    double in[kInputs] = {};
+    bool listed = false, set = false, reached = false;
+    double a = 0.0, b = 0.0, c = 0.0;
+};
+
+// The swivel computation of ComputeSwivelAngles once the tool record of the
+// place is had (the record stays with the caller).
+bool SwivelAnglesWithTool(CNcProgram& program, CBasisEintrag* entry, const CToolPlace& place,
+                          const CSchwenkwinkel* preferred, const CMachineData* data, CMachine* machine,
+                          CSaveMachine* proxy, int spindleType, const CToolData& tool)
+{
+    const int unit = place.m_nStockNr;
+    const CVektor t = ToolDirectionOf(*entry);
+    if (unit < 0 || unit > 2 || static_cast<int>(data->m_AxisBoundariesArray.size()) < unit + 1)
+        return false;
+    const CAxisBoundaries& limits = data->m_AxisBoundariesArray[static_cast<std::size_t>(unit)];
+    double a0 = 0.0, b0 = 0.0, c0 = 0.0;
+    if (!(machine ? machine->GetToolSchwenkwinkel(tool, a0, b0, c0) : proxy->GetToolSchwenkwinkel(tool, a0, b0, c0)))
+        return false;
+    bool set = false;
+    if ((spindleType != 4 && spindleType != 5) || preferred != nullptr)
+        return CandidatesAndChoice(program, entry, place, preferred, data, spindleType, tool, unit, t, limits, a0, b0,
+                                   c0, set);
+    int asked = 0;
+    const CSchwenkwinkel wanted = entry->GetSchwenkwinkelVorgabe(&asked);
+    const bool axisA = spindleType == 4;
+    const double in[OneAxisAnswer::kInputs] = {static_cast<double>(spindleType),
+                                               a0,
+                                               b0,
+                                               c0,
+                                               t.x,
+                                               t.y,
+                                               t.z,
+                                               axisA ? limits.m_A_Min_Pos : limits.m_B_Min_Pos,
+                                               axisA ? limits.m_A_Max_Pos : limits.m_B_Max_Pos,
+                                               static_cast<double>(asked),
+                                               wanted.A,
+                                               wanted.B,
+                                               wanted.C};
+    std::vector<CSchwenkwinkel>& candidates = entry->Schwenkwinkeltripel();
+    thread_local OneAxisAnswer kept;
+    OneAxisAnswer& answer = kept;
+    if (answer.filled && std::memcmp(answer.in, in, sizeof in) == 0) {
+        if (answer.listed)
+            candidates.emplace_back(answer.a, answer.b, answer.c);
+        if (answer.set)
+            entry->SetSchwenkwinkel(answer.a, answer.b, answer.c);
+        return answer.reached;
+    }
+    const bool reached = CandidatesAndChoice(program, entry, place, preferred, data, spindleType, tool, unit, t, limits,
+                                             a0, b0, c0, set);
+    answer.filled = true;
+    std::memcpy(answer.in, in, sizeof in);
+    answer.listed = !candidates.empty();
+    if (answer.listed) {
+        answer.a = candidates.front().A;
+        answer.b = candidates.front().B;
+        answer.c = candidates.front().C;
+    }
+    answer.set = set;
+    answer.reached = reached;
+    return reached;
 }
 
 }  // namespace

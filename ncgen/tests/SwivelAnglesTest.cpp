@@ -299,3 +299,54 @@ TEST_F(SwivelAngles, OneAxisHeadsAnswerEveryCallForItsOwnHeadLimitsAndBaseAngles
         EXPECT_NEAR(c.type == 4 ? w.A : w.B, c.angle, 1e-9);
     }
 }
+
+TEST_F(SwivelAngles, OneAxisHeadsGiveARepeatedCallTheAnswerOfItsOwnInputs)
+{
+    // Entries one after another, each new, that ask again with the inputs of
+    // the one before or differ from it in one of the angle asked for, its
+    // mode (0: the angle is kept but not asked for) and the lower limit
+    // only: each gets the candidate list, the angles and the answer of its
+    // own inputs.
+    struct Case {
+        int mode;
+        double requested;  // the B asked for
+        double min;        // lower limit of B
+        bool reached;
+        bool listed;  // the one candidate B = 270 is listed
+        bool set;     // the entry's B is set to it
+    };
+    const Case cases[] = {
+        {0, 90.0, 0.0, true, true, true},       {0, 90.0, 0.0, true, true, true},
+        {1, 90.0, 0.0, false, true, false},     {1, 90.0, 0.0, false, true, false},
+        {1, 270.0, 0.0, true, true, true},      {2, 270.0, 0.0, true, true, true},
+        {2, 270.0, 280.0, false, false, false}, {2, 270.0, 280.0, false, false, false},
+        {0, 90.0, 0.0, true, true, true},
+    };
+    BoxFile(5);
+    CAxisBoundaries& limits = machineData_.m_AxisBoundariesArray[0];
+    limits.m_B_Max_Pos = 359.999;
+    const double u = CSchwenkwinkel::kUnset;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        limits.m_B_Min_Pos = c.min;
+        entry_ = CBasisEintrag(8);
+        entry_.SetBearbeitungsseite(5);
+        ASSERT_TRUE(entry_.SchwenkwinkelVorgabeSetzen(CSchwenkwinkel(u, c.requested, u), c.mode));
+        EXPECT_EQ(program_.ComputeSwivelAngles(&entry_, place_, nullptr), c.reached);
+        const std::vector<CSchwenkwinkel>& list = entry_.Schwenkwinkeltripel();
+        ASSERT_EQ(list.size(), c.listed ? 1u : 0u);
+        if (c.listed) {
+            EXPECT_TRUE(Unset(list[0].A) && Unset(list[0].C));
+            EXPECT_NEAR(list[0].B, 270.0, 1e-9);
+        }
+        CSchwenkwinkel w;
+        entry_.GetSchwenkwinkel(w);
+        EXPECT_TRUE(Unset(w.A) && Unset(w.C));
+        if (c.set) {
+            EXPECT_NEAR(w.B, 270.0, 1e-9);
+        } else {
+            EXPECT_TRUE(Unset(w.B));
+        }
+    }
+}
