@@ -1169,6 +1169,15 @@ int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bo
     // The two passes' tables are indexed once; any other is searched row by row.
     static const krv::skript::SchluesselIndex<Zeilenhandler> haupt(HauptSchluessel());
     static const krv::skript::SchluesselIndex<Zeilenhandler> graphik(GraphikSchluessel());
+    // The rows of the main table whose lines keep kopfWiederholbar_, a bit each.
+    static const std::uint64_t wiederholbar = [] {
+        std::uint64_t bits = 0;
+        const std::span<const Schluessel> t = HauptSchluessel();
+        for (size_t i = 0; i < t.size() && i < 64; ++i)
+            if (Wiederholbar(t[i].handler))
+                bits |= std::uint64_t{1} << i;
+        return bits;
+    }();
     const krv::skript::SchluesselIndex<Zeilenhandler>* index =
         tabelle.data() == haupt.Tabelle().data() && tabelle.size() == haupt.Tabelle().size()       ? &haupt
         : tabelle.data() == graphik.Tabelle().data() && tabelle.size() == graphik.Tabelle().size() ? &graphik
@@ -1204,8 +1213,11 @@ int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bo
     for (;;) {
         Ende r = Ende::Weiter;
         if (const Schluessel* k = finden(zeile)) {
-            if (kopfWiederholbar_ && !Wiederholbar(k->handler))
-                kopfWiederholbar_ = false;
+            if (kopfWiederholbar_) {
+                const size_t reihe = static_cast<size_t>(k - tabelle.data());
+                if (index != &haupt || reihe >= 64 || ((wiederholbar >> reihe) & 1) == 0)
+                    kopfWiederholbar_ = false;
+            }
             // The colon mostly follows the keyword at once.
             if (k->ohneDoppelpunkt != kErrNone &&
                 !(zeile->size() > k->wort.size() && (*zeile)[k->wort.size()] == ':') && !HatDoppelpunkt(*zeile)) {
