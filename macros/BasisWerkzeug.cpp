@@ -656,11 +656,19 @@ Leser::Ende Leser::Werkzeug(std::string& line, int level)
         // table back as the entry's (mostly the run before has left it so).
         // Lines that would come to the same again are not: the unit is read
         // by none of them, and a table back as the entry's differs from the
-        // one they leave at most in the names they give it again.
-        const bool zuruecksetzen = e_.m_T[5].size() == Basis().size() && !GleicheParameterTabellen(Basis(), e_.m_T[5]);
-        const bool wiederholen = !kopfWiederholbar_ || satz_.m_pBasis == satz_.m_pSystem ||
-                                 (zuruecksetzen && !(basisBenannt_ && GleichBisAufNamen(Basis(), e_.m_T[5])));
+        // one they leave at most in the names they give it again (when they
+        // gave every name, that is the only comparison made).
+        const bool gleicheGroesse = e_.m_T[5].size() == Basis().size();
+        const bool wiederholbar = kopfWiederholbar_ && satz_.m_pBasis != satz_.m_pSystem;
         kopfWiederholbar_ = false;
+        bool zuruecksetzen = false;
+        bool wiederholen = !wiederholbar;
+        if (gleicheGroesse && wiederholbar && basisBenannt_) {
+            zuruecksetzen = wiederholen = !GleichBisAufNamen(Basis(), e_.m_T[5]);
+        } else if (gleicheGroesse) {
+            zuruecksetzen = !GleicheParameterTabellen(Basis(), e_.m_T[5]);
+            wiederholen = wiederholen || zuruecksetzen;
+        }
         if (wiederholen) {
             if (zuruecksetzen)
                 Basis() = e_.m_T[5];
