@@ -406,6 +406,14 @@ Leser::Ende Leser::BasisDefinitionen(const std::string& kopf, std::string& line,
         Fehler(nr.anzahl, 11, std::string(value), Format("%d", size), kopf);
         return Ende::Stopp;
     }
+    // A check against an absolute source makes a negative value positive: a
+    // second read of the lines would check the changed value.
+    if (kopfWiederholbar_)
+        for (const CParameterEintrag& p : Basis())
+            if (std::signbit(p.m_dWert) && p.m_nEinheit >= 1 && p.m_nEinheit <= 4) {
+                kopfWiederholbar_ = false;
+                break;
+            }
     // The definition lines, most of a script, are read where the script
     // keeps them; line takes a copy only of what goes on in it: a block
     // group's head (its parser reads on in line), the line that ends the
@@ -420,6 +428,7 @@ Leser::Ende Leser::BasisDefinitionen(const std::string& kopf, std::string& line,
         const krv::DefinitionsForm* form = cursor_.GeleseneDefinitionsForm();
         if (form == nullptr) {
             if (Beginnt(*zeile, kBlockAnfang)) {
+                kopfWiederholbar_ = false;
                 Kopieren(line, *zeile);
                 zuletzt = nullptr;
                 e_.m_Umgebung.m_nAktuellerIndex = i;
@@ -455,6 +464,7 @@ Leser::Ende Leser::BasisDefinitionen(const std::string& kopf, std::string& line,
         Fehler(nr.zuWenige, 12, Format("%d", size), {}, eof ? std::string() : line);
         return Ende::Stopp;
     }
+    basisBenannt_ = true;
     return AbschnittsEnde(eof, line);
 }
 
@@ -1072,6 +1082,7 @@ int Leser::Hauptlauf(int level)
         Fehler(krv::kErrGenerationBusyOrScriptEmpty, 2);
         return 1;
     }
+    kopfWiederholbar_ = true;
     Zeilenpuffer puffer;
     return Zeilenlauf(puffer.Text(), HauptSchluessel(), true, erste);
 }
@@ -1158,6 +1169,15 @@ int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bo
     // The two passes' tables are indexed once; any other is searched row by row.
     static const krv::skript::SchluesselIndex<Zeilenhandler> haupt(HauptSchluessel());
     static const krv::skript::SchluesselIndex<Zeilenhandler> graphik(GraphikSchluessel());
+    // The rows of the main table whose lines keep kopfWiederholbar_, a bit each.
+    static const std::uint64_t wiederholbar = [] {
+        std::uint64_t bits = 0;
+        const std::span<const Schluessel> t = HauptSchluessel();
+        for (size_t i = 0; i < t.size() && i < 64; ++i)
+            if (Wiederholbar(t[i].handler))
+                bits |= std::uint64_t{1} << i;
+        return bits;
+    }();
     const krv::skript::SchluesselIndex<Zeilenhandler>* index =
         tabelle.data() == haupt.Tabelle().data() && tabelle.size() == haupt.Tabelle().size()       ? &haupt
         : tabelle.data() == graphik.Tabelle().data() && tabelle.size() == graphik.Tabelle().size() ? &graphik
@@ -1193,6 +1213,11 @@ int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bo
     for (;;) {
         Ende r = Ende::Weiter;
         if (const Schluessel* k = finden(zeile)) {
+            if (kopfWiederholbar_) {
+                const size_t reihe = static_cast<size_t>(k - tabelle.data());
+                if (index != &haupt || reihe >= 64 || ((wiederholbar >> reihe) & 1) == 0)
+                    kopfWiederholbar_ = false;
+            }
             // The colon mostly follows the keyword at once.
             if (k->ohneDoppelpunkt != kErrNone &&
                 !(zeile->size() > k->wort.size() && (*zeile)[k->wort.size()] == ':') && !HatDoppelpunkt(*zeile)) {
@@ -1223,6 +1248,17 @@ int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bo
         if (zeile == nullptr)
             return !endePruefen || EndePruefen() ? 0 : 1;
     }
+}
+
+bool Leser::Wiederholbar(const Zeilenhandler& h)
+{
+    // Each sets only what its line, the side and the base values give (the
+    // definitions are watched in BasisDefinitionen); the tool line is the
+    // one that asks.
+    return h == Zeilenhandler(&Leser::TopSide) || h == Zeilenhandler(&Leser::AllowedSides) ||
+           h == Zeilenhandler(&Leser::FurtherSides) || h == Zeilenhandler(&Leser::MirrorAxes) ||
+           h == Zeilenhandler(&Leser::VariableCount) || h == Zeilenhandler(&Leser::NcSubprogram) ||
+           h == Zeilenhandler(&Leser::BasisParameter) || h == Zeilenhandler(&Leser::ToolLine);
 }
 
 Leser::Ende Leser::TestOutputSwitch(const std::string& line)

@@ -398,6 +398,16 @@ public:
     CBasisEintrag& e_;
     BasisParameterSatz satz_;
     Cursor cursor_;
+    // The main pass's lines so far would come to the same again when read
+    // once more from the start after the machine set the unit (Werkzeug):
+    // each was one of the kinds that only set what they read from the line,
+    // the side and the base values, and no check of a definition changed a
+    // base value. basisBenannt_: a base definition section was read whole,
+    // so every base parameter took its name from its definition.
+    bool kopfWiederholbar_ = false;
+    bool basisBenannt_ = false;
+    // Whether a line of that kind keeps kopfWiederholbar_.
+    static bool Wiederholbar(const Zeilenhandler& h);
     // The snapshot SkriptSetzen gave the cursor (null when the cursor was
     // set otherwise: its lines then get no kept keyword rows).
     std::shared_ptr<const krv::GeleseneZeilen> skript_;

@@ -2,7 +2,9 @@
 // tool-dependent values of a base-element entry.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -617,6 +619,26 @@ void Leser::ReportNoTool(int required, int unit, CSaveMachine* proxy)
     }
 }
 
+namespace {
+
+// Equal in every field but the name, the value to the bit.
+bool GleichBisAufNamen(const CParameterArray& a, const CParameterArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const CParameterEintrag& x = a[i];
+        const CParameterEintrag& y = b[i];
+        if (std::bit_cast<std::uint64_t>(x.m_dWert) != std::bit_cast<std::uint64_t>(y.m_dWert) ||
+            x.m_nEinheit != y.m_nEinheit || x.m_nAchse != y.m_nAchse || x.m_nQuellIndex != y.m_nQuellIndex ||
+            x.m_nNummerA != y.m_nNummerA || x.m_nNummerB != y.m_nNummerB || !x.TexteGleich(y))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 Leser::Ende Leser::Werkzeug(std::string& line, int level)
 {
     if (e_.m_nEinheit == -1) {
@@ -630,15 +652,33 @@ Leser::Ende Leser::Werkzeug(std::string& line, int level)
         if (proxy->GetSharedSpindleContour(contour, e_.m_nEinheit))
             e_.m_pSpindelkontur = std::move(contour);
         e_.WerkzeugplaetzeSammeln(0);
-        // Mostly the run before has left the basis table as the entry's.
-        if (e_.m_T[5].size() == Basis().size() && !GleicheParameterTabellen(Basis(), e_.m_T[5]))
-            Basis() = e_.m_T[5];
-        cursor_.ZumAnfang();
-        marken_.Leeren();
-        e_.m_nAktuelleZeile = 0;
-        if (!Lesen(line))
-            return Ende::Dateiende;
-        return Ende::Zeile;
+        // The lines so far are read again from the start, with the basis
+        // table back as the entry's (mostly the run before has left it so).
+        // Lines that would come to the same again are not: the unit is read
+        // by none of them, and a table back as the entry's differs from the
+        // one they leave at most in the names they give it again (when they
+        // gave every name, that is the only comparison made).
+        const bool gleicheGroesse = e_.m_T[5].size() == Basis().size();
+        const bool wiederholbar = kopfWiederholbar_ && satz_.m_pBasis != satz_.m_pSystem;
+        kopfWiederholbar_ = false;
+        bool zuruecksetzen = false;
+        bool wiederholen = !wiederholbar;
+        if (gleicheGroesse && wiederholbar && basisBenannt_) {
+            zuruecksetzen = wiederholen = !GleichBisAufNamen(Basis(), e_.m_T[5]);
+        } else if (gleicheGroesse) {
+            zuruecksetzen = !GleicheParameterTabellen(Basis(), e_.m_T[5]);
+            wiederholen = wiederholen || zuruecksetzen;
+        }
+        if (wiederholen) {
+            if (zuruecksetzen)
+                Basis() = e_.m_T[5];
+            cursor_.ZumAnfang();
+            marken_.Leeren();
+            e_.m_nAktuelleZeile = 0;
+            if (!Lesen(line))
+                return Ende::Dateiende;
+            return Ende::Zeile;
+        }
     }
     if (WerkzeugAuswaehlen(line, level, nullptr, true) != 0) {
         if (e_.m_nStatus == 0)
