@@ -113,7 +113,7 @@ bool CBasisEintrag::AuswertenMit(const BasisParameterSatz& satz, const char* des
                 if (hasDepth)
                     basis[static_cast<size_t>(d)].m_dWert = v;
                 const double x = m_dPosX, y = m_dPosY, z = m_dPosZ;
-                if (GraphikAuswerten(satz, 11, offsetWieT7) != 0 && m_nStatus == 0)
+                if (GraphikLaufAuswerten(satz, offsetWieT7) != 0 && m_nStatus == 0)
                     m_nStatus = 3;
                 if (hasDepth)
                     basis[static_cast<size_t>(d)] = m_T[5][static_cast<size_t>(d)];
