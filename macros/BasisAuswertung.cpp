@@ -93,8 +93,9 @@ bool CBasisEintrag::AuswertenMit(const BasisParameterSatz& satz, const char* des
                         m_nSeite == 1 && (m_nSpiegelachse == 2 || m_nSpiegelachse == 3))
                         m_nTischposition = 1;
                 }
-                // T7 holds the offsets from here to the graphic pass, which
-                // writes only the base table of satz before it.
+                // T7 and the system parameters hold the offset and system
+                // tables from here to the graphic pass, which writes only the
+                // base table of satz before it.
                 const bool offsetWieT7 = m_nStatus == 0 && satz.m_pOffset != satz.m_pBasis;
                 if (m_nStatus == 0) {
                     SetOffsetparameter(*satz.m_pOffset);

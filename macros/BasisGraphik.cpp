@@ -1035,6 +1035,11 @@ int CBasisEintrag::GraphikLaufAuswerten(const BasisParameterSatz& satz, bool off
     }
     if (!behalten)
         return GraphikAuswerten(satz, 11, offsetWieT7);
+    // With offsetWieT7 the system and offset tables of satz hold what the
+    // entry's own system parameters and T7 hold, which are compared: they
+    // need no comparison of their own. Not so when one of them is the base
+    // table, which may differ from the one the entry took.
+    const bool wieEigene = offsetWieT7 && gleicheWie[3] == 3;
     std::uint64_t h = Streuwert(k);
     for (int g : gleicheWie)
         h = Mischen(h, static_cast<std::uint64_t>(g));
@@ -1056,8 +1061,8 @@ int CBasisEintrag::GraphikLaufAuswerten(const BasisParameterSatz& satz, bool off
                     behaltene.TeiltMit(eigene(t)) || GleicheParameterTabellen(behaltene.Lesen(), eigene(t).Lesen());
             }
             for (size_t i = 0; gleich && i < static_cast<size_t>(kSatz); ++i)
-                gleich =
-                    gleicheWie[i] != static_cast<int>(i) || GleicheParameterTabellen(r.satzVorher[i], *tabellen[i]);
+                gleich = gleicheWie[i] != static_cast<int>(i) || (wieEigene && (i == 1 || i == 2)) ||
+                         GleicheParameterTabellen(r.satzVorher[i], *tabellen[i]);
             if (!gleich)
                 continue;
             m_GraphikElemente = r.elemente;

@@ -906,15 +906,17 @@ TEST_F(BasisGeometrieTest, GraphicPassOnTheCallersTablesTakesAKeptPassOnlyForEqu
         {"offset table", 10, 1, 2, 3, 4, 9},
         {"side", 10, 1, 2, 3, 4, 5, 2},
     };
-    auto entry = [&](const Case& c) {
+    // wie: the entry holds the system and offset tables of t, as the
+    // evaluation has them before the pass (which then says so).
+    auto entry = [&](const Case& c, const Satz* wie = nullptr) {
         CBasisEintrag e = Entry("B000907", c.side, 0);
         e.SetStatus(0);  // as after the main pass
         e.m_T[2] = CParameterArray(1);
         e.m_T[2][0].m_dWert = c.variable;
         e.m_T[3] = CParameterArray(2);
         e.m_T[3][1].m_dWert = c.s1;
-        e.SetSystemparameter(CParameterArray(40));
-        e.m_T[7] = CParameterArray(13);
+        e.SetSystemparameter(wie != nullptr ? wie->system : CParameterArray(40));
+        e.m_T[7] = wie != nullptr ? wie->offset : CParameterArray(13);
         return e;
     };
     auto satz = [&](const Case& c) {
@@ -948,39 +950,40 @@ TEST_F(BasisGeometrieTest, GraphicPassOnTheCallersTablesTakesAKeptPassOnlyForEqu
         EXPECT_EQ(a.m_FehlerInfo.m_FehlerDaten.m_strMeldung, b.m_FehlerInfo.m_FehlerDaten.m_strMeldung);
         EXPECT_EQ(a.GetStatus(), b.GetStatus());
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            // A pass kept for the first case.
-            CBasisEintrag erste = entry(cases[0]);
-            Satz t = satz(cases[0]);
-            ASSERT_EQ(erste.GraphikLaufAuswerten(t.Get(), false), 0) << erste.FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+    for (const bool wie : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (wie ? ", tables as the entry's" : ""));
+            {
+                // A pass kept for the first case.
+                Satz t = satz(cases[0]);
+                CBasisEintrag erste = entry(cases[0], wie ? &t : nullptr);
+                ASSERT_EQ(erste.GraphikLaufAuswerten(t.Get(), wie), 0) << erste.FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+            }
+            Satz tLauf = satz(c);
+            CBasisEintrag lauf = entry(c, wie ? &tLauf : nullptr);
+            ASSERT_EQ(lauf.GraphikAuswerten(tLauf.Get(), 11), 0) << lauf.FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+            ASSERT_EQ(lauf.GetGraphikElemente().size(), 1u);
+            const CGraphikElement& kreis = lauf.GetGraphikElemente()[0];
+            ASSERT_EQ(kreis.m_Parameter.size(), 2u);
+            EXPECT_DOUBLE_EQ(kreis.m_Parameter[0].m_dWert, c.variable + c.s1 + c.w1 + c.posX);
+            // On side 1 the offsets move the drawing by P1 (from the corner), on side 2 by P2 (0 then).
+            EXPECT_DOUBLE_EQ(kreis.m_Parameter[1].m_dWert,
+                             c.g32 + 10.0 * c.side + 100.0 + c.p1 + 5.0 + (c.side == 1 ? c.p1 : 0.0));
+            EXPECT_DOUBLE_EQ(tLauf.offset[2].m_dWert, c.w1 + 1);
+            EXPECT_DOUBLE_EQ(tLauf.system[33].m_dWert, c.g32 * 2);
+            EXPECT_DOUBLE_EQ(tLauf.system[10].m_dWert, c.side);
+            // Run through the kept passes twice: the second takes the pass the
+            // first kept, if it did not take one already.
+            for (int i = 0; i < 2; ++i) {
+                SCOPED_TRACE(i);
+                Satz t = satz(c);
+                CBasisEintrag e = entry(c, wie ? &t : nullptr);
+                const unsigned notices = krv::NoticesOnThisThread();
+                ASSERT_EQ(e.GraphikLaufAuswerten(t.Get(), wie), 0) << e.FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+                EXPECT_EQ(krv::NoticesOnThisThread(), notices);
+                gleich(lauf, tLauf, e, t);
+            }
         }
-        CBasisEintrag lauf = entry(c);
-        Satz tLauf = satz(c);
-        ASSERT_EQ(lauf.GraphikAuswerten(tLauf.Get(), 11), 0) << lauf.FehlerInfo().m_FehlerDaten.m_nFehlerNr;
-        ASSERT_EQ(lauf.GetGraphikElemente().size(), 1u);
-        const CGraphikElement& kreis = lauf.GetGraphikElemente()[0];
-        ASSERT_EQ(kreis.m_Parameter.size(), 2u);
-        EXPECT_DOUBLE_EQ(kreis.m_Parameter[0].m_dWert, c.variable + c.s1 + c.w1 + c.posX);
-        // On side 1 the offsets move the drawing by P1 (from the corner), on side 2 by P2 (0 then).
-        EXPECT_DOUBLE_EQ(kreis.m_Parameter[1].m_dWert,
-                         c.g32 + 10.0 * c.side + 100.0 + c.p1 + 5.0 + (c.side == 1 ? c.p1 : 0.0));
-        EXPECT_DOUBLE_EQ(tLauf.offset[2].m_dWert, c.w1 + 1);
-        EXPECT_DOUBLE_EQ(tLauf.system[33].m_dWert, c.g32 * 2);
-        EXPECT_DOUBLE_EQ(tLauf.system[10].m_dWert, c.side);
-        // Run through the kept passes twice: the second takes the pass the
-        // first kept, if it did not take one already.
-        for (int i = 0; i < 2; ++i) {
-            SCOPED_TRACE(i);
-            CBasisEintrag e = entry(c);
-            Satz t = satz(c);
-            const unsigned notices = krv::NoticesOnThisThread();
-            ASSERT_EQ(e.GraphikLaufAuswerten(t.Get(), false), 0) << e.FehlerInfo().m_FehlerDaten.m_nFehlerNr;
-            EXPECT_EQ(krv::NoticesOnThisThread(), notices);
-            gleich(lauf, tLauf, e, t);
-        }
-    }
 
     // The offset table one and the same as the system table: a pass kept
     // for separate tables is not taken.
