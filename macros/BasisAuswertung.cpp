@@ -95,7 +95,8 @@ bool CBasisEintrag::AuswertenMit(const BasisParameterSatz& satz, const char* des
                 }
                 // T7 and the system parameters hold the offset and system
                 // tables from here to the graphic pass, which writes only the
-                // base table of satz before it.
+                // base table of satz before it (T5 taking it first, the depth
+                // value then set in the base table alone).
                 const bool offsetWieT7 = m_nStatus == 0 && satz.m_pOffset != satz.m_pBasis;
                 if (m_nStatus == 0) {
                     SetOffsetparameter(*satz.m_pOffset);

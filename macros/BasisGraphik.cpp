@@ -638,7 +638,7 @@ std::uint64_t Streuwert(const GraphikLaufSchluessel& k)
 
 // The inputs of a pass on e but its tables, with their spread value;
 // none when the pass is not one to keep.
-bool EingabenLesen(const CBasisEintrag& e, GraphikLaufSchluessel& k)
+bool EingabenLesen(const CBasisEintrag& e, GraphikLaufSchluessel& k, bool mitStreuwert = true)
 {
     const std::string& name = e.GetBasiselementName();
     if (name.empty() || name == "OldEigenMakro")
@@ -690,7 +690,8 @@ bool EingabenLesen(const CBasisEintrag& e, GraphikLaufSchluessel& k)
                                e.m_BereichC.m_Max.x, e.m_BereichC.m_Max.y, e.m_BereichC.m_Max.z};
     for (size_t i = 0; i < 6; ++i)
         k.bereich[i] = std::bit_cast<std::uint64_t>(bereich[i]);
-    k.streuwert = Streuwert(k);
+    if (mitStreuwert)
+        k.streuwert = Streuwert(k);
     return true;
 }
 
@@ -966,6 +967,7 @@ struct GraphikLaufMitTabellen {
     GraphikLaufEingaben eingaben;
     std::array<int, kSatz> gleicheWie{};  // the first table of satz at the same address
     bool offsetWieT7 = false;
+    int tiefe = -1;  // the depth parameter's index
     std::array<CParameterArray, kSatz> satzVorher;
     // What the pass wrote.
     std::vector<CGraphikElement> elemente;
@@ -995,7 +997,7 @@ GraphikLaufMitTabellenSpeicher& TheGraphikLaufMitTabellenSpeicher()
 // left out, every own table counts as read.
 bool EingabenMitTabellenLesen(const CBasisEintrag& e, GraphikLaufSchluessel& k)
 {
-    if (!EingabenLesen(e, k))
+    if (!EingabenLesen(e, k, false))
         return false;
     for (int i : {ParameterTabellen::W, ParameterTabellen::BT, ParameterTabellen::G, ParameterTabellen::P,
                   ParameterTabellen::U})
@@ -1036,10 +1038,19 @@ int CBasisEintrag::GraphikLaufAuswerten(const BasisParameterSatz& satz, bool off
     if (!behalten)
         return GraphikAuswerten(satz, 11, offsetWieT7);
     // With offsetWieT7 the system and offset tables of satz hold what the
-    // entry's own system parameters and T7 hold, which are compared: they
-    // need no comparison of their own. Not so when one of them is the base
-    // table, which may differ from the one the entry took.
+    // entry's own system parameters and T7 hold, and the base table what T5
+    // holds but the value of the depth parameter; the own tables are
+    // compared, so these need no comparison of their own but that value.
+    // Not so when the base table is one of the others.
     const bool wieEigene = offsetWieT7 && gleicheWie[3] == 3;
+    const int tiefe = GetTiefenParameterIndex();
+    // The depth parameter's value in the base table, bit for bit; none
+    // without that parameter.
+    auto tiefenwert = [&](const CParameterArray& basis) -> std::optional<std::uint64_t> {
+        if (tiefe < 0 || static_cast<size_t>(tiefe) >= basis.size())
+            return std::nullopt;
+        return std::bit_cast<std::uint64_t>(basis[static_cast<size_t>(tiefe)].m_dWert);
+    };
     std::uint64_t h = Streuwert(k);
     for (int g : gleicheWie)
         h = Mischen(h, static_cast<std::uint64_t>(g));
@@ -1062,6 +1073,8 @@ int CBasisEintrag::GraphikLaufAuswerten(const BasisParameterSatz& satz, bool off
             }
             for (size_t i = 0; gleich && i < static_cast<size_t>(kSatz); ++i)
                 gleich = gleicheWie[i] != static_cast<int>(i) || (wieEigene && (i == 1 || i == 2)) ||
+                         (wieEigene && i == 3 && r.tiefe == tiefe && r.satzVorher[i].size() == tabellen[i]->size() &&
+                          tiefenwert(r.satzVorher[i]) == tiefenwert(*tabellen[i])) ||
                          GleicheParameterTabellen(r.satzVorher[i], *tabellen[i]);
             if (!gleich)
                 continue;
@@ -1098,6 +1111,7 @@ int CBasisEintrag::GraphikLaufAuswerten(const BasisParameterSatz& satz, bool off
         r.eingaben.eigene[static_cast<size_t>(t)] = eigene(t);
     r.gleicheWie = gleicheWie;
     r.offsetWieT7 = offsetWieT7;
+    r.tiefe = tiefe;
     for (size_t i = 0; i < static_cast<size_t>(kSatz); ++i)
         if (gleicheWie[i] == static_cast<int>(i))
             r.satzVorher[i] = *tabellen[i];

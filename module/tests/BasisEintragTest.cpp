@@ -885,16 +885,22 @@ TEST_F(BasisGeometrieTest, GraphicPassOnTheCallersTablesTakesAKeptPassOnlyForEqu
     // tables (the mirror line's system parameters among them) and the
     // entry's T7: a pass
     // taken over must leave every table, element and field as a run does.
-    Script("G000907", std::string("zul\xE4ssige Spiegelachsen:keine\n") + kPosition +
+    // Number 19: the fifth base parameter is the depth.
+    Script("G000019", std::string("zul\xE4ssige Spiegelachsen:keine\n") + "Anzahl Basiselement Parameter:5\n" +
+                          "Parameter Definition:X:X-Relativ:2:::0:\n" + "Parameter Definition:Y:Y-Relativ:2:::0:\n" +
+                          "Parameter Definition:Z:Z-Relativ:2:::0:\n" +
+                          "Parameter Definition:A:keine Achszuordnung:2:::0:\n" +
+                          "Parameter Definition:T:keine Achszuordnung:2:::0:\n" +
                           "Parameter Zuweisung:p:keine Achszuordnung:4:P2 = W1 + 1\n"
                           "Parameter Zuweisung:g:keine Achszuordnung:4:G33 = G32 * 2\n"
                           "Graphikelementaufruf:Kreis\nAnzahl:2\n" +
-                          Zuweisung("X-Relativ", "V0 + S1 + W1") +
+                          Zuweisung("X-Relativ", "V0 + S1 + W1 + B4") +
                           Zuweisung("Y-Relativ", "G32 + 10 * G10 + 100 * G30 + P1") + "Auswertung beenden\n");
     struct Case {
         const char* name;
         double posX = 10, variable = 1, s1 = 2, g32 = 3, w1 = 4, p1 = 5;
         int side = 1;
+        double tiefe = 6;
     };
     const Case cases[] = {
         {"as first"},
@@ -905,11 +911,13 @@ TEST_F(BasisGeometrieTest, GraphicPassOnTheCallersTablesTakesAKeptPassOnlyForEqu
         {"work table", 10, 1, 2, 3, 8},
         {"offset table", 10, 1, 2, 3, 4, 9},
         {"side", 10, 1, 2, 3, 4, 5, 2},
+        {"depth", 10, 1, 2, 3, 4, 5, 1, 8},
     };
-    // wie: the entry holds the system and offset tables of t, as the
+    // wie: the entry holds the system, offset and base tables of t, the
+    // base table with the depth it had before the evaluation set it, as the
     // evaluation has them before the pass (which then says so).
     auto entry = [&](const Case& c, const Satz* wie = nullptr) {
-        CBasisEintrag e = Entry("B000907", c.side, 0);
+        CBasisEintrag e = Entry("B000019", c.side, 0);
         e.SetStatus(0);  // as after the main pass
         e.m_T[2] = CParameterArray(1);
         e.m_T[2][0].m_dWert = c.variable;
@@ -917,11 +925,15 @@ TEST_F(BasisGeometrieTest, GraphicPassOnTheCallersTablesTakesAKeptPassOnlyForEqu
         e.m_T[3][1].m_dWert = c.s1;
         e.SetSystemparameter(wie != nullptr ? wie->system : CParameterArray(40));
         e.m_T[7] = wie != nullptr ? wie->offset : CParameterArray(13);
+        if (wie != nullptr) {
+            e.m_T[5] = wie->basis;
+            e.m_T[5][4].m_dWert = 0.0;
+        }
         return e;
     };
     auto satz = [&](const Case& c) {
         Satz t;
-        t.Basis({{c.posX, 2}, {5, 2}, {0, 2}});
+        t.Basis({{c.posX, 2}, {5, 2}, {0, 2}, {0, 2}, {c.tiefe, 2}});
         t.system[32].m_dWert = c.g32;
         t.arbeit[1].m_dWert = c.w1;
         t.offset[1].m_dWert = c.p1;
@@ -965,7 +977,7 @@ TEST_F(BasisGeometrieTest, GraphicPassOnTheCallersTablesTakesAKeptPassOnlyForEqu
             ASSERT_EQ(lauf.GetGraphikElemente().size(), 1u);
             const CGraphikElement& kreis = lauf.GetGraphikElemente()[0];
             ASSERT_EQ(kreis.m_Parameter.size(), 2u);
-            EXPECT_DOUBLE_EQ(kreis.m_Parameter[0].m_dWert, c.variable + c.s1 + c.w1 + c.posX);
+            EXPECT_DOUBLE_EQ(kreis.m_Parameter[0].m_dWert, c.variable + c.s1 + c.w1 + c.tiefe + c.posX);
             // On side 1 the offsets move the drawing by P1 (from the corner), on side 2 by P2 (0 then).
             EXPECT_DOUBLE_EQ(kreis.m_Parameter[1].m_dWert,
                              c.g32 + 10.0 * c.side + 100.0 + c.p1 + 5.0 + (c.side == 1 ? c.p1 : 0.0));
