@@ -93,8 +93,10 @@ bool CBasisEintrag::AuswertenMit(const BasisParameterSatz& satz, const char* des
                         m_nSeite == 1 && (m_nSpiegelachse == 2 || m_nSpiegelachse == 3))
                         m_nTischposition = 1;
                 }
-                // T7 holds the offsets from here to the graphic pass, which
-                // writes only the base table of satz before it.
+                // T7 and the system parameters hold the offset and system
+                // tables from here to the graphic pass, which writes only the
+                // base table of satz before it (T5 taking it first, the depth
+                // value then set in the base table alone).
                 const bool offsetWieT7 = m_nStatus == 0 && satz.m_pOffset != satz.m_pBasis;
                 if (m_nStatus == 0) {
                     SetOffsetparameter(*satz.m_pOffset);
@@ -113,7 +115,7 @@ bool CBasisEintrag::AuswertenMit(const BasisParameterSatz& satz, const char* des
                 if (hasDepth)
                     basis[static_cast<size_t>(d)].m_dWert = v;
                 const double x = m_dPosX, y = m_dPosY, z = m_dPosZ;
-                if (GraphikAuswerten(satz, 11, offsetWieT7) != 0 && m_nStatus == 0)
+                if (GraphikLaufAuswerten(satz, offsetWieT7) != 0 && m_nStatus == 0)
                     m_nStatus = 3;
                 if (hasDepth)
                     basis[static_cast<size_t>(d)] = m_T[5][static_cast<size_t>(d)];

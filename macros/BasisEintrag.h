@@ -148,6 +148,13 @@ public:
     CBasisFile* SkriptVorbereiten(const BasisParameterSatz& satz);
     // The graphic script pass; 0 normal end, 1 after an error (state 3).
     int GraphikAuswerten(const BasisParameterSatz& satz, int level);
+    // GraphikAuswerten at level 11 with the caller's tables of satz, as
+    // Auswerten runs it (offsetWieT7: the entry's T7, system parameters and
+    // T5 hold the offset, system and base tables of satz already, T5 but
+    // the value of the depth parameter): a pass on the same inputs, these
+    // tables among them, takes over what a kept one wrote instead of running
+    // again.
+    int GraphikLaufAuswerten(const BasisParameterSatz& satz, bool offsetWieT7);
     // The graphic pass again on private copies of the tables.
     bool GraphikNeuAuswerten();
     // An entry that took over a kept graphic pass (GraphikUebernehmen): the

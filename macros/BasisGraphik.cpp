@@ -612,6 +612,89 @@ std::uint64_t Mischen(std::uint64_t h, std::uint64_t v)
     return h;
 }
 
+// The spread value of all but the tables and the name.
+std::uint64_t Streuwert(const GraphikLaufSchluessel& k)
+{
+    const GraphikLaufSchluessel::Felder& f = k.felder;
+    // The name is left to the comparison: the script found by it is
+    // in the value.
+    std::uint64_t h = Mischen(0, reinterpret_cast<std::uintptr_t>(k.skript.get()));
+    for (std::uint64_t z : f.position)
+        h = Mischen(h, z);
+    for (std::uint64_t z : k.bereich)
+        h = Mischen(h, z);
+    for (int code : k.slots)
+        h = Mischen(h, static_cast<std::uint64_t>(code + 2));
+    h = Mischen(h, (static_cast<std::uint64_t>(static_cast<std::uint16_t>(f.seite)) << 48) ^
+                       (static_cast<std::uint64_t>(static_cast<std::uint16_t>(f.spiegelachse)) << 32) ^
+                       (static_cast<std::uint64_t>(static_cast<std::uint16_t>(f.zuweisungsAchse)) << 16) ^
+                       static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.einheitenseite)));
+    h = Mischen(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.bOffset)) << 32) ^
+                       static_cast<std::uint32_t>(f.aktuellerIndex));
+    h = Mischen(h, static_cast<std::uint64_t>(f.maschinenTyp) * 8 + (f.gespiegelt ? 4u : 0u) + (f.camWinkel ? 2u : 0u) +
+                       (f.camFlag1 ? 1u : 0u));
+    return h;
+}
+
+// The inputs of a pass on e but its tables, with their spread value;
+// none when the pass is not one to keep.
+bool EingabenLesen(const CBasisEintrag& e, GraphikLaufSchluessel& k, bool mitStreuwert = true)
+{
+    const std::string& name = e.GetBasiselementName();
+    if (name.empty() || name == "OldEigenMakro")
+        return false;
+    std::string graphik = name;
+    graphik[0] = 'G';
+    CBasisFile* datei = krv::basis::SkriptSuchen(e.m_nMaschinenTyp, graphik);
+    if (datei == nullptr)
+        return false;
+    k.skript = datei->Skript();
+    if (!k.skript)
+        return false;
+    for (int i = 0; i < ParameterTabellen::kSlotAnzahl; ++i) {
+        const TabellenZeiger& slot = e.m_Umgebung.m_pTabellen[i];
+        int code = GraphikLaufEingaben::kKeine;
+        if (!slot.Leer()) {
+            code = GraphikLaufEingaben::kFremd;
+            const CParameterTabelle* own = slot.Eigene();
+            const std::less<const CParameterTabelle*> before;
+            if (own == &e.m_Systemparameter)
+                code = 8;
+            else if (own != nullptr && !before(own, e.m_T.data()) && before(own, e.m_T.data() + e.m_T.size()))
+                code = static_cast<int>(own - e.m_T.data());
+        }
+        if (code == GraphikLaufEingaben::kFremd && DirektGelesen(i))
+            return false;
+        k.slots[static_cast<size_t>(i)] = code;
+    }
+    k.gelesen = {};
+    for (int t : {1, 2, 5, 7, 8})
+        k.gelesen[static_cast<size_t>(t)] = true;
+    for (int i = 0; i < ParameterTabellen::kSlotAnzahl; ++i)
+        if (i != ParameterTabellen::BT && i != ParameterTabellen::U && k.slots[static_cast<size_t>(i)] >= 0)
+            k.gelesen[static_cast<size_t>(k.slots[static_cast<size_t>(i)])] = true;
+    GraphikLaufEingaben::Felder& f = k.felder;
+    f.maschinenTyp = e.m_nMaschinenTyp;
+    f.bOffset = e.m_Umgebung.m_nBOffset;
+    f.aktuellerIndex = e.m_Umgebung.m_nAktuellerIndex;
+    f.seite = e.m_nSeite;
+    f.zuweisungsAchse = e.m_nZuweisungsAchse;
+    f.spiegelachse = e.m_nSpiegelachse;
+    f.gespiegelt = e.m_bGespiegelt;
+    f.camWinkel = e.m_bCamWinkel;
+    f.camFlag1 = e.m_bCamFlag1;
+    f.position = {std::bit_cast<std::uint64_t>(e.m_dPosX), std::bit_cast<std::uint64_t>(e.m_dPosY),
+                  std::bit_cast<std::uint64_t>(e.m_dPosZ)};
+    k.einheitenseite = e.m_nEinheitenseite;
+    const double bereich[6] = {e.m_BereichC.m_Min.x, e.m_BereichC.m_Min.y, e.m_BereichC.m_Min.z,
+                               e.m_BereichC.m_Max.x, e.m_BereichC.m_Max.y, e.m_BereichC.m_Max.z};
+    for (size_t i = 0; i < 6; ++i)
+        k.bereich[i] = std::bit_cast<std::uint64_t>(bereich[i]);
+    if (mitStreuwert)
+        k.streuwert = Streuwert(k);
+    return true;
+}
+
 struct GraphikLaufErgebnis {
     GraphikLaufEingaben eingaben;
     std::vector<CGraphikElement> elemente;
@@ -709,79 +792,6 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
                    ? eigeneTabelle(static_cast<int>(i))
                    : *m_Umgebung.m_pTabellen[kKopierteSlots[i - GraphikLaufEingaben::kEigene]].Lesen();
     };
-    // The inputs of this pass, without the tables and their spread values;
-    // none when the pass is not one to keep.
-    auto eingabenLesen = [&](GraphikLaufSchluessel& k) {
-        const std::string& name = GetBasiselementName();
-        if (name.empty() || name == "OldEigenMakro")
-            return false;
-        std::string graphik = name;
-        graphik[0] = 'G';
-        CBasisFile* datei = krv::basis::SkriptSuchen(m_nMaschinenTyp, graphik);
-        if (datei == nullptr)
-            return false;
-        k.skript = datei->Skript();
-        if (!k.skript)
-            return false;
-        for (int i = 0; i < ParameterTabellen::kSlotAnzahl; ++i) {
-            const TabellenZeiger& slot = m_Umgebung.m_pTabellen[i];
-            int code = GraphikLaufEingaben::kKeine;
-            if (!slot.Leer()) {
-                code = GraphikLaufEingaben::kFremd;
-                const CParameterTabelle* own = slot.Eigene();
-                const std::less<const CParameterTabelle*> before;
-                if (own == &m_Systemparameter)
-                    code = 8;
-                else if (own != nullptr && !before(own, m_T.data()) && before(own, m_T.data() + m_T.size()))
-                    code = static_cast<int>(own - m_T.data());
-            }
-            if (code == GraphikLaufEingaben::kFremd && DirektGelesen(i))
-                return false;
-            k.slots[static_cast<size_t>(i)] = code;
-        }
-        k.gelesen = {};
-        for (int t : {1, 2, 5, 7, 8})
-            k.gelesen[static_cast<size_t>(t)] = true;
-        for (int i = 0; i < ParameterTabellen::kSlotAnzahl; ++i)
-            if (i != ParameterTabellen::BT && i != ParameterTabellen::U && k.slots[static_cast<size_t>(i)] >= 0)
-                k.gelesen[static_cast<size_t>(k.slots[static_cast<size_t>(i)])] = true;
-        GraphikLaufEingaben::Felder& f = k.felder;
-        f.maschinenTyp = m_nMaschinenTyp;
-        f.bOffset = m_Umgebung.m_nBOffset;
-        f.aktuellerIndex = m_Umgebung.m_nAktuellerIndex;
-        f.seite = m_nSeite;
-        f.zuweisungsAchse = m_nZuweisungsAchse;
-        f.spiegelachse = m_nSpiegelachse;
-        f.gespiegelt = m_bGespiegelt;
-        f.camWinkel = m_bCamWinkel;
-        f.camFlag1 = m_bCamFlag1;
-        f.position = {std::bit_cast<std::uint64_t>(m_dPosX), std::bit_cast<std::uint64_t>(m_dPosY),
-                      std::bit_cast<std::uint64_t>(m_dPosZ)};
-        k.einheitenseite = m_nEinheitenseite;
-        const double bereich[6] = {m_BereichC.m_Min.x, m_BereichC.m_Min.y, m_BereichC.m_Min.z,
-                                   m_BereichC.m_Max.x, m_BereichC.m_Max.y, m_BereichC.m_Max.z};
-        for (size_t i = 0; i < 6; ++i)
-            k.bereich[i] = std::bit_cast<std::uint64_t>(bereich[i]);
-        // The name is left to the comparison: the script found by it is
-        // in the value.
-        std::uint64_t h = Mischen(0, reinterpret_cast<std::uintptr_t>(k.skript.get()));
-        for (std::uint64_t z : f.position)
-            h = Mischen(h, z);
-        for (std::uint64_t z : k.bereich)
-            h = Mischen(h, z);
-        for (int code : k.slots)
-            h = Mischen(h, static_cast<std::uint64_t>(code + 2));
-        h = Mischen(h, (static_cast<std::uint64_t>(static_cast<std::uint16_t>(f.seite)) << 48) ^
-                           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(f.spiegelachse)) << 32) ^
-                           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(f.zuweisungsAchse)) << 16) ^
-                           static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.einheitenseite)));
-        h = Mischen(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.bOffset)) << 32) ^
-                           static_cast<std::uint32_t>(f.aktuellerIndex));
-        h = Mischen(h, static_cast<std::uint64_t>(f.maschinenTyp) * 8 + (f.gespiegelt ? 4u : 0u) +
-                           (f.camWinkel ? 2u : 0u) + (f.camFlag1 ? 1u : 0u));
-        k.streuwert = h;
-        return true;
-    };
     // The kept record of each own table last compared in this search, and
     // whether it was equal to the entry's: kept results often share their
     // records, and a record already compared settles the next compare.
@@ -812,7 +822,7 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     };
 
     GraphikLaufSchluessel eingaben;
-    const bool behalten = eingabenLesen(eingaben);
+    const bool behalten = EingabenLesen(*this, eingaben);
     if (stand != nullptr && !behalten)
         return false;
     GraphikLaufSpeicher& speicher = TheGraphikLaufSpeicher();
@@ -914,7 +924,7 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     GraphikLaufSchluessel nachher;
     const CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
     const GraphikLaufEingaben& vorher = neu->eingaben;
-    if (!eingabenLesen(nachher) || nachher.skript != vorher.skript || nachher.slots != vorher.slots ||
+    if (!EingabenLesen(*this, nachher) || nachher.skript != vorher.skript || nachher.slots != vorher.slots ||
         nachher.felder != vorher.felder || GetBasiselementName() != vorher.name ||
         f.m_nFehlerNr != fehlerVorher.m_nFehlerNr || f.m_nGruppe != fehlerVorher.m_nGruppe ||
         f.m_nZeile != fehlerVorher.m_nZeile || f.m_strText1 != fehlerVorher.m_strText1 ||
@@ -941,4 +951,218 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     speicher.streuwerte.push_back(r.eingaben.streuwert);
     speicher.ergebnisse.push_back(std::move(r));
     return true;
+}
+
+namespace {
+
+// The pass of AuswertenMit runs on the caller's tables (work, system,
+// offset, base), reads them and writes into them (the system parameters 10,
+// 11 and 30 among others). A pass on equal inputs takes over what a kept one
+// wrote: besides what a trial pass is keyed by, these four tables in full,
+// which of them are one and the same, and whether T7 holds the offsets
+// already. Of the slots the pass reads only O, S, E and V as it finds them;
+// the others it binds anew. All own tables are compared.
+struct GraphikLaufMitTabellen {
+    static constexpr int kSatz = 4;
+    GraphikLaufEingaben eingaben;
+    std::array<int, kSatz> gleicheWie{};  // the first table of satz at the same address
+    bool offsetWieT7 = false;
+    int tiefe = -1;  // the depth parameter's index
+    std::array<CParameterArray, kSatz> satzVorher;
+    // What the pass wrote.
+    std::vector<CGraphikElement> elemente;
+    BasisBereich bereich;
+    int aktuelleZeile = 0, testausgabe = 0, einheitenseite = 0, aktuellerIndex = 0;
+    short seiteGelesen = 0;
+    double x = 0.0, y = 0.0, z = 0.0;
+    std::string meldung;
+    std::array<std::optional<CParameterArray>, GraphikLaufEingaben::kEigene> geschrieben;
+    std::array<std::optional<CParameterArray>, kSatz> satzNachher;
+};
+
+struct GraphikLaufMitTabellenSpeicher {
+    static constexpr std::size_t kMax = 64;
+    std::mutex sperre;
+    std::vector<GraphikLaufMitTabellen> ergebnisse;
+    std::vector<std::uint64_t> streuwerte;  // as GraphikLaufSpeicher
+};
+
+GraphikLaufMitTabellenSpeicher& TheGraphikLaufMitTabellenSpeicher()
+{
+    static GraphikLaufMitTabellenSpeicher speicher;
+    return speicher;
+}
+
+// The key of a pass with the caller's tables: the slots it binds anew are
+// left out, every own table counts as read.
+bool EingabenMitTabellenLesen(const CBasisEintrag& e, GraphikLaufSchluessel& k)
+{
+    if (!EingabenLesen(e, k, false))
+        return false;
+    for (int i : {ParameterTabellen::W, ParameterTabellen::BT, ParameterTabellen::G, ParameterTabellen::P,
+                  ParameterTabellen::U})
+        k.slots[static_cast<size_t>(i)] = GraphikLaufSchluessel::kKeine;
+    k.gelesen.fill(true);
+    return true;
+}
+
+}  // namespace
+
+int CBasisEintrag::GraphikLaufAuswerten(const BasisParameterSatz& satz, bool offsetWieT7)
+{
+    constexpr int kSatz = GraphikLaufMitTabellen::kSatz;
+    CParameterArray* const tabellen[kSatz] = {satz.m_pArbeit, satz.m_pSystem, satz.m_pOffset, satz.m_pBasis};
+    auto eigene = [this](int k) -> CParameterTabelle& {
+        return k < 8 ? m_T[static_cast<size_t>(k)] : m_Systemparameter;
+    };
+    // Kept only from a run without a previous failure, on tables of the
+    // caller's that are none of the entry's own records.
+    GraphikLaufSchluessel k;
+    bool behalten = m_nStatus == 0 && EingabenMitTabellenLesen(*this, k);
+    std::array<int, kSatz> gleicheWie{};
+    for (int i = 0; behalten && i < kSatz; ++i) {
+        if (tabellen[i] == nullptr) {
+            behalten = false;
+            break;
+        }
+        for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
+            if (tabellen[i] == &eigene(t).Lesen())
+                behalten = false;
+        gleicheWie[static_cast<size_t>(i)] = i;
+        for (int j = 0; j < i; ++j)
+            if (tabellen[j] == tabellen[i]) {
+                gleicheWie[static_cast<size_t>(i)] = j;
+                break;
+            }
+    }
+    if (!behalten)
+        return GraphikAuswerten(satz, 11, offsetWieT7);
+    // With offsetWieT7 the system and offset tables of satz hold what the
+    // entry's own system parameters and T7 hold, and the base table what T5
+    // holds but the value of the depth parameter; the own tables are
+    // compared, so these need no comparison of their own but that value.
+    // Not so when the base table is one of the others.
+    const bool wieEigene = offsetWieT7 && gleicheWie[3] == 3;
+    const int tiefe = GetTiefenParameterIndex();
+    // The depth parameter's value in the base table, bit for bit; none
+    // without that parameter.
+    auto tiefenwert = [&](const CParameterArray& basis) -> std::optional<std::uint64_t> {
+        if (tiefe < 0 || static_cast<size_t>(tiefe) >= basis.size())
+            return std::nullopt;
+        return std::bit_cast<std::uint64_t>(basis[static_cast<size_t>(tiefe)].m_dWert);
+    };
+    std::uint64_t h = Streuwert(k);
+    for (int g : gleicheWie)
+        h = Mischen(h, static_cast<std::uint64_t>(g));
+    k.streuwert = Mischen(h, offsetWieT7 ? 1u : 0u);
+
+    GraphikLaufMitTabellenSpeicher& speicher = TheGraphikLaufMitTabellenSpeicher();
+    {
+        std::lock_guard<std::mutex> l(speicher.sperre);
+        const auto anfang = speicher.streuwerte.begin(), ende = speicher.streuwerte.end();
+        for (auto it = std::find(anfang, ende, k.streuwert); it != ende; it = std::find(it + 1, ende, k.streuwert)) {
+            const GraphikLaufMitTabellen& r = speicher.ergebnisse[static_cast<size_t>(it - anfang)];
+            const GraphikLaufEingaben& a = r.eingaben;
+            bool gleich = a.skript == k.skript && a.slots == k.slots && a.felder == k.felder &&
+                          a.einheitenseite == k.einheitenseite && a.bereich == k.bereich &&
+                          r.gleicheWie == gleicheWie && r.offsetWieT7 == offsetWieT7 && a.name == GetBasiselementName();
+            for (int t = 0; gleich && t < GraphikLaufEingaben::kEigene; ++t) {
+                const CParameterTabelle& behaltene = a.eigene[static_cast<size_t>(t)];
+                gleich =
+                    behaltene.TeiltMit(eigene(t)) || GleicheParameterTabellen(behaltene.Lesen(), eigene(t).Lesen());
+            }
+            for (size_t i = 0; gleich && i < static_cast<size_t>(kSatz); ++i)
+                gleich = gleicheWie[i] != static_cast<int>(i) || (wieEigene && (i == 1 || i == 2)) ||
+                         (wieEigene && i == 3 && r.tiefe == tiefe && r.satzVorher[i].size() == tabellen[i]->size() &&
+                          tiefenwert(r.satzVorher[i]) == tiefenwert(*tabellen[i])) ||
+                         GleicheParameterTabellen(r.satzVorher[i], *tabellen[i]);
+            if (!gleich)
+                continue;
+            m_GraphikElemente = r.elemente;
+            for (auto& g : m_GraphikElemente)
+                g.m_pEintrag = this;
+            m_BereichC = r.bereich;
+            m_nAktuelleZeile = r.aktuelleZeile;
+            m_nTestausgabe = r.testausgabe;
+            m_nEinheitenseite = r.einheitenseite;
+            m_nSeiteGelesen = r.seiteGelesen;
+            m_Umgebung.m_nAktuellerIndex = r.aktuellerIndex;
+            m_dPosX = r.x;
+            m_dPosY = r.y;
+            m_dPosZ = r.z;
+            m_FehlerInfo.m_FehlerDaten.m_strMeldung = r.meldung;
+            for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
+                if (const auto& neu = r.geschrieben[static_cast<size_t>(t)]; neu.has_value())
+                    eigene(t) = *neu;
+            for (size_t i = 0; i < static_cast<size_t>(kSatz); ++i)
+                if (const auto& neu = r.satzNachher[i]; neu.has_value())
+                    *tabellen[i] = *neu;
+            // The slots as the pass leaves them.
+            m_Umgebung.m_pTabellen[0] = m_Umgebung.m_pTabellen[3] = m_Umgebung.m_pTabellen[6] = nullptr;
+            m_Umgebung.m_pTabellen[7] = &m_T[7];
+            return 0;
+        }
+    }
+
+    GraphikLaufMitTabellen r;
+    static_cast<GraphikLaufSchluessel&>(r.eingaben) = k;
+    r.eingaben.name = GetBasiselementName();
+    for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
+        r.eingaben.eigene[static_cast<size_t>(t)] = eigene(t);
+    r.gleicheWie = gleicheWie;
+    r.offsetWieT7 = offsetWieT7;
+    r.tiefe = tiefe;
+    for (size_t i = 0; i < static_cast<size_t>(kSatz); ++i)
+        if (gleicheWie[i] == static_cast<int>(i))
+            r.satzVorher[i] = *tabellen[i];
+    const CFehlerDaten fehlerVorher = m_FehlerInfo.m_FehlerDaten;
+    const int statusVorher = m_nStatus;
+    const unsigned notices = krv::NoticesOnThisThread();
+    const int result = GraphikAuswerten(satz, 11, offsetWieT7);
+    if (result != 0 || krv::NoticesOnThisThread() != notices)
+        return result;
+    // Kept only when the pass read the script it was keyed by, left the
+    // fields it does not write as they were (the state among them), and
+    // changed no more of the error record than the name of its script.
+    GraphikLaufSchluessel nachher;
+    const CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
+    if (!EingabenMitTabellenLesen(*this, nachher))
+        return result;
+    nachher.felder.aktuellerIndex = k.felder.aktuellerIndex;
+    nachher.felder.position = k.felder.position;
+    if (nachher.skript != k.skript || nachher.slots != k.slots || nachher.felder != k.felder ||
+        GetBasiselementName() != r.eingaben.name || f.m_nFehlerNr != fehlerVorher.m_nFehlerNr ||
+        f.m_nGruppe != fehlerVorher.m_nGruppe || f.m_nZeile != fehlerVorher.m_nZeile ||
+        f.m_strText1 != fehlerVorher.m_strText1 || f.m_strText2 != fehlerVorher.m_strText2 ||
+        f.m_strText3 != fehlerVorher.m_strText3 || f.m_nWert != fehlerVorher.m_nWert || m_nStatus != statusVorher)
+        return result;
+    r.elemente = m_GraphikElemente;
+    r.bereich = m_BereichC;
+    r.aktuelleZeile = m_nAktuelleZeile;
+    r.testausgabe = m_nTestausgabe;
+    r.einheitenseite = m_nEinheitenseite;
+    r.seiteGelesen = m_nSeiteGelesen;
+    r.aktuellerIndex = m_Umgebung.m_nAktuellerIndex;
+    r.x = m_dPosX;
+    r.y = m_dPosY;
+    r.z = m_dPosZ;
+    r.meldung = f.m_strMeldung;
+    for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t) {
+        const CParameterTabelle& vorher = r.eingaben.eigene[static_cast<size_t>(t)];
+        if (!vorher.TeiltMit(eigene(t)) && !GleicheParameterTabellen(eigene(t).Lesen(), vorher.Lesen()))
+            r.geschrieben[static_cast<size_t>(t)] = eigene(t).Lesen();
+    }
+    for (size_t i = 0; i < static_cast<size_t>(kSatz); ++i) {
+        const CParameterArray& vorher = r.satzVorher[static_cast<size_t>(gleicheWie[i])];
+        if (!GleicheParameterTabellen(*tabellen[i], vorher))
+            r.satzNachher[i] = *tabellen[i];
+    }
+    std::lock_guard<std::mutex> l(speicher.sperre);
+    if (speicher.ergebnisse.size() >= GraphikLaufMitTabellenSpeicher::kMax) {
+        speicher.ergebnisse.clear();
+        speicher.streuwerte.clear();
+    }
+    speicher.streuwerte.push_back(r.eingaben.streuwert);
+    speicher.ergebnisse.push_back(std::move(r));
+    return result;
 }

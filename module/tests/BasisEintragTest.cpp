@@ -878,6 +878,141 @@ TEST_F(BasisGeometrieTest, GraphicPassAgainTakesAKeptPassOnlyForEqualInputs)
     manager_->GetBasisFileList(8)->pop_back();
 }
 
+TEST_F(BasisGeometrieTest, GraphicPassOnTheCallersTablesTakesAKeptPassOnlyForEqualInputs)
+{
+    // The pass reads the work, system, offset and base tables of the caller,
+    // a variable and the S table, and writes into the offset and system
+    // tables (the mirror line's system parameters among them) and the
+    // entry's T7: a pass
+    // taken over must leave every table, element and field as a run does.
+    // Number 19: the fifth base parameter is the depth.
+    Script("G000019", std::string("zul\xE4ssige Spiegelachsen:keine\n") + "Anzahl Basiselement Parameter:5\n" +
+                          "Parameter Definition:X:X-Relativ:2:::0:\n" + "Parameter Definition:Y:Y-Relativ:2:::0:\n" +
+                          "Parameter Definition:Z:Z-Relativ:2:::0:\n" +
+                          "Parameter Definition:A:keine Achszuordnung:2:::0:\n" +
+                          "Parameter Definition:T:keine Achszuordnung:2:::0:\n" +
+                          "Parameter Zuweisung:p:keine Achszuordnung:4:P2 = W1 + 1\n"
+                          "Parameter Zuweisung:g:keine Achszuordnung:4:G33 = G32 * 2\n"
+                          "Graphikelementaufruf:Kreis\nAnzahl:2\n" +
+                          Zuweisung("X-Relativ", "V0 + S1 + W1 + B4") +
+                          Zuweisung("Y-Relativ", "G32 + 10 * G10 + 100 * G30 + P1") + "Auswertung beenden\n");
+    struct Case {
+        const char* name;
+        double posX = 10, variable = 1, s1 = 2, g32 = 3, w1 = 4, p1 = 5;
+        int side = 1;
+        double tiefe = 6;
+    };
+    const Case cases[] = {
+        {"as first"},
+        {"base table", 20},
+        {"variable", 10, 4},
+        {"S table", 10, 1, 5},
+        {"system table", 10, 1, 2, 7},
+        {"work table", 10, 1, 2, 3, 8},
+        {"offset table", 10, 1, 2, 3, 4, 9},
+        {"side", 10, 1, 2, 3, 4, 5, 2},
+        {"depth", 10, 1, 2, 3, 4, 5, 1, 8},
+    };
+    // wie: the entry holds the system, offset and base tables of t, the
+    // base table with the depth it had before the evaluation set it, as the
+    // evaluation has them before the pass (which then says so).
+    auto entry = [&](const Case& c, const Satz* wie = nullptr) {
+        CBasisEintrag e = Entry("B000019", c.side, 0);
+        e.SetStatus(0);  // as after the main pass
+        e.m_T[2] = CParameterArray(1);
+        e.m_T[2][0].m_dWert = c.variable;
+        e.m_T[3] = CParameterArray(2);
+        e.m_T[3][1].m_dWert = c.s1;
+        e.SetSystemparameter(wie != nullptr ? wie->system : CParameterArray(40));
+        e.m_T[7] = wie != nullptr ? wie->offset : CParameterArray(13);
+        if (wie != nullptr) {
+            e.m_T[5] = wie->basis;
+            e.m_T[5][4].m_dWert = 0.0;
+        }
+        return e;
+    };
+    auto satz = [&](const Case& c) {
+        Satz t;
+        t.Basis({{c.posX, 2}, {5, 2}, {0, 2}, {0, 2}, {c.tiefe, 2}});
+        t.system[32].m_dWert = c.g32;
+        t.arbeit[1].m_dWert = c.w1;
+        t.offset[1].m_dWert = c.p1;
+        return t;
+    };
+    auto gleich = [](const CBasisEintrag& a, const Satz& ta, const CBasisEintrag& b, const Satz& tb) {
+        EXPECT_TRUE(GleicheParameterTabellen(ta.arbeit, tb.arbeit));
+        EXPECT_TRUE(GleicheParameterTabellen(ta.system, tb.system));
+        EXPECT_TRUE(GleicheParameterTabellen(ta.offset, tb.offset));
+        EXPECT_TRUE(GleicheParameterTabellen(ta.basis, tb.basis));
+        for (size_t t = 0; t < a.m_T.size(); ++t)
+            EXPECT_TRUE(GleicheParameterTabellen(a.m_T[t], b.m_T[t])) << "T" << t;
+        EXPECT_TRUE(GleicheParameterTabellen(a.GetSystemparameter(), b.GetSystemparameter()));
+        ASSERT_EQ(a.GetGraphikElemente().size(), b.GetGraphikElemente().size());
+        for (size_t i = 0; i < a.GetGraphikElemente().size(); ++i) {
+            EXPECT_EQ(b.GetGraphikElemente()[i].m_pEintrag, &b);
+            EXPECT_EQ(a.GetGraphikElemente()[i].m_nTyp, b.GetGraphikElemente()[i].m_nTyp);
+            EXPECT_TRUE(
+                GleicheParameterTabellen(a.GetGraphikElemente()[i].m_Parameter, b.GetGraphikElemente()[i].m_Parameter));
+        }
+        EXPECT_EQ(a.GetElementPosition(), b.GetElementPosition());
+        EXPECT_EQ(a.GetZeichenbereich().m_Min, b.GetZeichenbereich().m_Min);
+        EXPECT_EQ(a.GetZeichenbereich().m_Max, b.GetZeichenbereich().m_Max);
+        EXPECT_EQ(a.GetEinheitenseite(), b.GetEinheitenseite());
+        EXPECT_EQ(a.m_Umgebung.m_nAktuellerIndex, b.m_Umgebung.m_nAktuellerIndex);
+        EXPECT_EQ(a.m_FehlerInfo.m_FehlerDaten.m_strMeldung, b.m_FehlerInfo.m_FehlerDaten.m_strMeldung);
+        EXPECT_EQ(a.GetStatus(), b.GetStatus());
+    };
+    for (const bool wie : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (wie ? ", tables as the entry's" : ""));
+            {
+                // A pass kept for the first case.
+                Satz t = satz(cases[0]);
+                CBasisEintrag erste = entry(cases[0], wie ? &t : nullptr);
+                ASSERT_EQ(erste.GraphikLaufAuswerten(t.Get(), wie), 0) << erste.FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+            }
+            Satz tLauf = satz(c);
+            CBasisEintrag lauf = entry(c, wie ? &tLauf : nullptr);
+            ASSERT_EQ(lauf.GraphikAuswerten(tLauf.Get(), 11), 0) << lauf.FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+            ASSERT_EQ(lauf.GetGraphikElemente().size(), 1u);
+            const CGraphikElement& kreis = lauf.GetGraphikElemente()[0];
+            ASSERT_EQ(kreis.m_Parameter.size(), 2u);
+            EXPECT_DOUBLE_EQ(kreis.m_Parameter[0].m_dWert, c.variable + c.s1 + c.w1 + c.tiefe + c.posX);
+            // On side 1 the offsets move the drawing by P1 (from the corner), on side 2 by P2 (0 then).
+            EXPECT_DOUBLE_EQ(kreis.m_Parameter[1].m_dWert,
+                             c.g32 + 10.0 * c.side + 100.0 + c.p1 + 5.0 + (c.side == 1 ? c.p1 : 0.0));
+            EXPECT_DOUBLE_EQ(tLauf.offset[2].m_dWert, c.w1 + 1);
+            EXPECT_DOUBLE_EQ(tLauf.system[33].m_dWert, c.g32 * 2);
+            EXPECT_DOUBLE_EQ(tLauf.system[10].m_dWert, c.side);
+            // Run through the kept passes twice: the second takes the pass the
+            // first kept, if it did not take one already.
+            for (int i = 0; i < 2; ++i) {
+                SCOPED_TRACE(i);
+                Satz t = satz(c);
+                CBasisEintrag e = entry(c, wie ? &t : nullptr);
+                const unsigned notices = krv::NoticesOnThisThread();
+                ASSERT_EQ(e.GraphikLaufAuswerten(t.Get(), wie), 0) << e.FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+                EXPECT_EQ(krv::NoticesOnThisThread(), notices);
+                gleich(lauf, tLauf, e, t);
+            }
+        }
+
+    // The offset table one and the same as the system table: a pass kept
+    // for separate tables is not taken.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        CBasisEintrag lauf = entry(cases[0]), e = entry(cases[0]);
+        Satz tLauf = satz(cases[0]), t = satz(cases[0]);
+        BasisParameterSatz a = tLauf.Get(), b = t.Get();
+        a.m_pOffset = a.m_pSystem;
+        b.m_pOffset = b.m_pSystem;
+        ASSERT_EQ(lauf.GraphikAuswerten(a, 11), 0) << lauf.FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+        ASSERT_EQ(e.GraphikLaufAuswerten(b, false), 0);
+        gleich(lauf, tLauf, e, t);
+    }
+    manager_->GetBasisFileList(8)->pop_back();
+}
+
 TEST_F(BasisGeometrieTest, EntryTakesOverAKeptPassAsItsProbeCopyWouldAndPutsItBack)
 {
     Script("G000906", std::string(kPosition) + "Graphikelementaufruf:Kreis\nAnzahl:2\n" + Zuweisung("X-Relativ", "V0") +
