@@ -695,14 +695,60 @@ bool EingabenLesen(const CBasisEintrag& e, GraphikLaufSchluessel& k, bool mitStr
     return true;
 }
 
-struct GraphikLaufErgebnis {
-    GraphikLaufEingaben eingaben;
+// What a graphic pass wrote into its entry, as a kept pass gives it again.
+struct GraphikLaufAusgabe {
     std::vector<CGraphikElement> elemente;
     BasisBereich bereich;
     int aktuelleZeile = 0, testausgabe = 0, einheitenseite = 0;
     short seiteGelesen = 0;
     std::string meldung;
     std::array<std::optional<CParameterArray>, GraphikLaufEingaben::kEigene> geschrieben;  // the own tables changed
+
+    // The fields of e the pass writes (the tables it changed are taken by
+    // the caller, which knows them before the pass).
+    void Festhalten(const CBasisEintrag& e)
+    {
+        elemente = e.m_GraphikElemente;
+        bereich = e.m_BereichC;
+        aktuelleZeile = e.m_nAktuelleZeile;
+        testausgabe = e.m_nTestausgabe;
+        einheitenseite = e.m_nEinheitenseite;
+        seiteGelesen = e.m_nSeiteGelesen;
+        meldung = e.m_FehlerInfo.m_FehlerDaten.m_strMeldung;
+    }
+    // The pass's result in e, its own tables among it.
+    void Anwenden(CBasisEintrag& e) const
+    {
+        e.m_GraphikElemente = elemente;
+        for (auto& g : e.m_GraphikElemente)
+            g.m_pEintrag = &e;
+        e.m_BereichC = bereich;
+        e.m_nAktuelleZeile = aktuelleZeile;
+        e.m_nTestausgabe = testausgabe;
+        e.m_nEinheitenseite = einheitenseite;
+        e.m_nSeiteGelesen = seiteGelesen;
+        e.m_FehlerInfo.m_FehlerDaten.m_strMeldung = meldung;
+        for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
+            if (const auto& neu = geschrieben[static_cast<size_t>(t)]; neu.has_value()) {
+                if (t < 8)
+                    e.m_T[static_cast<size_t>(t)] = *neu;
+                else
+                    e.m_Systemparameter = *neu;
+            }
+    }
+};
+
+// A pass is kept only when it changed no more of the error record than the
+// name of its script.
+bool NurMeldungGeaendert(const CFehlerDaten& vorher, const CFehlerDaten& f)
+{
+    return f.m_nFehlerNr == vorher.m_nFehlerNr && f.m_nGruppe == vorher.m_nGruppe && f.m_nZeile == vorher.m_nZeile &&
+           f.m_strText1 == vorher.m_strText1 && f.m_strText2 == vorher.m_strText2 &&
+           f.m_strText3 == vorher.m_strText3 && f.m_nWert == vorher.m_nWert;
+}
+
+struct GraphikLaufErgebnis : GraphikLaufAusgabe {
+    GraphikLaufEingaben eingaben;
 };
 
 struct GraphikLaufSpeicher {
@@ -854,22 +900,7 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
                         stand->tabellen[i] = eigene(t);
                 }
             }
-            m_GraphikElemente = r.elemente;
-            for (auto& g : m_GraphikElemente)
-                g.m_pEintrag = this;
-            m_BereichC = r.bereich;
-            m_nAktuelleZeile = r.aktuelleZeile;
-            m_nTestausgabe = r.testausgabe;
-            m_nEinheitenseite = r.einheitenseite;
-            m_nSeiteGelesen = r.seiteGelesen;
-            m_FehlerInfo.m_FehlerDaten.m_strMeldung = r.meldung;
-            for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
-                if (const auto& neu = r.geschrieben[static_cast<size_t>(t)]; neu.has_value()) {
-                    if (t < 8)
-                        m_T[static_cast<size_t>(t)] = *neu;
-                    else
-                        m_Systemparameter = *neu;
-                }
+            r.Anwenden(*this);
             return true;
         }
     }
@@ -926,19 +957,10 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     const GraphikLaufEingaben& vorher = neu->eingaben;
     if (!EingabenLesen(*this, nachher) || nachher.skript != vorher.skript || nachher.slots != vorher.slots ||
         nachher.felder != vorher.felder || GetBasiselementName() != vorher.name ||
-        f.m_nFehlerNr != fehlerVorher.m_nFehlerNr || f.m_nGruppe != fehlerVorher.m_nGruppe ||
-        f.m_nZeile != fehlerVorher.m_nZeile || f.m_strText1 != fehlerVorher.m_strText1 ||
-        f.m_strText2 != fehlerVorher.m_strText2 || f.m_strText3 != fehlerVorher.m_strText3 ||
-        f.m_nWert != fehlerVorher.m_nWert || m_nStatus != statusVorher)
+        !NurMeldungGeaendert(fehlerVorher, f) || m_nStatus != statusVorher)
         return true;
     GraphikLaufErgebnis& r = *neu;
-    r.elemente = m_GraphikElemente;
-    r.bereich = m_BereichC;
-    r.aktuelleZeile = m_nAktuelleZeile;
-    r.testausgabe = m_nTestausgabe;
-    r.einheitenseite = m_nEinheitenseite;
-    r.seiteGelesen = m_nSeiteGelesen;
-    r.meldung = f.m_strMeldung;
+    r.Festhalten(*this);
     for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
         if (vorher.gelesen[static_cast<size_t>(t)] && !vorher.eigene[static_cast<size_t>(t)].TeiltMit(eigene(t)) &&
             !GleicheParameterTabellen(eigeneTabelle(t), vorher.eigene[static_cast<size_t>(t)]))
@@ -962,21 +984,16 @@ namespace {
 // which of them are one and the same, and whether T7 holds the offsets
 // already. Of the slots the pass reads only O, S, E and V as it finds them;
 // the others it binds anew. All own tables are compared.
-struct GraphikLaufMitTabellen {
+struct GraphikLaufMitTabellen : GraphikLaufAusgabe {
     static constexpr int kSatz = 4;
     GraphikLaufEingaben eingaben;
     std::array<int, kSatz> gleicheWie{};  // the first table of satz at the same address
     bool offsetWieT7 = false;
     int tiefe = -1;  // the depth parameter's index
     std::array<CParameterArray, kSatz> satzVorher;
-    // What the pass wrote.
-    std::vector<CGraphikElement> elemente;
-    BasisBereich bereich;
-    int aktuelleZeile = 0, testausgabe = 0, einheitenseite = 0, aktuellerIndex = 0;
-    short seiteGelesen = 0;
+    // What the pass wrote besides what a trial pass writes.
+    int aktuellerIndex = 0;
     double x = 0.0, y = 0.0, z = 0.0;
-    std::string meldung;
-    std::array<std::optional<CParameterArray>, GraphikLaufEingaben::kEigene> geschrieben;
     std::array<std::optional<CParameterArray>, kSatz> satzNachher;
 };
 
@@ -1078,22 +1095,11 @@ int CBasisEintrag::GraphikLaufAuswerten(const BasisParameterSatz& satz, bool off
                          GleicheParameterTabellen(r.satzVorher[i], *tabellen[i]);
             if (!gleich)
                 continue;
-            m_GraphikElemente = r.elemente;
-            for (auto& g : m_GraphikElemente)
-                g.m_pEintrag = this;
-            m_BereichC = r.bereich;
-            m_nAktuelleZeile = r.aktuelleZeile;
-            m_nTestausgabe = r.testausgabe;
-            m_nEinheitenseite = r.einheitenseite;
-            m_nSeiteGelesen = r.seiteGelesen;
+            r.Anwenden(*this);
             m_Umgebung.m_nAktuellerIndex = r.aktuellerIndex;
             m_dPosX = r.x;
             m_dPosY = r.y;
             m_dPosZ = r.z;
-            m_FehlerInfo.m_FehlerDaten.m_strMeldung = r.meldung;
-            for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t)
-                if (const auto& neu = r.geschrieben[static_cast<size_t>(t)]; neu.has_value())
-                    eigene(t) = *neu;
             for (size_t i = 0; i < static_cast<size_t>(kSatz); ++i)
                 if (const auto& neu = r.satzNachher[i]; neu.has_value())
                     *tabellen[i] = *neu;
@@ -1131,22 +1137,13 @@ int CBasisEintrag::GraphikLaufAuswerten(const BasisParameterSatz& satz, bool off
     nachher.felder.aktuellerIndex = k.felder.aktuellerIndex;
     nachher.felder.position = k.felder.position;
     if (nachher.skript != k.skript || nachher.slots != k.slots || nachher.felder != k.felder ||
-        GetBasiselementName() != r.eingaben.name || f.m_nFehlerNr != fehlerVorher.m_nFehlerNr ||
-        f.m_nGruppe != fehlerVorher.m_nGruppe || f.m_nZeile != fehlerVorher.m_nZeile ||
-        f.m_strText1 != fehlerVorher.m_strText1 || f.m_strText2 != fehlerVorher.m_strText2 ||
-        f.m_strText3 != fehlerVorher.m_strText3 || f.m_nWert != fehlerVorher.m_nWert || m_nStatus != statusVorher)
+        GetBasiselementName() != r.eingaben.name || !NurMeldungGeaendert(fehlerVorher, f) || m_nStatus != statusVorher)
         return result;
-    r.elemente = m_GraphikElemente;
-    r.bereich = m_BereichC;
-    r.aktuelleZeile = m_nAktuelleZeile;
-    r.testausgabe = m_nTestausgabe;
-    r.einheitenseite = m_nEinheitenseite;
-    r.seiteGelesen = m_nSeiteGelesen;
+    r.Festhalten(*this);
     r.aktuellerIndex = m_Umgebung.m_nAktuellerIndex;
     r.x = m_dPosX;
     r.y = m_dPosY;
     r.z = m_dPosZ;
-    r.meldung = f.m_strMeldung;
     for (int t = 0; t < GraphikLaufEingaben::kEigene; ++t) {
         const CParameterTabelle& vorher = r.eingaben.eigene[static_cast<size_t>(t)];
         if (!vorher.TeiltMit(eigene(t)) && !GleicheParameterTabellen(eigene(t).Lesen(), vorher.Lesen()))
