@@ -1083,6 +1083,7 @@ int Leser::Hauptlauf(int level)
         return 1;
     }
     kopfWiederholbar_ = true;
+    basisBenannt_ = false;
     Zeilenpuffer puffer;
     return Zeilenlauf(puffer.Text(), HauptSchluessel(), true, erste);
 }
