@@ -606,10 +606,13 @@ bool DirektGelesen(int slot)
            slot == ParameterTabellen::V;
 }
 
+// The spread value only picks the kept passes that a look-up compares in
+// full: each word is taken in by an xor and a multiply, which tells apart
+// any two values that differ in one word.
 std::uint64_t Mischen(std::uint64_t h, std::uint64_t v)
 {
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    return h;
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 32);
 }
 
 // The spread value of all but the tables and the name.
@@ -623,8 +626,11 @@ std::uint64_t Streuwert(const GraphikLaufSchluessel& k)
         h = Mischen(h, z);
     for (std::uint64_t z : k.bereich)
         h = Mischen(h, z);
+    // The slot codes (-2..8) take four bits each, all in one word.
+    std::uint64_t slots = 0;
     for (int code : k.slots)
-        h = Mischen(h, static_cast<std::uint64_t>(code + 2));
+        slots = (slots << 4) | static_cast<std::uint64_t>(code + 2);
+    h = Mischen(h, slots);
     h = Mischen(h, (static_cast<std::uint64_t>(static_cast<std::uint16_t>(f.seite)) << 48) ^
                        (static_cast<std::uint64_t>(static_cast<std::uint16_t>(f.spiegelachse)) << 32) ^
                        (static_cast<std::uint64_t>(static_cast<std::uint16_t>(f.zuweisungsAchse)) << 16) ^
