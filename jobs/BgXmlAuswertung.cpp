@@ -1,6 +1,7 @@
 // A CAM XML bar turned into the part machining data of its BG.
 
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "camdata/NewBasicElement.h"
@@ -77,13 +78,13 @@ std::string MachiningAusserhalb(const CBarElement& bar)
 // of it: the copy of these classes carries every field but the fix-position
 // record (none is set on a profile read for a CAM bar) and the kept contour,
 // which is rebuilt alike. The copy of any other class (one with clamp
-// contours, say) leaves fields out, so that one is copied.
+// contours, or one without a runtime class of its own, which a copy makes an
+// object of its base) leaves something out, so that one is copied.
 bool ProfilUebernehmbar(const CProfilDaten& profil)
 {
-    const CRuntimeClass* klasse = profil.GetRuntimeClass();
-    return profil.GetLage() == nullptr &&
-           (klasse == RUNTIME_CLASS(CProfileDataYrk) || klasse == RUNTIME_CLASS(CProfileDataFjd) ||
-            klasse == RUNTIME_CLASS(CProfileDataHwq) || klasse == RUNTIME_CLASS(CProfilDaten));
+    const std::type_info& klasse = typeid(profil);
+    return profil.GetLage() == nullptr && (klasse == typeid(CProfileDataYrk) || klasse == typeid(CProfileDataFjd) ||
+                                           klasse == typeid(CProfileDataHwq) || klasse == typeid(CProfilDaten));
 }
 
 }  // namespace

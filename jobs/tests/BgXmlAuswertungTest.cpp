@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <typeinfo>
 
 #include "camdata/XmlBarElement.h"
 #include "jobs/BgDaten.h"
@@ -17,6 +18,10 @@
 
 namespace {
 
+// A profile class without a runtime class of its own: a copy of it is an
+// object of the base class.
+class OhneEigeneKlasse : public CProfilDaten {};
+
 TEST(BgAusBarAuswerten, BgHoldsWhatACopyOfTheBarsProfileHolds)
 {
     static const CProfilLage lage{2, 1};
@@ -27,6 +32,7 @@ TEST(BgAusBarAuswerten, BgHoldsWhatACopyOfTheBarsProfileHolds)
         {"YRK", [] { return std::make_unique<CProfileDataYrk>(); }},
         {"HWQ", [] { return std::make_unique<CProfileDataHwq>(); }},
         {"base class", [] { return std::make_unique<CProfilDaten>(); }},
+        {"class without a runtime class", [] { return std::make_unique<OhneEigeneKlasse>(); }},
         // A copy leaves the fix-position record out.
         {"YRK with a fix-position record",
          [] {
@@ -63,7 +69,7 @@ TEST(BgAusBarAuswerten, BgHoldsWhatACopyOfTheBarsProfileHolds)
         ASSERT_TRUE(krv::BgAusBarAuswerten(bar, bg, 0));
         const CProfilDaten* held = bg.GetProfilDaten();
         ASSERT_NE(held, nullptr);
-        EXPECT_EQ(held->GetRuntimeClass(), copy->GetRuntimeClass());
+        EXPECT_EQ(typeid(*held), typeid(*copy));
         EXPECT_EQ(held->GetLage(), copy->GetLage());
         EXPECT_EQ(held->m_strName, copy->m_strName);
         ASSERT_EQ(held->m_Konturen.m_KonturPolygone.GetCount(), 1);
