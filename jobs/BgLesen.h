@@ -41,9 +41,10 @@ void KopfdatenAusBarElement(CBarElement& bar, CBgKopfdaten& header);
 // element (each on the BG's plane of its own plane's identifier), then each
 // converted at the level (a failing one shows in its state). False at the
 // first macro or element without a plane among the BG's planes; the macros
-// added before stay. The bar's planes, and the basic elements that its
-// macros' conversions take, are taken over by the BG: the bar is left
-// without planes, its macros without those elements.
+// added before stay. The bar's planes, its profile (when the BG's copy of
+// it would be the same), and the basic elements that its macros'
+// conversions take, are taken over by the BG: the bar is left without
+// planes, maybe without profile, its macros without those elements.
 bool BgAusBarAuswerten(CConvertBarElement& bar, CBgDaten& bg, int level);
 
 }  // namespace krv

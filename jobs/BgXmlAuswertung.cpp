@@ -1,6 +1,7 @@
 // A CAM XML bar turned into the part machining data of its BG.
 
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "camdata/NewBasicElement.h"
@@ -13,6 +14,9 @@
 #include "jobs/BgLesen.h"
 #include "platform/Text.h"
 #include "profiles/FixPosition.h"
+#include "profiles/ProfileDataFjd.h"
+#include "profiles/ProfileDataHwq.h"
+#include "profiles/ProfileDataYrk.h"
 
 namespace {
 
@@ -70,6 +74,19 @@ std::string MachiningAusserhalb(const CBarElement& bar)
     return {};
 }
 
+// Whether the BG may take the bar's profile object itself instead of a copy
+// of it: the copy of these classes carries every field but the fix-position
+// record (none is set on a profile read for a CAM bar) and the kept contour,
+// which is rebuilt alike. The copy of any other class (one with clamp
+// contours, or one without a runtime class of its own, which a copy makes an
+// object of its base) leaves something out, so that one is copied.
+bool ProfilUebernehmbar(const CProfilDaten& profil)
+{
+    const std::type_info& klasse = typeid(profil);
+    return profil.GetLage() == nullptr && (klasse == typeid(CProfileDataYrk) || klasse == typeid(CProfileDataFjd) ||
+                                           klasse == typeid(CProfileDataHwq) || klasse == typeid(CProfilDaten));
+}
+
 }  // namespace
 
 krv::Outcome krv::BgAusXmlDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int level, bool useProfileType,
@@ -105,7 +122,11 @@ bool krv::BgAusBarAuswerten(CConvertBarElement& bar, CBgDaten& bg, int level)
     // position. A bar without profile (an empty file) places nothing.
     if (bar.m_Profil.GetProfil() == nullptr)
         return false;
-    bg.m_Profil = bar.m_Profil;
+    // The bar goes after the reading (nothing of it reads its profile again).
+    if (ProfilUebernehmbar(*bar.m_Profil.GetProfil()))
+        bg.m_Profil.Uebernehmen(std::move(bar.m_Profil.Slot()));
+    else
+        bg.m_Profil = bar.m_Profil;
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
     if (manager != nullptr && manager->GetRealMachineID().IsFJD()) {
         std::string gespiegelt;
