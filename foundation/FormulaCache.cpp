@@ -16,6 +16,12 @@ namespace {
 int CountLines(std::string_view text)
 {
     int n = 0;
+    // Without a CR every break is an LF, found a memchr at a time.
+    if (text.find('\r') == std::string_view::npos) {
+        for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+            ++n;
+        return n;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n') {
             ++n;

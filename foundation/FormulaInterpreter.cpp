@@ -1,5 +1,7 @@
 #include "foundation/FormulaInterpreter.h"
 
+#include <array>
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <utility>
@@ -48,14 +50,22 @@ void SetError(FormulaError& err, FormulaError::Kind kind, int number, std::strin
 }  // namespace
 
 struct FormulaInterpreter::Impl {
-    // The prefix of the previous run and the bodies met behind it, so a run
-    // of a known formula takes neither the shared cache's lock nor a hash of
-    // the prefix.
-    std::shared_ptr<const CompiledPrefix> prefix;
-    formula::FormulaBodyTable bodies;  // keys into body texts
-    // The same bodies of the form "Result.dWert = " + expression, found by the
-    // expression (keys into the body texts behind that start).
-    formula::FormulaBodyTable formulas;
+    // A prefix met lately and the bodies met behind it, so a run of a known
+    // formula takes neither the shared cache's lock nor a hash of the prefix.
+    struct Known {
+        std::shared_ptr<const CompiledPrefix> prefix;
+        formula::FormulaBodyTable bodies;  // keys into body texts
+        // The same bodies of the form "Result.dWert = " + expression, found by
+        // the expression (keys into the body texts behind that start).
+        formula::FormulaBodyTable formulas;
+        std::uint64_t lastUse = 0;
+    };
+    // Callers take turns between a few variable scripts (one per parameter
+    // group): each keeps its bodies while the others run.
+    static constexpr std::size_t kRecentPrefixes = 8;
+    std::array<Known, kRecentPrefixes> known;
+    Known* current = nullptr;  // the prefix in use, null before the first run
+    std::uint64_t clock = 0;
     static constexpr std::size_t kMaxLocalBodies = 4096;
     static constexpr std::string_view kResultStart = "Result.dWert = ";
     std::string joined;  // reused for "Result.dWert = " + expression
@@ -64,37 +74,72 @@ struct FormulaInterpreter::Impl {
     std::vector<formula::Value> locals;
     std::vector<formula::Value> stack;
 
+    const CompiledPrefix& Prefix() const { return *current->prefix; }
+
     formula::FoundBody Body(std::string_view body)
     {
-        if (formula::FoundBody known = bodies.Find(body); known.body)
-            return known;
-        std::shared_ptr<const CompiledBody> compiled = FormulaCache::Instance().Body(prefix, body);
+        if (formula::FoundBody found = current->bodies.Find(body); found.body)
+            return found;
+        std::shared_ptr<const CompiledBody> compiled = FormulaCache::Instance().Body(current->prefix, body);
         const std::string_view key = compiled->text;
-        return bodies.Insert(key, std::move(compiled), kMaxLocalBodies);
+        return current->bodies.Insert(key, std::move(compiled), kMaxLocalBodies);
     }
 
     formula::FoundBody Formula(std::string_view expression)
     {
-        if (formula::FoundBody known = formulas.Find(expression); known.body)
-            return known;
+        if (formula::FoundBody found = current->formulas.Find(expression); found.body)
+            return found;
         joined.assign(kResultStart).append(expression);
-        std::shared_ptr<const CompiledBody> compiled = FormulaCache::Instance().Body(prefix, joined);
+        std::shared_ptr<const CompiledBody> compiled = FormulaCache::Instance().Body(current->prefix, joined);
         const std::string_view key = std::string_view(compiled->text).substr(kResultStart.size());
-        return formulas.Insert(key, std::move(compiled), kMaxLocalBodies);
+        return current->formulas.Insert(key, std::move(compiled), kMaxLocalBodies);
     }
 
     void Use(std::string_view pre)
     {
-        if (!prefix || prefix->text != pre)
-            Use(FormulaCache::Instance().Prefix(pre));
+        if (current && current->prefix->text == pre)
+            return;
+        for (Known& k : known) {
+            if (k.prefix && k.prefix->text == pre) {
+                Select(k);
+                return;
+            }
+        }
+        Use(FormulaCache::Instance().Prefix(pre));
     }
     void Use(const std::shared_ptr<const CompiledPrefix>& compiled)
     {
-        if (prefix == compiled)
+        if (current && current->prefix == compiled)
             return;
-        bodies.Clear();
-        formulas.Clear();
-        prefix = compiled;
+        Known* oldest = &known[0];
+        for (Known& k : known) {
+            if (k.prefix == compiled) {
+                Select(k);
+                return;
+            }
+            if (k.lastUse < oldest->lastUse)
+                oldest = &k;
+        }
+        oldest->bodies.Clear();
+        oldest->formulas.Clear();
+        oldest->prefix = compiled;
+        Select(*oldest);
+    }
+    void Select(Known& k)
+    {
+        k.lastUse = ++clock;
+        current = &k;
+    }
+
+    void Forget()
+    {
+        for (Known& k : known) {
+            k.bodies.Clear();
+            k.formulas.Clear();
+            k.prefix.reset();
+            k.lastUse = 0;
+        }
+        current = nullptr;
     }
 
     // Runs body behind the prefix in use.
@@ -114,7 +159,7 @@ struct FormulaInterpreter::Impl {
     // A reusable prefix that does not parse fails every body behind it.
     bool PrefixFailed(FormulaError& err) const
     {
-        const CompiledPrefix& p = *prefix;
+        const CompiledPrefix& p = Prefix();
         if (!(p.reusable && p.parseError))
             return false;
         SetError(err, FormulaError::Kind::Parse, p.parseError->number, p.parseError->description, p.parseError->line,
@@ -124,7 +169,7 @@ struct FormulaInterpreter::Impl {
 
     bool Run(const formula::FoundBody& found, double& result, FormulaError& err)
     {
-        const CompiledPrefix& p = *prefix;
+        const CompiledPrefix& p = Prefix();
         if (found.code) {
             // A numeric body: the prefix ran without error, the body parsed.
             if (p.result)
@@ -137,7 +182,7 @@ struct FormulaInterpreter::Impl {
 
     bool Run(const CompiledBody& b, double& result, FormulaError& err)
     {
-        const CompiledPrefix& p = *prefix;
+        const CompiledPrefix& p = Prefix();
         const std::string_view pre = p.text;
         const std::string_view body = b.text;
         if (b.whole) {
@@ -253,9 +298,7 @@ bool FormulaInterpreter::RunFormula(const FormulaPrefix& prefix, std::string_vie
 
 void FormulaInterpreter::Reset()
 {
-    m_impl->formulas.Clear();
-    m_impl->bodies.Clear();
-    m_impl->prefix.reset();
+    m_impl->Forget();
 }
 
 }  // namespace krv

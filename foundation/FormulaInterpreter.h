@@ -132,7 +132,7 @@ public:
     bool RunFormula(std::string_view prefix, std::string_view expression, double& result, FormulaError& error);
     bool RunFormula(const FormulaPrefix& prefix, std::string_view expression, double& result, FormulaError& error);
 
-    // Forgets this interpreter's link to the previous prefix (the shared
+    // Forgets this interpreter's links to the prefixes it met (the shared
     // cache keeps the compiled forms).
     void Reset();
 

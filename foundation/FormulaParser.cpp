@@ -91,7 +91,8 @@ private:
                 Advance();
             }
         } else {
-            if (IsReserved(m_tok.text))
+            // Nearly every body assigns Result, which is no keyword.
+            if (!EqualNoCase(m_tok.text, "result") && IsReserved(m_tok.text))
                 Error(1024, "Expected statement");
             AssignmentOrCall();
         }
@@ -205,10 +206,14 @@ private:
 
     void EmitLoad(std::string_view name)
     {
-        auto it = m_prog.names.find(name);
-        if (it != m_prog.names.end()) {
-            Emit(Op::LoadLocal, it->second);
-            return;
+        // A body behind a prefix mostly reads the prefix's names and has none
+        // of its own: no hash of the name for an empty table.
+        if (!m_prog.names.empty()) {
+            auto it = m_prog.names.find(name);
+            if (it != m_prog.names.end()) {
+                Emit(Op::LoadLocal, it->second);
+                return;
+            }
         }
         if (m_base) {
             auto b = m_base->names.find(name);

@@ -210,29 +210,52 @@ bool ReadAllLines(const std::filesystem::path& path, std::vector<std::string>& l
     return true;
 }
 
-std::vector<std::string_view> SplitTextLineViews(std::string_view text)
+namespace {
+
+// The lines SplitTextLineViews gives: one per LF, and a last one without.
+std::size_t CountTextLines(std::string_view text)
 {
-    std::vector<std::string_view> lines;
+    std::size_t lines = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+        ++lines;
+    return lines + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+// Calls line(view) for each line of text, its CR LF or LF removed.
+template <class Line>
+void ForEachTextLine(std::string_view text, Line line)
+{
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t nl = text.find('\n', start);
         const std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
+        std::string_view view = text.substr(start, end - start);
+        if (!view.empty() && view.back() == '\r')
+            view.remove_suffix(1);
+        line(view);
         if (nl == std::string_view::npos)
             break;
         start = nl + 1;
     }
+}
+
+}  // namespace
+
+std::vector<std::string_view> SplitTextLineViews(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    lines.reserve(CountTextLines(text));
+    ForEachTextLine(text, [&](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
 std::vector<std::string> SplitTextLines(const std::string& text)
 {
-    const std::vector<std::string_view> views = SplitTextLineViews(text);
     // Made at their final place: the list is not grown line by line.
-    return std::vector<std::string>(views.begin(), views.end());
+    std::vector<std::string> lines;
+    lines.reserve(CountTextLines(text));
+    ForEachTextLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
 }
 
 bool ReadKeyedTextLines(const std::filesystem::path& path, std::vector<std::string>& lines, FileReadError* error,
