@@ -116,10 +116,15 @@ struct CCamXmlData::ElementIndex {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, std::optional<std::vector<ByName>>, TextHash, std::equal_to<>> sections;
+    using Sections = std::unordered_map<std::string, std::optional<std::vector<ByName>>, TextHash, std::equal_to<>>;
+    Sections sections;
+    // The section looked up last: a reader asks for the values of one
+    // section one after another. Entries of the map stay where they are.
+    Sections::value_type* last = nullptr;
 
     void Clear()
     {
+        last = nullptr;
         sections.clear();
         dataChildren.reset();
     }
@@ -283,10 +288,16 @@ std::optional<pugi::xml_node> CCamXmlData::IndexedElement(std::string_view secti
         m_pIndex->Clear();
         m_pIndex->dataPath = m_strDataPath;
     }
-    auto entry = m_pIndex->sections.find(section);
-    const bool added = entry == m_pIndex->sections.end();
-    if (added)
-        entry = m_pIndex->sections.try_emplace(std::string(section)).first;
+    ElementIndex::Sections::value_type* entry = m_pIndex->last;
+    bool added = false;
+    if (entry == nullptr || entry->first != section) {
+        auto found = m_pIndex->sections.find(section);
+        added = found == m_pIndex->sections.end();
+        if (added)
+            found = m_pIndex->sections.try_emplace(std::string(section)).first;
+        entry = &*found;
+        m_pIndex->last = entry;
+    }
     std::optional<std::vector<ElementIndex::ByName>>& elements = entry->second;
     if (added) {
         // The section's path below each data node is the path of the whole
