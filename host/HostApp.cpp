@@ -196,7 +196,21 @@ std::string HostApp::Shown(const std::filesystem::path& path) const
         return path.string();
     const std::filesystem::path here = std::filesystem::current_path(ec);
     if (!ec && !here.empty() && here != here.root_path()) {
-        const std::filesystem::path rel = p.lexically_relative(here.lexically_normal());
+        const std::filesystem::path base = here.lexically_normal();
+        // Both are absolute and in normal form: the path lies in the folder
+        // when the folder's text and a '/' begin it, and is then the text
+        // after them; any other gives a relative path that begins with "..".
+        const std::string& whole = p.native();
+        const std::string& folder = base.native();
+        if (!folder.empty() && folder.back() != '/') {
+            const bool inside = whole.compare(0, folder.size(), folder) == 0 &&
+                                (whole.size() == folder.size() || whole[folder.size()] == '/');
+            if (!inside)
+                return whole;
+            if (whole.size() > folder.size() + 1 && whole.back() != '/')
+                return whole.substr(folder.size() + 1);
+        }
+        const std::filesystem::path rel = p.lexically_relative(base);
         if (!rel.empty() && *rel.begin() != "..")
             return rel == "." ? std::string(".") : rel.string();
     }
