@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "foundation/ErrorTable.h"
@@ -185,6 +187,77 @@ std::shared_ptr<const Vorspann> VorspannFuer(const CStoerkonturVariableArray* pV
     return neu;
 }
 
+// Everything an evaluation can read of the variables: each one's name, kind
+// and value, byte for byte.
+std::string VariablenSchluessel(const CStoerkonturVariableArray& variablen)
+{
+    std::string schluessel;
+    size_t groesse = 0;
+    for (const CStoerkonturVariable& v : variablen.Variablen())
+        groesse += v.m_strName.size() + 2 * sizeof(size_t) + 1;
+    schluessel.reserve(groesse);
+    auto anhaengen = [&schluessel](const void* daten, size_t laenge) {
+        schluessel.append(static_cast<const char*>(daten), laenge);
+    };
+    for (const CStoerkonturVariable& v : variablen.Variablen()) {
+        const size_t laenge = v.m_strName.size();
+        anhaengen(&laenge, sizeof(laenge));
+        schluessel += v.m_strName;
+        schluessel += static_cast<char>(v.m_Wert.index());
+        if (const double* zahl = std::get_if<double>(&v.m_Wert)) {
+            anhaengen(zahl, sizeof(*zahl));
+            continue;
+        }
+        std::visit(
+            [&](const auto& wert) {
+                using T = std::decay_t<decltype(wert)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    const size_t n = wert.size();
+                    anhaengen(&n, sizeof(n));
+                    schluessel += wert;
+                } else if constexpr (!std::is_same_v<T, std::monostate>) {
+                    anhaengen(&wert, sizeof(wert));
+                }
+            },
+            v.m_Wert);
+    }
+    return schluessel;
+}
+
+// A successful evaluation of a box text on a new file object, kept with all
+// it was a function of: the text's path and bytes (which give its lines),
+// the variables, the caller and the state asked for. The host's summary and
+// the module's set-up evaluate the same files with the same variables.
+struct Ablage {
+    std::filesystem::path pfad;
+    std::string text;
+    bool mitVariablen = false;
+    std::string variablen;
+    int aufrufer = 0;
+    bool mitZustand = false;
+    std::string zustand;
+    CStoerkonturDatei datei;  // the object as the evaluation left it
+    std::string fehlerGrund;
+
+    bool Passt(const CStoerkonturDateiText& gelesen, const CStoerkonturVariableArray* pVariablen,
+               const std::string& schluessel, int fuerAufrufer, const std::string* pZustand) const
+    {
+        return aufrufer == fuerAufrufer && mitZustand == (pZustand != nullptr) &&
+               (pZustand == nullptr || zustand == *pZustand) && mitVariablen == (pVariablen != nullptr) &&
+               variablen == schluessel && gelesen.GetText() == text && pfad == gelesen.GetPfad();
+    }
+};
+
+std::mutex g_AblageSperre;
+
+// Made once and never destroyed: files may still be evaluated while the
+// program ends.
+std::deque<std::shared_ptr<const Ablage>>& Abgelegt()
+{
+    static auto* const abgelegt = new std::deque<std::shared_ptr<const Ablage>>();
+    return *abgelegt;
+}
+
 const std::pair<std::string_view, int> kSonderSchluessel[] = {
     {"Index A-Achs Quader", kSonderAAchse},
     {"Index A1-Achs Quader", kSonderA1Achse},
@@ -314,9 +387,62 @@ krv::Outcome CStoerkonturDatei::DateiLesen(const CStoerkonturVariableArray* pVar
     return DateiAuswerten(text, pVariablen, aufrufer, pZustand);
 }
 
+bool CStoerkonturDatei::WieNeu() const
+{
+    static const CStoerkonturDatei neu;
+    return m_bGelesen == neu.m_bGelesen && m_dVersion == neu.m_dVersion && m_nDateiTyp == neu.m_nDateiTyp &&
+           m_strBeschreibung == neu.m_strBeschreibung && m_nSpindelTyp == neu.m_nSpindelTyp &&
+           m_strSpindelHersteller == neu.m_strSpindelHersteller && m_dWzDrehungA == neu.m_dWzDrehungA &&
+           m_dWzDrehungB == neu.m_dWzDrehungB && m_dWzDrehungC == neu.m_dWzDrehungC &&
+           m_SonderQuader == neu.m_SonderQuader && m_EinfuegQuader.empty() && m_Quader.empty() && m_strZeile.empty() &&
+           m_nZeilenZaehler == neu.m_nZeilenZaehler;
+}
+
 krv::Outcome CStoerkonturDatei::DateiAuswerten(const CStoerkonturDateiText& text,
                                                const CStoerkonturVariableArray* pVariablen, int aufrufer,
                                                const std::string* pZustand)
+{
+    // Only a whole text evaluated on a new object can be taken from a kept
+    // evaluation: every other one reads fields that earlier reads left.
+    if (!text.IstGelesen() || !WieNeu())
+        return Auswerten(text, pVariablen, aufrufer, pZustand);
+    const std::string schluessel = pVariablen != nullptr ? VariablenSchluessel(*pVariablen) : std::string();
+    {
+        std::lock_guard<std::mutex> lock(g_AblageSperre);
+        for (const std::shared_ptr<const Ablage>& ablage : Abgelegt()) {
+            if (ablage->Passt(text, pVariablen, schluessel, aufrufer, pZustand)) {
+                *this = ablage->datei;
+                m_strFehlerGrund = ablage->fehlerGrund;
+                return {};
+            }
+        }
+    }
+    krv::Outcome ergebnis = Auswerten(text, pVariablen, aufrufer, pZustand);
+    if (!ergebnis.ok())
+        return ergebnis;
+    auto ablage = std::make_shared<Ablage>();
+    ablage->pfad = text.GetPfad();
+    ablage->text = text.GetText();
+    ablage->mitVariablen = pVariablen != nullptr;
+    ablage->variablen = schluessel;
+    ablage->aufrufer = aufrufer;
+    ablage->mitZustand = pZustand != nullptr;
+    if (pZustand != nullptr)
+        ablage->zustand = *pZustand;
+    ablage->datei = *this;
+    ablage->fehlerGrund = m_strFehlerGrund;
+    constexpr size_t kBehalten = 4;
+    std::lock_guard<std::mutex> lock(g_AblageSperre);
+    std::deque<std::shared_ptr<const Ablage>>& abgelegt = Abgelegt();
+    abgelegt.push_front(std::move(ablage));
+    if (abgelegt.size() > kBehalten)
+        abgelegt.pop_back();
+    return ergebnis;
+}
+
+krv::Outcome CStoerkonturDatei::Auswerten(const CStoerkonturDateiText& text,
+                                          const CStoerkonturVariableArray* pVariablen, int aufrufer,
+                                          const std::string* pZustand)
 {
     m_EinfuegQuader.clear();
     m_nAufrufer = aufrufer;
