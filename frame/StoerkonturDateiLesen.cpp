@@ -7,6 +7,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -95,23 +96,47 @@ std::string VariablenVorspann(const CStoerkonturVariableArray* pVariablen)
     // A name that is no identifier is never written, and no other name
     // equals it but for case unless it is no identifier either (case maps
     // ASCII letters to ASCII letters and other bytes to other bytes): only
-    // identifiers need telling apart, and those in ASCII. Sorted stably by
-    // the lowered name, the first of each run is the first of its name.
-    std::vector<std::pair<std::string, size_t>> namen;
+    // identifiers need telling apart, and those in ASCII. They are sorted by
+    // a hash of the lowered name and then by position: of the names in a run
+    // of one hash, one whose lowered name equals an earlier one's is not the
+    // first of its name.
+    auto klein = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; };
+    std::vector<std::pair<std::uint64_t, size_t>> namen;
     namen.reserve(variablen.size());
     for (size_t i = 0; i < variablen.size(); ++i) {
-        if (!IstBezeichner(variablen[i].m_strName))
+        const std::string& name = variablen[i].m_strName;
+        if (!IstBezeichner(name))
             continue;
-        std::string klein(variablen[i].m_strName);
-        for (char& c : klein)
-            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-        namen.emplace_back(std::move(klein), i);
+        std::uint64_t hash = 14695981039346656037ull;
+        for (char c : name)
+            hash = (hash ^ static_cast<unsigned char>(klein(c))) * 1099511628211ull;
+        namen.emplace_back(hash, i);
     }
-    std::stable_sort(namen.begin(), namen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(namen.begin(), namen.end());
+    auto gleich = [&](size_t a, size_t b) {
+        const std::string& x = variablen[a].m_strName;
+        const std::string& y = variablen[b].m_strName;
+        if (x.size() != y.size())
+            return false;
+        for (size_t k = 0; k < x.size(); ++k) {
+            if (klein(x[k]) != klein(y[k]))
+                return false;
+        }
+        return true;
+    };
     std::vector<char> erster(variablen.size(), 0);
-    for (size_t k = 0; k < namen.size(); ++k) {
-        if (k == 0 || namen[k].first != namen[k - 1].first)
-            erster[namen[k].second] = 1;
+    for (size_t anfang = 0; anfang < namen.size();) {
+        size_t ende = anfang + 1;
+        while (ende < namen.size() && namen[ende].first == namen[anfang].first)
+            ++ende;
+        for (size_t k = anfang; k < ende; ++k) {
+            bool frueher = false;
+            for (size_t m = anfang; m < k && !frueher; ++m)
+                frueher = gleich(namen[m].second, namen[k].second);
+            if (!frueher)
+                erster[namen[k].second] = 1;
+        }
+        anfang = ende;
     }
     char zahl[400];  // the widest finite double in fixed notation with six decimals
     for (size_t i = 0; i < variablen.size(); ++i) {
