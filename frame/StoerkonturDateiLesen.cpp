@@ -82,12 +82,24 @@ bool IstBezeichner(std::string_view name)
     return true;
 }
 
+// The preamble of a variable list with its compiled form. Box files are read
+// many times with the same machine variables; the last few preambles are
+// kept, so that their text is built and compiled once.
+struct Vorspann {
+    std::string text;
+    krv::FormulaPrefix kompiliert;
+    size_t anzahl = 0;  // the variables it was made of
+};
+
 // One "name = value" line per numeric machine variable, for the formulas.
 // Only the first variable of a name counts (as in every other lookup; script
 // names do not regard case), and a name that is no script identifier or a
 // value that is not finite is left out, so one odd line cannot break every
 // formula of the file.
-std::string VariablenVorspann(const CStoerkonturVariableArray* pVariablen)
+// With basis, the preamble of the first basis->anzahl of the variables, the
+// text begins with it (a variable's line depends on it and the ones before
+// alone).
+std::string VariablenVorspann(const CStoerkonturVariableArray* pVariablen, const Vorspann* basis)
 {
     std::string vorspann;
     if (pVariablen == nullptr)
@@ -139,7 +151,12 @@ std::string VariablenVorspann(const CStoerkonturVariableArray* pVariablen)
         anfang = ende;
     }
     char zahl[400];  // the widest finite double in fixed notation with six decimals
-    for (size_t i = 0; i < variablen.size(); ++i) {
+    size_t ab = 0;
+    if (basis != nullptr) {
+        vorspann = basis->text;
+        ab = basis->anzahl;
+    }
+    for (size_t i = ab; i < variablen.size(); ++i) {
         const CStoerkonturVariable& v = variablen[i];
         if (!erster[i] || !v.IstDouble())
             continue;
@@ -178,29 +195,30 @@ std::string VorspannSchluessel(const CStoerkonturVariableArray* pVariablen)
     return schluessel;
 }
 
-// The preamble of a variable list with its compiled form. Box files are read
-// many times with the same machine variables; the last few preambles are
-// kept, so that their text is built and compiled once.
-struct Vorspann {
-    std::string text;
-    krv::FormulaPrefix kompiliert;
-};
-
 std::shared_ptr<const Vorspann> VorspannFuer(const CStoerkonturVariableArray* pVariablen)
 {
     constexpr size_t kBehalten = 8;
     static std::mutex sperre;
     static std::deque<std::pair<std::string, std::shared_ptr<const Vorspann>>> zuletzt;
     std::string schluessel = VorspannSchluessel(pVariablen);
+    // The key is a sequence of one self-delimiting record per variable: a
+    // kept key that begins this one is that of the list's first variables.
+    std::shared_ptr<const Vorspann> basis;
+    size_t basisLaenge = 0;
     {
         std::lock_guard<std::mutex> lock(sperre);
         for (const auto& [s, vorspann] : zuletzt) {
             if (s == schluessel)
                 return vorspann;
+            if (s.size() < schluessel.size() && s.size() > basisLaenge && schluessel.starts_with(s)) {
+                basis = vorspann;
+                basisLaenge = s.size();
+            }
         }
     }
     auto neu = std::make_shared<Vorspann>();
-    neu->text = VariablenVorspann(pVariablen);
+    neu->text = VariablenVorspann(pVariablen, basis.get());
+    neu->anzahl = pVariablen != nullptr ? pVariablen->Variablen().size() : 0;
     neu->kompiliert = CVbScript::PreparePrefix(neu->text);
     // A preamble that could not be compiled is tried again at the next read.
     if (neu->kompiliert.IsPrepared()) {

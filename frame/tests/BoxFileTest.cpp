@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
@@ -652,6 +653,36 @@ TEST_F(BoxFileTest, EvaluationsOnNewObjectsAreWhatAFreshEvaluationGives)
     EXPECT_EQ(neuOhne.GetVersion(), 1.0);
     ASSERT_TRUE(auswerten(gebraucht, ohneVersion).ok());
     EXPECT_EQ(gebraucht.GetVersion(), 4.5);
+}
+
+// A list that begins with one read before continues its preamble: the
+// variables added after it follow the same rules as in a list read afresh.
+TEST_F(BoxFileTest, VariablesAddedToAListReadBeforeCountAsInAFreshList)
+{
+    struct Fall {
+        const char* was;
+        std::vector<std::pair<std::string, double>> variablen;
+        double erwartet;
+    };
+    const double unendlich = std::numeric_limits<double>::infinity();
+    const Fall faelle[] = {
+        {"the list", {{"Versatz", 1.0}}, 11.0},
+        {"the name again in other case", {{"Versatz", 1.0}, {"versatz", 5.0}}, 11.0},
+        {"another name", {{"Versatz", 1.0}, {"Anderer", 3.0}}, 11.0},
+        {"a list without it", {{"Anderer", 2.0}}, 10.0},
+        {"it added", {{"Anderer", 2.0}, {"Versatz", 4.0}}, 14.0},
+        {"a value that is no number first", {{"Anderer", 2.0}, {"VERSATZ", unendlich}}, 10.0},
+        {"and the name after it", {{"Anderer", 2.0}, {"VERSATZ", unendlich}, {"Versatz", 6.0}}, 10.0},
+        {"a name that is no script name", {{"Anderer", 2.0}, {"Ver satz", 7.0}, {"Versatz", 8.0}}, 18.0},
+    };
+    const std::string inhalt = VersatzDatei(Quader(1, 0));
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        variablen.RemoveAll();
+        for (const auto& [name, wert] : fall.variablen)
+            variablen.Add(name, wert);
+        ErsterQuaderZ(inhalt, fall.erwartet);
+    }
 }
 
 TEST_F(BoxFileTest, OnlyTheFirstVariableOfAScriptNameCounts)
