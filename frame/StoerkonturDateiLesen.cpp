@@ -180,6 +180,10 @@ std::string VorspannSchluessel(const CStoerkonturVariableArray* pVariablen)
     std::string schluessel;
     if (pVariablen == nullptr)
         return schluessel;
+    size_t groesse = 0;
+    for (const CStoerkonturVariable& v : pVariablen->Variablen())
+        groesse += sizeof(size_t) + v.m_strName.size() + 1 + sizeof(double);
+    schluessel.reserve(groesse);
     for (const CStoerkonturVariable& v : pVariablen->Variablen()) {
         const size_t laenge = v.m_strName.size();
         schluessel.append(reinterpret_cast<const char*>(&laenge), sizeof(laenge));

@@ -1,5 +1,6 @@
 #include "machine/MachineData.h"
 
+#include <cstring>
 #include <string>
 
 #include <pugixml.hpp>
@@ -172,7 +173,9 @@ constexpr const char* kTableElement = "Tischposition";
 // "<list>/<element>[@Name='<index>']", the index as "%d" writes it.
 std::string ElementSection(const char* list, const char* element, size_t index)
 {
-    std::string section = list;
+    std::string section;
+    section.reserve(std::strlen(list) + std::strlen(element) + 24);
+    section += list;
     section += '/';
     section += element;
     section += "[@Name='";
