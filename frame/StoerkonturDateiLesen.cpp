@@ -203,7 +203,10 @@ std::shared_ptr<const Vorspann> VorspannFuer(const CStoerkonturVariableArray* pV
 {
     constexpr size_t kBehalten = 8;
     static std::mutex sperre;
-    static std::deque<std::pair<std::string, std::shared_ptr<const Vorspann>>> zuletzt;
+    // Made once and never destroyed, as the kept evaluations: files may still
+    // be read while the program ends, and nothing of it needs freeing then.
+    static auto* const behalten = new std::deque<std::pair<std::string, std::shared_ptr<const Vorspann>>>();
+    auto& zuletzt = *behalten;
     std::string schluessel = VorspannSchluessel(pVariablen);
     // The key is a sequence of one self-delimiting record per variable: a
     // kept key that begins this one is that of the list's first variables.
@@ -436,7 +439,8 @@ krv::Outcome CStoerkonturDatei::DateiLesen(const CStoerkonturVariableArray* pVar
 
 bool CStoerkonturDatei::WieNeu() const
 {
-    static const CStoerkonturDatei neu;
+    static const CStoerkonturDatei* const wieNeu = new CStoerkonturDatei();
+    const CStoerkonturDatei& neu = *wieNeu;
     return m_bGelesen == neu.m_bGelesen && m_dVersion == neu.m_dVersion && m_nDateiTyp == neu.m_nDateiTyp &&
            m_strBeschreibung == neu.m_strBeschreibung && m_nSpindelTyp == neu.m_nSpindelTyp &&
            m_strSpindelHersteller == neu.m_strSpindelHersteller && m_dWzDrehungA == neu.m_dWzDrehungA &&
