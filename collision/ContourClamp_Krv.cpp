@@ -77,47 +77,9 @@ bool GleicheVariablen(const CStoerkonturVariableArray& a, const CStoerkonturVari
 // evaluation is a function of the text's lines, the values and the state
 // alone. Kept only for an evaluation that succeeded; it holds copies, nothing
 // of the module that gave the text.
-// The lines of the text, joined into one string, and where each ends: two
-// allocations instead of one per line.
-class Zeilenkopie {
-public:
-    void Setzen(const std::vector<std::string_view>& zeilen)
-    {
-        std::size_t laenge = 0;
-        for (const std::string_view z : zeilen)
-            laenge += z.size();
-        m_Text.clear();
-        m_Text.reserve(laenge);
-        m_Enden.clear();
-        m_Enden.reserve(zeilen.size());
-        for (const std::string_view z : zeilen) {
-            m_Text += z;
-            m_Enden.push_back(m_Text.size());
-        }
-    }
-    // Whether zeilen are the lines kept, line for line.
-    bool Gleich(const std::vector<std::string_view>& zeilen) const
-    {
-        if (zeilen.size() != m_Enden.size())
-            return false;
-        std::size_t anfang = 0;
-        for (std::size_t i = 0; i < zeilen.size(); ++i) {
-            const std::size_t ende = m_Enden[i];
-            if (std::string_view(m_Text).substr(anfang, ende - anfang) != zeilen[i])
-                return false;
-            anfang = ende;
-        }
-        return true;
-    }
-
-private:
-    std::string m_Text;
-    std::vector<std::size_t> m_Enden;
-};
-
 struct KlemmQuaderAuswertung {
     std::filesystem::path pfad;
-    Zeilenkopie zeilen;
+    std::string text;  // the text's bytes, which give its lines
     CStoerkonturVariableArray variablen;
     std::string zustand;
     CStoerkonturDatei datei;
@@ -143,7 +105,7 @@ krv::Outcome KlemmQuaderAuswerten(CStoerkonturDatei& datei, const CStoerkonturDa
     if (gelesenerText) {
         std::lock_guard<std::mutex> lock(g_AuswertungSperre);
         const KlemmQuaderAuswertung& letzte = LetzteAuswertung();
-        if (letzte.zustand == zustand && letzte.pfad == text.GetPfad() && letzte.zeilen.Gleich(text.GetZeilen()) &&
+        if (letzte.zustand == zustand && letzte.pfad == text.GetPfad() && letzte.text == text.GetText() &&
             GleicheVariablen(letzte.variablen, maschine, profil)) {
             datei = letzte.datei;
             return {};
@@ -157,7 +119,7 @@ krv::Outcome KlemmQuaderAuswerten(CStoerkonturDatei& datei, const CStoerkonturDa
         std::lock_guard<std::mutex> lock(g_AuswertungSperre);
         KlemmQuaderAuswertung& letzte = LetzteAuswertung();
         letzte.pfad = text.GetPfad();
-        letzte.zeilen.Setzen(text.GetZeilen());
+        letzte.text = text.GetText();
         letzte.variablen = std::move(variablen);
         letzte.zustand = zustand;
         letzte.datei = std::move(neu);

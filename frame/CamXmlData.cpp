@@ -34,13 +34,42 @@ std::string DoubleText(double value)
     return text;
 }
 
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The text without the blanks at both ends (as krv::Trim), as a view.
+std::string_view TrimmedView(std::string_view text)
+{
+    size_t end = text.size();
+    while (end > 0 && IsBlank(text[end - 1]))
+        --end;
+    size_t begin = 0;
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    return text.substr(begin, end - begin);
+}
+
+// The Value attribute of an element in Windows-1252, as krv::GetAttribute
+// gives it: a view of the document's own text when that is ASCII (the same
+// in both encodings), else converted into buffer. Empty without one.
+std::string_view ValueText(pugi::xml_node element, std::string& buffer)
+{
+    const std::string_view value = element.attribute("Value").value();
+    if (std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return value;
+    buffer = krv::Utf8ToCp1252(value);
+    return buffer;
+}
+
 // A Value that is one finite number and nothing else (blanks around it
 // allowed). "nan", "inf", an overflow ("1e400") or trailing text are no number.
-bool ReadNumber(const std::string& value, double& number)
+bool ReadNumber(std::string_view value, double& number)
 {
-    std::string text = krv::Trim(value);
+    std::string_view text = TrimmedView(value);
     if (!text.empty() && text[0] == '+')
-        text.erase(0, 1);
+        text.remove_prefix(1);
     if (text.empty())
         return false;
     double parsed = 0.0;
@@ -53,7 +82,7 @@ bool ReadNumber(const std::string& value, double& number)
 }
 
 // A Value that is a whole number in the range of long ("4" or "4.0").
-bool ReadWholeNumber(const std::string& value, long& number)
+bool ReadWholeNumber(std::string_view value, long& number)
 {
     double parsed = 0.0;
     if (!ReadNumber(value, parsed) || parsed != std::trunc(parsed) || parsed < -9.2e18 || parsed > 9.2e18)
@@ -83,10 +112,19 @@ struct CCamXmlData::ElementIndex {
     // for all sections; empty until the first section is looked up, and
     // holding nullopt when the data path is not a child path.
     std::optional<std::optional<krv::ChildrenByName>> dataChildren;
-    std::unordered_map<std::string, std::optional<std::vector<ByName>>> sections;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Sections = std::unordered_map<std::string, std::optional<std::vector<ByName>>, TextHash, std::equal_to<>>;
+    Sections sections;
+    // The section looked up last: a reader asks for the values of one
+    // section one after another. Entries of the map stay where they are.
+    Sections::value_type* last = nullptr;
 
     void Clear()
     {
+        last = nullptr;
         sections.clear();
         dataChildren.reset();
     }
@@ -223,9 +261,15 @@ bool CCamXmlData::SetDataRootNodeSetVersionNr(const std::string& nodeName, int v
     return node && krv::SetAttribute(node, "Version", krv::Format("%.1f", static_cast<double>(version)));
 }
 
-std::string CCamXmlData::GetXPath(const std::string& section) const
+std::string CCamXmlData::GetXPath(std::string_view section) const
 {
-    return "/" + m_strDataPath + "/" + section;
+    std::string path;
+    path.reserve(m_strDataPath.size() + section.size() + 2);
+    path += '/';
+    path += m_strDataPath;
+    path += '/';
+    path += section;
+    return path;
 }
 
 pugi::xml_node CCamXmlData::FindSection(const std::string& section) const
@@ -235,7 +279,7 @@ pugi::xml_node CCamXmlData::FindSection(const std::string& section) const
     return krv::SelectNode(*m_pDocument, GetXPath(section));
 }
 
-std::optional<pugi::xml_node> CCamXmlData::IndexedElement(const std::string& section, const std::string& key) const
+std::optional<pugi::xml_node> CCamXmlData::IndexedElement(std::string_view section, std::string_view key) const
 {
     // A NUL would end the text the query sees: such a key is left to it.
     if (key.find('\0') != std::string::npos)
@@ -244,7 +288,16 @@ std::optional<pugi::xml_node> CCamXmlData::IndexedElement(const std::string& sec
         m_pIndex->Clear();
         m_pIndex->dataPath = m_strDataPath;
     }
-    auto [entry, added] = m_pIndex->sections.try_emplace(section);
+    ElementIndex::Sections::value_type* entry = m_pIndex->last;
+    bool added = false;
+    if (entry == nullptr || entry->first != section) {
+        auto found = m_pIndex->sections.find(section);
+        added = found == m_pIndex->sections.end();
+        if (added)
+            found = m_pIndex->sections.try_emplace(std::string(section)).first;
+        entry = &*found;
+        m_pIndex->last = entry;
+    }
     std::optional<std::vector<ElementIndex::ByName>>& elements = entry->second;
     if (added) {
         // The section's path below each data node is the path of the whole
@@ -305,7 +358,7 @@ std::optional<pugi::xml_node> CCamXmlData::IndexedElement(const std::string& sec
     return pugi::xml_node();
 }
 
-pugi::xml_node CCamXmlData::FindElement(const std::string& section, const std::string& key) const
+pugi::xml_node CCamXmlData::FindElement(std::string_view section, std::string_view key) const
 {
     if (!m_bOpen || !m_pDocument || m_strDataPath.empty())
         return pugi::xml_node();
@@ -403,12 +456,13 @@ bool CCamXmlData::GetElement(pugi::xml_node& element, const std::string& section
     return static_cast<bool>(element);
 }
 
-bool CCamXmlData::GetData(const std::string& section, const std::string& key, bool& value) const
+bool CCamXmlData::GetData(std::string_view section, std::string_view key, bool& value) const
 {
     pugi::xml_node element = FindElement(section, key);
     if (!element)
         return false;
-    const std::string text = krv::Trim(krv::GetAttribute(element, "Value"));
+    std::string buffer;
+    const std::string_view text = TrimmedView(ValueText(element, buffer));
     if (krv::EqualsNoCase(text, "true")) {
         value = true;
         return true;
@@ -427,14 +481,15 @@ bool CCamXmlData::GetData(const std::string& section, const std::string& key, bo
     return true;
 }
 
-bool CCamXmlData::GetData(const std::string& section, const std::string& key, long& value) const
+bool CCamXmlData::GetData(std::string_view section, std::string_view key, long& value) const
 {
     pugi::xml_node element = FindElement(section, key);
     if (!element)
         return false;
-    const std::string text = krv::GetAttribute(element, "Value");
+    std::string buffer;
+    const std::string_view text = ValueText(element, buffer);
     // A boolean word reads as 0, as the variant conversion of older files gave.
-    if (krv::EqualsNoCase(krv::Trim(text), "true") || krv::EqualsNoCase(krv::Trim(text), "false")) {
+    if (krv::EqualsNoCase(TrimmedView(text), "true") || krv::EqualsNoCase(TrimmedView(text), "false")) {
         value = 0;
         return true;
     }
@@ -447,7 +502,7 @@ bool CCamXmlData::GetData(const std::string& section, const std::string& key, lo
     return false;
 }
 
-bool CCamXmlData::GetData(const std::string& section, const std::string& key, int& value) const
+bool CCamXmlData::GetData(std::string_view section, std::string_view key, int& value) const
 {
     long number = 0;
     if (!GetData(section, key, number))
@@ -456,12 +511,13 @@ bool CCamXmlData::GetData(const std::string& section, const std::string& key, in
     return true;
 }
 
-bool CCamXmlData::GetData(const std::string& section, const std::string& key, double& value) const
+bool CCamXmlData::GetData(std::string_view section, std::string_view key, double& value) const
 {
     pugi::xml_node element = FindElement(section, key);
     if (!element)
         return false;
-    const std::string text = krv::GetAttribute(element, "Value");
+    std::string buffer;
+    const std::string_view text = ValueText(element, buffer);
     double number = 0.0;
     if (ReadNumber(text, number) && InRange(number)) {
         value = number;
@@ -472,7 +528,7 @@ bool CCamXmlData::GetData(const std::string& section, const std::string& key, do
 }
 
 template <class T>
-bool CCamXmlData::GetDataWithin(const std::string& section, const std::string& key, T& value,
+bool CCamXmlData::GetDataWithin(std::string_view section, std::string_view key, T& value,
                                 const krv::ValueRange& range) const
 {
     T number = value;
@@ -486,25 +542,28 @@ bool CCamXmlData::GetDataWithin(const std::string& section, const std::string& k
     return true;
 }
 
-bool CCamXmlData::GetData(const std::string& section, const std::string& key, double& value,
+bool CCamXmlData::GetData(std::string_view section, std::string_view key, double& value,
                           const krv::ValueRange& range) const
 {
     return GetDataWithin(section, key, value, range);
 }
 
-bool CCamXmlData::GetData(const std::string& section, const std::string& key, int& value,
+bool CCamXmlData::GetData(std::string_view section, std::string_view key, int& value,
                           const krv::ValueRange& range) const
 {
     return GetDataWithin(section, key, value, range);
 }
 
-void CCamXmlData::Unreadable(const std::string& key, const std::string& text) const
+void CCamXmlData::Unreadable(std::string_view key, std::string_view text) const
 {
-    if (m_nUnreadableValues++ == 0)
-        m_strFirstUnreadable = key + " = " + text;
+    if (m_nUnreadableValues++ == 0) {
+        m_strFirstUnreadable.assign(key);
+        m_strFirstUnreadable += " = ";
+        m_strFirstUnreadable += text;
+    }
 }
 
-bool CCamXmlData::GetData(const std::string& section, const std::string& key, std::string& value) const
+bool CCamXmlData::GetData(std::string_view section, std::string_view key, std::string& value) const
 {
     pugi::xml_node element = FindElement(section, key);
     if (!element)

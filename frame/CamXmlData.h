@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -60,14 +61,14 @@ public:
 
     // Reading: false (value untouched) when the store is not open, the
     // element does not exist or its value cannot be read as the kind asked.
-    bool GetData(const std::string& section, const std::string& key, bool& value) const;
-    bool GetData(const std::string& section, const std::string& key, int& value) const;
-    bool GetData(const std::string& section, const std::string& key, long& value) const;
-    bool GetData(const std::string& section, const std::string& key, double& value) const;
+    bool GetData(std::string_view section, std::string_view key, bool& value) const;
+    bool GetData(std::string_view section, std::string_view key, int& value) const;
+    bool GetData(std::string_view section, std::string_view key, long& value) const;
+    bool GetData(std::string_view section, std::string_view key, double& value) const;
     // The same; a number outside range counts as unreadable and is not taken.
-    bool GetData(const std::string& section, const std::string& key, double& value, const krv::ValueRange& range) const;
-    bool GetData(const std::string& section, const std::string& key, int& value, const krv::ValueRange& range) const;
-    bool GetData(const std::string& section, const std::string& key, std::string& value) const;
+    bool GetData(std::string_view section, std::string_view key, double& value, const krv::ValueRange& range) const;
+    bool GetData(std::string_view section, std::string_view key, int& value, const krv::ValueRange& range) const;
+    bool GetData(std::string_view section, std::string_view key, std::string& value) const;
     // Writing creates the section and the element when missing (a nested
     // section needs its parent to exist).
     bool SetData(const std::string& section, const std::string& key, bool value);
@@ -127,12 +128,12 @@ public:
     bool SetActualFileNameWithHighestIndex(const std::filesystem::path& directory, const std::string& name);
 
 private:
-    std::string GetXPath(const std::string& section) const;
+    std::string GetXPath(std::string_view section) const;
     pugi::xml_node FindSection(const std::string& section) const;
-    pugi::xml_node FindElement(const std::string& section, const std::string& key) const;
+    pugi::xml_node FindElement(std::string_view section, std::string_view key) const;
     // The element through the index; nullopt when the section's path is not
     // one the index can follow.
-    std::optional<pugi::xml_node> IndexedElement(const std::string& section, const std::string& key) const;
+    std::optional<pugi::xml_node> IndexedElement(std::string_view section, std::string_view key) const;
     // Forgets what the index holds (the tree or the data node changed).
     void RenewIndex() const;
     pugi::xml_node CreateElement(const std::string& section, const std::string& key);
@@ -154,10 +155,9 @@ private:
     // GetData of a number that must lie in the range; a number outside
     // counts as unreadable and leaves value as it was.
     template <class T>
-    bool GetDataWithin(const std::string& section, const std::string& key, T& value,
-                       const krv::ValueRange& range) const;
+    bool GetDataWithin(std::string_view section, std::string_view key, T& value, const krv::ValueRange& range) const;
     // Counts the value as unreadable and keeps the first.
-    void Unreadable(const std::string& key, const std::string& text) const;
+    void Unreadable(std::string_view key, std::string_view text) const;
     bool InRange(double value) const { return !m_ValueRange || m_ValueRange->Contains(value); }
     std::filesystem::path m_FilePath;
     std::string m_strRootName;

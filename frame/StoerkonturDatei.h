@@ -161,6 +161,12 @@ private:
     bool AusserhalbKeinQuaderSchluessel(const Leser& leser);
     // Error 33520 with the path and the current line.
     krv::Outcome Fehler(const std::filesystem::path& pfad) const;
+    // DateiAuswerten without looking for an evaluation kept.
+    krv::Outcome Auswerten(const CStoerkonturDateiText& text, const CStoerkonturVariableArray* pVariablen, int aufrufer,
+                           const std::string* pZustand);
+    // Whether every field an evaluation starts from holds what a new file
+    // object holds.
+    bool WieNeu() const;
 
     std::string m_strFehlerGrund;          // what is wrong, for the error record
     std::unique_ptr<CVbScript> m_pScript;  // the formula host of this file

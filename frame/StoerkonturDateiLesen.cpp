@@ -7,10 +7,13 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "foundation/ErrorTable.h"
@@ -79,12 +82,24 @@ bool IstBezeichner(std::string_view name)
     return true;
 }
 
+// The preamble of a variable list with its compiled form. Box files are read
+// many times with the same machine variables; the last few preambles are
+// kept, so that their text is built and compiled once.
+struct Vorspann {
+    std::string text;
+    krv::FormulaPrefix kompiliert;
+    size_t anzahl = 0;  // the variables it was made of
+};
+
 // One "name = value" line per numeric machine variable, for the formulas.
 // Only the first variable of a name counts (as in every other lookup; script
 // names do not regard case), and a name that is no script identifier or a
 // value that is not finite is left out, so one odd line cannot break every
 // formula of the file.
-std::string VariablenVorspann(const CStoerkonturVariableArray* pVariablen)
+// With basis, the preamble of the first basis->anzahl of the variables, the
+// text begins with it (a variable's line depends on it and the ones before
+// alone).
+std::string VariablenVorspann(const CStoerkonturVariableArray* pVariablen, const Vorspann* basis)
 {
     std::string vorspann;
     if (pVariablen == nullptr)
@@ -93,26 +108,55 @@ std::string VariablenVorspann(const CStoerkonturVariableArray* pVariablen)
     // A name that is no identifier is never written, and no other name
     // equals it but for case unless it is no identifier either (case maps
     // ASCII letters to ASCII letters and other bytes to other bytes): only
-    // identifiers need telling apart, and those in ASCII. Sorted stably by
-    // the lowered name, the first of each run is the first of its name.
-    std::vector<std::pair<std::string, size_t>> namen;
+    // identifiers need telling apart, and those in ASCII. They are sorted by
+    // a hash of the lowered name and then by position: of the names in a run
+    // of one hash, one whose lowered name equals an earlier one's is not the
+    // first of its name.
+    auto klein = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; };
+    std::vector<std::pair<std::uint64_t, size_t>> namen;
     namen.reserve(variablen.size());
     for (size_t i = 0; i < variablen.size(); ++i) {
-        if (!IstBezeichner(variablen[i].m_strName))
+        const std::string& name = variablen[i].m_strName;
+        if (!IstBezeichner(name))
             continue;
-        std::string klein(variablen[i].m_strName);
-        for (char& c : klein)
-            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-        namen.emplace_back(std::move(klein), i);
+        std::uint64_t hash = 14695981039346656037ull;
+        for (char c : name)
+            hash = (hash ^ static_cast<unsigned char>(klein(c))) * 1099511628211ull;
+        namen.emplace_back(hash, i);
     }
-    std::stable_sort(namen.begin(), namen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(namen.begin(), namen.end());
+    auto gleich = [&](size_t a, size_t b) {
+        const std::string& x = variablen[a].m_strName;
+        const std::string& y = variablen[b].m_strName;
+        if (x.size() != y.size())
+            return false;
+        for (size_t k = 0; k < x.size(); ++k) {
+            if (klein(x[k]) != klein(y[k]))
+                return false;
+        }
+        return true;
+    };
     std::vector<char> erster(variablen.size(), 0);
-    for (size_t k = 0; k < namen.size(); ++k) {
-        if (k == 0 || namen[k].first != namen[k - 1].first)
-            erster[namen[k].second] = 1;
+    for (size_t anfang = 0; anfang < namen.size();) {
+        size_t ende = anfang + 1;
+        while (ende < namen.size() && namen[ende].first == namen[anfang].first)
+            ++ende;
+        for (size_t k = anfang; k < ende; ++k) {
+            bool frueher = false;
+            for (size_t m = anfang; m < k && !frueher; ++m)
+                frueher = gleich(namen[m].second, namen[k].second);
+            if (!frueher)
+                erster[namen[k].second] = 1;
+        }
+        anfang = ende;
     }
     char zahl[400];  // the widest finite double in fixed notation with six decimals
-    for (size_t i = 0; i < variablen.size(); ++i) {
+    size_t ab = 0;
+    if (basis != nullptr) {
+        vorspann = basis->text;
+        ab = basis->anzahl;
+    }
+    for (size_t i = ab; i < variablen.size(); ++i) {
         const CStoerkonturVariable& v = variablen[i];
         if (!erster[i] || !v.IstDouble())
             continue;
@@ -136,6 +180,10 @@ std::string VorspannSchluessel(const CStoerkonturVariableArray* pVariablen)
     std::string schluessel;
     if (pVariablen == nullptr)
         return schluessel;
+    size_t groesse = 0;
+    for (const CStoerkonturVariable& v : pVariablen->Variablen())
+        groesse += sizeof(size_t) + v.m_strName.size() + 1 + sizeof(double);
+    schluessel.reserve(groesse);
     for (const CStoerkonturVariable& v : pVariablen->Variablen()) {
         const size_t laenge = v.m_strName.size();
         schluessel.append(reinterpret_cast<const char*>(&laenge), sizeof(laenge));
@@ -151,29 +199,33 @@ std::string VorspannSchluessel(const CStoerkonturVariableArray* pVariablen)
     return schluessel;
 }
 
-// The preamble of a variable list with its compiled form. Box files are read
-// many times with the same machine variables; the last few preambles are
-// kept, so that their text is built and compiled once.
-struct Vorspann {
-    std::string text;
-    krv::FormulaPrefix kompiliert;
-};
-
 std::shared_ptr<const Vorspann> VorspannFuer(const CStoerkonturVariableArray* pVariablen)
 {
     constexpr size_t kBehalten = 8;
     static std::mutex sperre;
-    static std::deque<std::pair<std::string, std::shared_ptr<const Vorspann>>> zuletzt;
+    // Made once and never destroyed, as the kept evaluations: files may still
+    // be read while the program ends, and nothing of it needs freeing then.
+    static auto* const behalten = new std::deque<std::pair<std::string, std::shared_ptr<const Vorspann>>>();
+    auto& zuletzt = *behalten;
     std::string schluessel = VorspannSchluessel(pVariablen);
+    // The key is a sequence of one self-delimiting record per variable: a
+    // kept key that begins this one is that of the list's first variables.
+    std::shared_ptr<const Vorspann> basis;
+    size_t basisLaenge = 0;
     {
         std::lock_guard<std::mutex> lock(sperre);
         for (const auto& [s, vorspann] : zuletzt) {
             if (s == schluessel)
                 return vorspann;
+            if (s.size() < schluessel.size() && s.size() > basisLaenge && schluessel.starts_with(s)) {
+                basis = vorspann;
+                basisLaenge = s.size();
+            }
         }
     }
     auto neu = std::make_shared<Vorspann>();
-    neu->text = VariablenVorspann(pVariablen);
+    neu->text = VariablenVorspann(pVariablen, basis.get());
+    neu->anzahl = pVariablen != nullptr ? pVariablen->Variablen().size() : 0;
     neu->kompiliert = CVbScript::PreparePrefix(neu->text);
     // A preamble that could not be compiled is tried again at the next read.
     if (neu->kompiliert.IsPrepared()) {
@@ -183,6 +235,77 @@ std::shared_ptr<const Vorspann> VorspannFuer(const CStoerkonturVariableArray* pV
             zuletzt.pop_back();
     }
     return neu;
+}
+
+// Everything an evaluation can read of the variables: each one's name, kind
+// and value, byte for byte.
+std::string VariablenSchluessel(const CStoerkonturVariableArray& variablen)
+{
+    std::string schluessel;
+    size_t groesse = 0;
+    for (const CStoerkonturVariable& v : variablen.Variablen())
+        groesse += v.m_strName.size() + 2 * sizeof(size_t) + 1;
+    schluessel.reserve(groesse);
+    auto anhaengen = [&schluessel](const void* daten, size_t laenge) {
+        schluessel.append(static_cast<const char*>(daten), laenge);
+    };
+    for (const CStoerkonturVariable& v : variablen.Variablen()) {
+        const size_t laenge = v.m_strName.size();
+        anhaengen(&laenge, sizeof(laenge));
+        schluessel += v.m_strName;
+        schluessel += static_cast<char>(v.m_Wert.index());
+        if (const double* zahl = std::get_if<double>(&v.m_Wert)) {
+            anhaengen(zahl, sizeof(*zahl));
+            continue;
+        }
+        std::visit(
+            [&](const auto& wert) {
+                using T = std::decay_t<decltype(wert)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    const size_t n = wert.size();
+                    anhaengen(&n, sizeof(n));
+                    schluessel += wert;
+                } else if constexpr (!std::is_same_v<T, std::monostate>) {
+                    anhaengen(&wert, sizeof(wert));
+                }
+            },
+            v.m_Wert);
+    }
+    return schluessel;
+}
+
+// A successful evaluation of a box text on a new file object, kept with all
+// it was a function of: the text's path and bytes (which give its lines),
+// the variables, the caller and the state asked for. The host's summary and
+// the module's set-up evaluate the same files with the same variables.
+struct Ablage {
+    std::filesystem::path pfad;
+    std::string text;
+    bool mitVariablen = false;
+    std::string variablen;
+    int aufrufer = 0;
+    bool mitZustand = false;
+    std::string zustand;
+    CStoerkonturDatei datei;  // the object as the evaluation left it
+    std::string fehlerGrund;
+
+    bool Passt(const CStoerkonturDateiText& gelesen, const CStoerkonturVariableArray* pVariablen,
+               const std::string& schluessel, int fuerAufrufer, const std::string* pZustand) const
+    {
+        return aufrufer == fuerAufrufer && mitZustand == (pZustand != nullptr) &&
+               (pZustand == nullptr || zustand == *pZustand) && mitVariablen == (pVariablen != nullptr) &&
+               variablen == schluessel && gelesen.GetText() == text && pfad == gelesen.GetPfad();
+    }
+};
+
+std::mutex g_AblageSperre;
+
+// Made once and never destroyed: files may still be evaluated while the
+// program ends.
+std::deque<std::shared_ptr<const Ablage>>& Abgelegt()
+{
+    static auto* const abgelegt = new std::deque<std::shared_ptr<const Ablage>>();
+    return *abgelegt;
 }
 
 const std::pair<std::string_view, int> kSonderSchluessel[] = {
@@ -314,9 +437,63 @@ krv::Outcome CStoerkonturDatei::DateiLesen(const CStoerkonturVariableArray* pVar
     return DateiAuswerten(text, pVariablen, aufrufer, pZustand);
 }
 
+bool CStoerkonturDatei::WieNeu() const
+{
+    static const CStoerkonturDatei* const wieNeu = new CStoerkonturDatei();
+    const CStoerkonturDatei& neu = *wieNeu;
+    return m_bGelesen == neu.m_bGelesen && m_dVersion == neu.m_dVersion && m_nDateiTyp == neu.m_nDateiTyp &&
+           m_strBeschreibung == neu.m_strBeschreibung && m_nSpindelTyp == neu.m_nSpindelTyp &&
+           m_strSpindelHersteller == neu.m_strSpindelHersteller && m_dWzDrehungA == neu.m_dWzDrehungA &&
+           m_dWzDrehungB == neu.m_dWzDrehungB && m_dWzDrehungC == neu.m_dWzDrehungC &&
+           m_SonderQuader == neu.m_SonderQuader && m_EinfuegQuader.empty() && m_Quader.empty() && m_strZeile.empty() &&
+           m_nZeilenZaehler == neu.m_nZeilenZaehler;
+}
+
 krv::Outcome CStoerkonturDatei::DateiAuswerten(const CStoerkonturDateiText& text,
                                                const CStoerkonturVariableArray* pVariablen, int aufrufer,
                                                const std::string* pZustand)
+{
+    // Only a whole text evaluated on a new object can be taken from a kept
+    // evaluation: every other one reads fields that earlier reads left.
+    if (!text.IstGelesen() || !WieNeu())
+        return Auswerten(text, pVariablen, aufrufer, pZustand);
+    const std::string schluessel = pVariablen != nullptr ? VariablenSchluessel(*pVariablen) : std::string();
+    {
+        std::lock_guard<std::mutex> lock(g_AblageSperre);
+        for (const std::shared_ptr<const Ablage>& ablage : Abgelegt()) {
+            if (ablage->Passt(text, pVariablen, schluessel, aufrufer, pZustand)) {
+                *this = ablage->datei;
+                m_strFehlerGrund = ablage->fehlerGrund;
+                return {};
+            }
+        }
+    }
+    krv::Outcome ergebnis = Auswerten(text, pVariablen, aufrufer, pZustand);
+    if (!ergebnis.ok())
+        return ergebnis;
+    auto ablage = std::make_shared<Ablage>();
+    ablage->pfad = text.GetPfad();
+    ablage->text = text.GetText();
+    ablage->mitVariablen = pVariablen != nullptr;
+    ablage->variablen = schluessel;
+    ablage->aufrufer = aufrufer;
+    ablage->mitZustand = pZustand != nullptr;
+    if (pZustand != nullptr)
+        ablage->zustand = *pZustand;
+    ablage->datei = *this;
+    ablage->fehlerGrund = m_strFehlerGrund;
+    constexpr size_t kBehalten = 4;
+    std::lock_guard<std::mutex> lock(g_AblageSperre);
+    std::deque<std::shared_ptr<const Ablage>>& abgelegt = Abgelegt();
+    abgelegt.push_front(std::move(ablage));
+    if (abgelegt.size() > kBehalten)
+        abgelegt.pop_back();
+    return ergebnis;
+}
+
+krv::Outcome CStoerkonturDatei::Auswerten(const CStoerkonturDateiText& text,
+                                          const CStoerkonturVariableArray* pVariablen, int aufrufer,
+                                          const std::string* pZustand)
 {
     m_EinfuegQuader.clear();
     m_nAufrufer = aufrufer;

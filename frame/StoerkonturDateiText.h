@@ -34,6 +34,8 @@ public:
     bool IstGelesen() const { return m_Ergebnis == Ergebnis::Gelesen; }
     Ergebnis GetErgebnis() const { return m_Ergebnis; }
     const std::filesystem::path& GetPfad() const { return m_Pfad; }
+    // The text the lines were cut from: equal texts give equal lines.
+    const std::string& GetText() const { return m_Text; }
     // Views of the text read, valid while it lives and is not read again.
     const std::vector<std::string_view>& GetZeilen() const { return m_Zeilen; }
     // Why the last Laden could not read the file (problem None after a read).

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include <pugixml.hpp>
@@ -94,9 +95,18 @@ std::filesystem::path FindRegistryFile(const std::filesystem::path& install, std
 }
 
 // Label and value of a summary line, the values in one column.
+// "  %-22s %s": the label left-aligned in 22 columns, then the value.
 std::string Row(const std::string& label, const std::string& value)
 {
-    return krv::Format("  %-22s %s", label.c_str(), value.c_str());
+    std::string row;
+    row.reserve(3 + std::max<std::size_t>(label.size(), 22) + value.size());
+    row += "  ";
+    row += label;
+    if (label.size() < 22)
+        row.append(22 - label.size(), ' ');
+    row += ' ';
+    row += value;
+    return row;
 }
 
 }  // namespace
@@ -196,7 +206,21 @@ std::string HostApp::Shown(const std::filesystem::path& path) const
         return path.string();
     const std::filesystem::path here = std::filesystem::current_path(ec);
     if (!ec && !here.empty() && here != here.root_path()) {
-        const std::filesystem::path rel = p.lexically_relative(here.lexically_normal());
+        const std::filesystem::path base = here.lexically_normal();
+        // Both are absolute and in normal form: the path lies in the folder
+        // when the folder's text and a '/' begin it, and is then the text
+        // after them; any other gives a relative path that begins with "..".
+        const std::string& whole = p.native();
+        const std::string& folder = base.native();
+        if (!folder.empty() && folder.back() != '/') {
+            const bool inside = whole.compare(0, folder.size(), folder) == 0 &&
+                                (whole.size() == folder.size() || whole[folder.size()] == '/');
+            if (!inside)
+                return whole;
+            if (whole.size() > folder.size() + 1 && whole.back() != '/')
+                return whole.substr(folder.size() + 1);
+        }
+        const std::filesystem::path rel = p.lexically_relative(base);
         if (!rel.empty() && *rel.begin() != "..")
             return rel == "." ? std::string(".") : rel.string();
     }
@@ -505,7 +529,7 @@ void HostApp::DescribeMachine(CGlobalMachineAccess& access, StartupReport& repor
 void HostApp::PrintSummary(const StartupReport& report) const
 {
     auto count = [](int n, const char* what) {
-        return n < 0 ? std::string("not read") : krv::Format("%d %s", n, what);
+        return n < 0 ? std::string("not read") : std::to_string(n) + ' ' + what;
     };
     Print("");
     Print("start-up summary");

@@ -1,5 +1,8 @@
 #include "machine/MachineData.h"
 
+#include <cstring>
+#include <string>
+
 #include <pugixml.hpp>
 
 #include "frame/CamXmlData.h"
@@ -167,9 +170,18 @@ constexpr const char* kSideElement = "IndexSeitenAutoSperren";
 constexpr const char* kTableList = "VektorTischpositionen";
 constexpr const char* kTableElement = "Tischposition";
 
+// "<list>/<element>[@Name='<index>']", the index as "%d" writes it.
 std::string ElementSection(const char* list, const char* element, size_t index)
 {
-    return krv::Format("%s/%s[@Name='%d']", list, element, static_cast<int>(index));
+    std::string section;
+    section.reserve(std::strlen(list) + std::strlen(element) + 24);
+    section += list;
+    section += '/';
+    section += element;
+    section += "[@Name='";
+    section += std::to_string(static_cast<int>(index));
+    section += "']";
+    return section;
 }
 
 // A section directly under the data node (the store makes those only when a

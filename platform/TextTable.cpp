@@ -34,10 +34,11 @@ bool TextTable::Load(const std::filesystem::path& path)
         begin = next;
         if (line.empty() || line[0] == '#')
             continue;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos || tab == 0 ||
-            !std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(tab),
-                         [](char c) { return c >= '0' && c <= '9'; }))
+        // Digits up to the first tab, at least one.
+        std::size_t tab = 0;
+        while (tab < line.size() && line[tab] >= '0' && line[tab] <= '9')
+            ++tab;
+        if (tab == 0 || tab == line.size() || line[tab] != '\t')
             continue;
         unsigned number = 0;
         if (tab <= 9) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
@@ -561,6 +562,125 @@ TEST_F(BoxFileTest, FormulasSeeTheVariablesOfEachRead)
         SCOPED_TRACE(std::string(fall.name) + " = " + std::to_string(fall.wert));
         variablen.RemoveAll();
         variablen.Add(fall.name, fall.wert);
+        ErsterQuaderZ(inhalt, fall.erwartet);
+    }
+}
+
+// An evaluation on a new object may be one kept from before: it must be what
+// evaluating afresh gives, for each change of the text, its path, the
+// variables, the caller or the state, and a changed object is never served.
+TEST_F(BoxFileTest, EvaluationsOnNewObjectsAreWhatAFreshEvaluationGives)
+{
+    auto clampFile = [](const char* formel) {
+        return std::string("/* Version = 3.5\nTyp Quader-Datei = Spannbock Quader-Datei\n") +
+               "Anzahl Zust\xE4nde = 2\nZustand = 1\nBeschreibung = Eins\n" +
+               Quader(0, -1, "Spannbock-Quader", formel) + "Zustand = 2\nBeschreibung = Zwei\n" +
+               Quader(0, -1, "Spannbock-Quader", "7") + Quader(1, 0, "Spannbock-Quader", formel);
+    };
+    struct Fall {
+        const char* was;
+        std::string bytes;
+        const char* pfad;
+        std::variant<std::monostate, double, std::string> v;
+        int aufrufer;
+        const char* zustand;
+    };
+    const std::string a = clampFile("V * 2");
+    const Fall faelle[] = {
+        {"first", a, "A.TXT", 1.0, 0, "Eins"},
+        {"the same again", a, "A.TXT", 1.0, 0, "Eins"},
+        {"another value", a, "A.TXT", 2.0, 0, "Eins"},
+        {"a text of that name", a, "A.TXT", std::string("1"), 0, "Eins"},
+        {"no variables", a, "A.TXT", std::monostate(), 0, "Eins"},
+        {"another caller", a, "A.TXT", 1.0, 1, "Eins"},
+        {"another state", a, "A.TXT", 1.0, 0, "Zwei"},
+        {"no state", a, "A.TXT", 1.0, 0, nullptr},
+        {"another formula", clampFile("V * 3"), "A.TXT", 1.0, 0, "Eins"},
+        {"another path", a, "B.TXT", 1.0, 0, "Eins"},
+        {"the first again", a, "A.TXT", 1.0, 0, "Eins"},
+    };
+    auto auswerten = [](CStoerkonturDatei& d, const Fall& f) {
+        CStoerkonturDateiText text;
+        EXPECT_EQ(text.AusBytes(f.pfad, f.bytes), CStoerkonturDateiText::Ergebnis::Gelesen);
+        CStoerkonturVariableArray vars;
+        vars.Add("W", 5.0);
+        if (const double* zahl = std::get_if<double>(&f.v))
+            vars.Add("V", *zahl);
+        else if (const std::string* wort = std::get_if<std::string>(&f.v))
+            vars.Add("V", *wort);
+        const std::string zustand = f.zustand != nullptr ? f.zustand : "";
+        return d.DateiAuswerten(text, std::holds_alternative<std::monostate>(f.v) ? nullptr : &vars, f.aufrufer,
+                                f.zustand != nullptr ? &zustand : nullptr);
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        CStoerkonturDatei neu;
+        CStoerkonturDatei frisch;
+        frisch.m_strZeile = "read before";  // no longer new: evaluated afresh
+        const krv::Outcome ergebnis = auswerten(neu, f);
+        const krv::Outcome erwartet = auswerten(frisch, f);
+        ASSERT_EQ(ergebnis.ok(), erwartet.ok());
+        if (!erwartet.ok()) {
+            EXPECT_EQ(ergebnis.error().m_nZeile, erwartet.error().m_nZeile);
+            EXPECT_EQ(ergebnis.error().m_strMeldung, erwartet.error().m_strMeldung);
+            EXPECT_EQ(ergebnis.error().m_strText1, erwartet.error().m_strText1);
+        }
+        EXPECT_EQ(neu.IstGelesen(), frisch.IstGelesen());
+        EXPECT_EQ(neu.GetAufrufer(), frisch.GetAufrufer());
+        EXPECT_EQ(neu.GetBeschreibung(), frisch.GetBeschreibung());
+        EXPECT_EQ(neu.GetVersion(), frisch.GetVersion());
+        EXPECT_EQ(neu.GetDateiTyp(), frisch.GetDateiTyp());
+        EXPECT_EQ(neu.m_strZeile, frisch.m_strZeile);
+        EXPECT_EQ(neu.m_nZeilenZaehler, frisch.m_nZeilenZaehler);
+        ASSERT_EQ(neu.GetQuader().size(), frisch.GetQuader().size());
+        for (size_t i = 0; i < neu.GetQuader().size(); ++i) {
+            EXPECT_EQ(neu.GetQuader()[i].Ausdehnvektor.x, frisch.GetQuader()[i].Ausdehnvektor.x) << i;
+            EXPECT_EQ(neu.GetQuader()[i].IndexBezugsquader, frisch.GetQuader()[i].IndexBezugsquader) << i;
+        }
+    }
+
+    // An object that a read has changed keeps what that read left (here the
+    // version of a file that gives one) where the text gives nothing else.
+    const Fall& erster = faelle[0];
+    CStoerkonturDatei neu;
+    ASSERT_TRUE(auswerten(neu, erster).ok());
+    CStoerkonturDatei gebraucht;
+    gebraucht.m_dVersion = 4.5;
+    const Fall ohneVersion = {
+        "", clampFile("V * 2").substr(std::string("/* Version = 3.5\n").size()), "A.TXT", 1.0, 0, "Eins"};
+    CStoerkonturDatei neuOhne;
+    ASSERT_TRUE(auswerten(neuOhne, ohneVersion).ok());
+    EXPECT_EQ(neuOhne.GetVersion(), 1.0);
+    ASSERT_TRUE(auswerten(gebraucht, ohneVersion).ok());
+    EXPECT_EQ(gebraucht.GetVersion(), 4.5);
+}
+
+// A list that begins with one read before continues its preamble: the
+// variables added after it follow the same rules as in a list read afresh.
+TEST_F(BoxFileTest, VariablesAddedToAListReadBeforeCountAsInAFreshList)
+{
+    struct Fall {
+        const char* was;
+        std::vector<std::pair<std::string, double>> variablen;
+        double erwartet;
+    };
+    const double unendlich = std::numeric_limits<double>::infinity();
+    const Fall faelle[] = {
+        {"the list", {{"Versatz", 1.0}}, 11.0},
+        {"the name again in other case", {{"Versatz", 1.0}, {"versatz", 5.0}}, 11.0},
+        {"another name", {{"Versatz", 1.0}, {"Anderer", 3.0}}, 11.0},
+        {"a list without it", {{"Anderer", 2.0}}, 10.0},
+        {"it added", {{"Anderer", 2.0}, {"Versatz", 4.0}}, 14.0},
+        {"a value that is no number first", {{"Anderer", 2.0}, {"VERSATZ", unendlich}}, 10.0},
+        {"and the name after it", {{"Anderer", 2.0}, {"VERSATZ", unendlich}, {"Versatz", 6.0}}, 10.0},
+        {"a name that is no script name", {{"Anderer", 2.0}, {"Ver satz", 7.0}, {"Versatz", 8.0}}, 18.0},
+    };
+    const std::string inhalt = VersatzDatei(Quader(1, 0));
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        variablen.RemoveAll();
+        for (const auto& [name, wert] : fall.variablen)
+            variablen.Add(name, wert);
         ErsterQuaderZ(inhalt, fall.erwartet);
     }
 }

@@ -186,6 +186,42 @@ TEST_F(XmlStoreTest, ValuesThatAreNoNumbersAreNotRead)
     }
 }
 
+// The first value that cannot be read is kept as the file shows it, in
+// Windows-1252: trimmed where the kind asked ignores blanks around it.
+TEST_F(XmlStoreTest, TheFirstUnreadableValueIsKeptInTheStoresEncoding)
+{
+    enum class Art { Double, Long, Bool };
+    struct Fall {
+        const char* text;  // UTF-8, as in the file
+        Art art;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {"12\xC3\xA4", Art::Double, "Marke = 12\xE4"},
+        {" 1x ", Art::Double, "Marke =  1x "},
+        {" 1x ", Art::Long, "Marke =  1x "},
+        {" 1x ", Art::Bool, "Marke = 1x"},
+        {"\xE2\x82\xAC 5", Art::Long, "Marke = \x80 5"},
+        {" \xC3\xBC ", Art::Bool, "Marke = \xFC"},
+    };
+    for (const Fall& f : faelle) {
+        Datei("MachineData_2.xml", "2", f.text);
+        CCamXmlData store;
+        ASSERT_TRUE(store.Open(dir, "MachineData")) << f.text;
+        ASSERT_GE(store.SetDataRootNodeGetVersionNr("MachineData"), 0.0);
+        const CCamXmlData::ReadIndex index(store);
+        double d = 0.0;
+        long l = 0;
+        bool b = false;
+        const bool gelesen = f.art == Art::Double ? store.GetData("Achsen", "Marke", d)
+                             : f.art == Art::Long ? store.GetData("Achsen", "Marke", l)
+                                                  : store.GetData("Achsen", "Marke", b);
+        EXPECT_FALSE(gelesen) << f.text;
+        EXPECT_EQ(store.GetUnreadableValues(), 1) << f.text;
+        EXPECT_EQ(store.GetFirstUnreadable(), f.erwartet) << f.text;
+    }
+}
+
 TEST_F(XmlStoreTest, LookupsThroughTheReadIndexFindWhatTheTreeHolds)
 {
     // Names twice, a section path that selects two elements (the value only

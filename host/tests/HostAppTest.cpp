@@ -227,3 +227,34 @@ TEST_F(HostAppTest, StringTableBesideTheInstallationIsNotRead)
     ASSERT_TRUE(app.Text(3001).has_value());
     EXPECT_NE(*app.Text(3001), "planted text");
 }
+
+// A path in the current folder is printed relative to it, any other
+// absolute: the rule of lexically_relative on both in normal form.
+TEST_F(HostAppTest, PathsAreShownRelativeToTheCurrentFolderOnlyWhenInIt)
+{
+    std::filesystem::create_directories(root_ / "here");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(root_ / "here");
+    struct Back {
+        std::filesystem::path to;
+        ~Back() { std::filesystem::current_path(to); }
+    } back{before};
+    // As the system names it (the temporary folder may be a link).
+    const std::filesystem::path here = std::filesystem::current_path();
+
+    auto expected = [&](const std::filesystem::path& path) {
+        const std::filesystem::path p = std::filesystem::absolute(path).lexically_normal();
+        const std::filesystem::path rel = p.lexically_relative(here.lexically_normal());
+        if (!rel.empty() && *rel.begin() != "..")
+            return rel == "." ? std::string(".") : rel.string();
+        return p.string();
+    };
+    const std::filesystem::path paths[] = {
+        here / "a",          here / "a/b/c",        here,        here / "",  here / "a/",   here.string() + "x/y",
+        here / "../there",   here / "a/../b",       "rel/p",     ".",        "/",           "a/./b//c",
+        here / "..foo",      here / "a/..",         here / "..", root_,      here / "./a/", here.string() + "/",
+        here.string() + "x", here / "a/b/../../..", "..",        "../here/z"};
+    krvhost::HostApp app(Options());
+    for (const std::filesystem::path& path : paths)
+        EXPECT_EQ(app.Shown(path), expected(path)) << path;
+}

@@ -39,6 +39,17 @@ TEST_F(TextTableTest, FindsEachNumbersLastTextWhateverTheLineEnds)
     EXPECT_FALSE(table.Find(21).has_value());
 }
 
+// A line counts when one digit or more and nothing else come before its
+// first tab; all other lines are skipped.
+TEST_F(TextTableTest, OnlyLinesWithDigitsBeforeTheirFirstTabCount)
+{
+    const krv::TextTable table = Read("12a\tx\n\tx\n123\n1 2\tx\n 5\tx\n6 \tx\n3\t\n4\t\ty\t\n8\t9\tz\n");
+    EXPECT_EQ(table.Numbers(), (std::vector<unsigned>{3, 4, 8}));
+    EXPECT_EQ(table.Find(3), std::optional<std::string>(""));
+    EXPECT_EQ(table.Find(4), std::optional<std::string>("\ty\t"));
+    EXPECT_EQ(table.Find(8), std::optional<std::string>("9\tz"));
+}
+
 TEST_F(TextTableTest, AFileThatCannotBeReadLeavesTheTableEmpty)
 {
     krv::TextTable table = Read("1\tone\n");
