@@ -34,23 +34,6 @@ std::string DoubleText(double value)
     return text;
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The text without the blanks at both ends (as krv::Trim), as a view.
-std::string_view TrimmedView(std::string_view text)
-{
-    size_t end = text.size();
-    while (end > 0 && IsBlank(text[end - 1]))
-        --end;
-    size_t begin = 0;
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    return text.substr(begin, end - begin);
-}
-
 // The Value attribute of an element in Windows-1252, as krv::GetAttribute
 // gives it: a view of the document's own text when that is ASCII (the same
 // in both encodings), else converted into buffer. Empty without one.
@@ -67,7 +50,7 @@ std::string_view ValueText(pugi::xml_node element, std::string& buffer)
 // allowed). "nan", "inf", an overflow ("1e400") or trailing text are no number.
 bool ReadNumber(std::string_view value, double& number)
 {
-    std::string_view text = TrimmedView(value);
+    std::string_view text = krv::TrimmedView(value);
     if (!text.empty() && text[0] == '+')
         text.remove_prefix(1);
     if (text.empty())
@@ -462,7 +445,7 @@ bool CCamXmlData::GetData(std::string_view section, std::string_view key, bool& 
     if (!element)
         return false;
     std::string buffer;
-    const std::string_view text = TrimmedView(ValueText(element, buffer));
+    const std::string_view text = krv::TrimmedView(ValueText(element, buffer));
     if (krv::EqualsNoCase(text, "true")) {
         value = true;
         return true;
@@ -489,7 +472,7 @@ bool CCamXmlData::GetData(std::string_view section, std::string_view key, long& 
     std::string buffer;
     const std::string_view text = ValueText(element, buffer);
     // A boolean word reads as 0, as the variant conversion of older files gave.
-    if (krv::EqualsNoCase(TrimmedView(text), "true") || krv::EqualsNoCase(TrimmedView(text), "false")) {
+    if (krv::EqualsNoCase(krv::TrimmedView(text), "true") || krv::EqualsNoCase(krv::TrimmedView(text), "false")) {
         value = 0;
         return true;
     }

@@ -340,7 +340,7 @@ int64_t Atoi64(std::string_view text)
 }
 
 // Both ends at once, in one copy: as TrimLeft(TrimRight(text)) does.
-std::string Trim(std::string_view text)
+std::string_view TrimmedView(std::string_view text)
 {
     size_t end = text.size();
     while (end > 0 && IsBlank(text[end - 1]))
@@ -348,7 +348,12 @@ std::string Trim(std::string_view text)
     size_t begin = 0;
     while (begin < end && IsBlank(text[begin]))
         ++begin;
-    return std::string(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
+}
+
+std::string Trim(std::string_view text)
+{
+    return std::string(TrimmedView(text));
 }
 std::string TrimLeft(std::string_view text)
 {

@@ -40,6 +40,8 @@ int64_t Atoi64(std::string_view text);
 
 // Trimming. Without a set, blanks are space, \t, \n, \v, \f and \r.
 std::string Trim(std::string_view text);
+// The same part of the text as Trim, as a view of it.
+std::string_view TrimmedView(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string Trim(std::string_view text, std::string_view chars);
