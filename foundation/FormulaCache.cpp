@@ -207,10 +207,12 @@ std::shared_ptr<const CompiledBody> CompiledBody::Compile(const CompiledPrefix& 
     return b;
 }
 
+// Made once and never destroyed: freeing every compiled formula at the
+// program's end is work nobody sees.
 FormulaCache& FormulaCache::Instance()
 {
-    static FormulaCache cache;
-    return cache;
+    static FormulaCache* const cache = new FormulaCache();
+    return *cache;
 }
 
 std::shared_ptr<const CompiledPrefix> FormulaCache::Prefix(std::string_view text)

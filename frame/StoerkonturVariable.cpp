@@ -42,6 +42,33 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The text without leading / trailing / both blanks and tabs, as a view into it.
+std::string_view TrimLeftBlanks(std::string_view text)
+{
+    size_t first = 0;
+    while (first < text.size() && IsBlank(text[first]))
+        ++first;
+    return text.substr(first);
+}
+
+std::string_view TrimRightBlanks(std::string_view text)
+{
+    size_t last = text.size();
+    while (last > 0 && IsBlank(text[last - 1]))
+        --last;
+    return text.substr(0, last);
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    return TrimLeftBlanks(TrimRightBlanks(text));
+}
+
 // The cause word of a file that cannot be opened, as the file exception of the
 // original platform named it.
 std::string CauseWord(const std::filesystem::path& pfad)
@@ -225,7 +252,7 @@ static bool VariablenAuswerten(CStoerkonturVariableArray& variablen, const std::
     int zeilenNr = 0;
     for (const std::string& gelesen : zeilen) {
         ++zeilenNr;
-        const std::string zeile = krv::Trim(gelesen, kBlanks);
+        const std::string_view zeile = TrimBlanks(gelesen);
         if (zeile.empty() || StartsWith(zeile, "/*"))
             continue;
         // Every line of the file ends with its line end: a last line without
@@ -249,7 +276,7 @@ static bool VariablenAuswerten(CStoerkonturVariableArray& variablen, const std::
             }
             // The version is a number of the versions that exist: a damaged
             // one would be taken for a file to upgrade.
-            std::string version = zeile.substr(gleich + 1);
+            std::string version(zeile.substr(gleich + 1));
             version.erase(std::min(version.find(';'), version.size()));
             const std::optional<double> nummer = krv::ReadFiniteNumber(version);
             if (!nummer || !krv::kSystemDataVersionRange.Contains(*nummer)) {
@@ -266,12 +293,9 @@ static bool VariablenAuswerten(CStoerkonturVariableArray& variablen, const std::
             ZeilenFehler(records, pfad, krv::kErrVariablesLine, zeilenNr, gelesen);
             return false;
         }
-        std::string name = krv::TrimRight(std::string_view(zeile).substr(0, gleich), kBlanks);
-        std::string wert = krv::TrimLeft(std::string_view(zeile).substr(gleich + 1), kBlanks);
-        const size_t semikolon = wert.find(';');
-        if (semikolon != std::string::npos)
-            wert.erase(semikolon);
-        wert = krv::TrimRight(wert, kBlanks);
+        std::string name(TrimRightBlanks(zeile.substr(0, gleich)));
+        const std::string_view rechts = TrimLeftBlanks(zeile.substr(gleich + 1));
+        std::string wert(TrimRightBlanks(rechts.substr(0, rechts.find(';'))));
 
         // A variable the module uses as a number must be one within its range.
         const krv::ValueRange* bereich = krv::FindMachineVariableRange(name);
@@ -435,19 +459,6 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
 }
 
 // ---- Terms -------------------------------------------------------------
-
-// The text without leading and trailing blanks and tabs, as a view into it.
-static std::string_view TrimBlanks(std::string_view text)
-{
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && blank(text[first]))
-        ++first;
-    while (last > first && blank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
-}
 
 // One operand: a number or the name of a numeric variable, with at most one
 // leading minus. Empty is 0.

@@ -2,23 +2,27 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "platform/Archive.h"
 
 namespace {
 
+// The names are the classes' own (static) texts: a class stays in the table
+// only while its library is loaded, so a name never outlives its class.
 struct ClassTable {
     std::mutex mutex;
-    std::map<std::string, const CRuntimeClass*, std::less<>> byName;
+    std::unordered_map<std::string_view, const CRuntimeClass*> byName;
 };
 
 ClassTable& Table()
 {
-    static ClassTable table;  // built on first use, so registration order does not matter
-    return table;
+    // Built on first use, so registration order does not matter; never
+    // destroyed, as the libraries' registrations leave it at the program's end.
+    static ClassTable* const table = new ClassTable();
+    return *table;
 }
 
 }  // namespace
@@ -113,6 +117,9 @@ std::vector<const CRuntimeClass*> RegisteredClasses()
     out.reserve(t.byName.size());
     for (const auto& [name, cls] : t.byName)
         out.push_back(cls);
+    std::sort(out.begin(), out.end(), [](const CRuntimeClass* a, const CRuntimeClass* b) {
+        return std::string_view(a->m_lpszClassName) < std::string_view(b->m_lpszClassName);
+    });
     return out;
 }
 

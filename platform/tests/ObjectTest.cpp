@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/Archive.h"
@@ -104,6 +105,28 @@ TEST(ObjectTest, CreationByClassName)
 
     const auto all = krv::RegisteredClasses();
     EXPECT_NE(std::find(all.begin(), all.end(), RUNTIME_CLASS(CObjTestVersioned)), all.end());
+}
+
+TEST(ObjectTest, ClassTableKeepsFirstOfANameAndListsByName)
+{
+    static const CRuntimeClass first = {"CObjTestTwin", kNoSerialSchema, nullptr, nullptr};
+    static const CRuntimeClass second = {"CObjTestTwin", kNoSerialSchema, nullptr, nullptr};
+    krv::RegisterRuntimeClass(&first);
+    krv::RegisterRuntimeClass(&second);  // ignored: the name is taken
+    EXPECT_EQ(CRuntimeClass::FromName("CObjTestTwin"), &first);
+    krv::UnregisterRuntimeClass(&second);  // not the registered one: no change
+    EXPECT_EQ(CRuntimeClass::FromName("CObjTestTwin"), &first);
+
+    const auto all = krv::RegisteredClasses();
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const CRuntimeClass* a, const CRuntimeClass* b) {
+        return std::string_view(a->m_lpszClassName) < std::string_view(b->m_lpszClassName);
+    }));
+    EXPECT_EQ(std::count(all.begin(), all.end(), &first), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), &second), 0);
+
+    krv::UnregisterRuntimeClass(&first);
+    EXPECT_EQ(CRuntimeClass::FromName("CObjTestTwin"), nullptr);
+    EXPECT_EQ(CRuntimeClass::FromName("CObjTestRing"), RUNTIME_CLASS(CObjTestRing));
 }
 
 TEST(ErrorsTest, CheckIndexThrowsRangeErrorOutsideBounds)
