@@ -757,14 +757,29 @@ struct GraphikLaufErgebnis : GraphikLaufAusgabe {
     GraphikLaufEingaben eingaben;
 };
 
-struct GraphikLaufSpeicher {
+// Kept results of graphic passes, emptied when full.
+template <class Ergebnis>
+struct GraphikLaufAblage {
     static constexpr std::size_t kMax = 64;
     std::mutex sperre;
-    std::vector<GraphikLaufErgebnis> ergebnisse;
+    std::vector<Ergebnis> ergebnisse;
     // The spread value of each kept result, in their order: the search runs
     // over these and compares a result only where its value is the same.
     std::vector<std::uint64_t> streuwerte;
+
+    void Ablegen(Ergebnis&& r)
+    {
+        std::lock_guard<std::mutex> l(sperre);
+        if (ergebnisse.size() >= kMax) {
+            ergebnisse.clear();
+            streuwerte.clear();
+        }
+        streuwerte.push_back(r.eingaben.streuwert);
+        ergebnisse.push_back(std::move(r));
+    }
 };
+
+using GraphikLaufSpeicher = GraphikLaufAblage<GraphikLaufErgebnis>;
 
 GraphikLaufSpeicher& TheGraphikLaufSpeicher()
 {
@@ -971,13 +986,7 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
         if (vorher.gelesen[static_cast<size_t>(t)] && !vorher.eigene[static_cast<size_t>(t)].TeiltMit(eigene(t)) &&
             !GleicheParameterTabellen(eigeneTabelle(t), vorher.eigene[static_cast<size_t>(t)]))
             r.geschrieben[static_cast<size_t>(t)] = eigeneTabelle(t);
-    std::lock_guard<std::mutex> l(speicher.sperre);
-    if (speicher.ergebnisse.size() >= GraphikLaufSpeicher::kMax) {
-        speicher.ergebnisse.clear();
-        speicher.streuwerte.clear();
-    }
-    speicher.streuwerte.push_back(r.eingaben.streuwert);
-    speicher.ergebnisse.push_back(std::move(r));
+    speicher.Ablegen(std::move(r));
     return true;
 }
 
@@ -1003,12 +1012,7 @@ struct GraphikLaufMitTabellen : GraphikLaufAusgabe {
     std::array<std::optional<CParameterArray>, kSatz> satzNachher;
 };
 
-struct GraphikLaufMitTabellenSpeicher {
-    static constexpr std::size_t kMax = 64;
-    std::mutex sperre;
-    std::vector<GraphikLaufMitTabellen> ergebnisse;
-    std::vector<std::uint64_t> streuwerte;  // as GraphikLaufSpeicher
-};
+using GraphikLaufMitTabellenSpeicher = GraphikLaufAblage<GraphikLaufMitTabellen>;
 
 GraphikLaufMitTabellenSpeicher& TheGraphikLaufMitTabellenSpeicher()
 {
@@ -1160,12 +1164,6 @@ int CBasisEintrag::GraphikLaufAuswerten(const BasisParameterSatz& satz, bool off
         if (!GleicheParameterTabellen(*tabellen[i], vorher))
             r.satzNachher[i] = *tabellen[i];
     }
-    std::lock_guard<std::mutex> l(speicher.sperre);
-    if (speicher.ergebnisse.size() >= GraphikLaufMitTabellenSpeicher::kMax) {
-        speicher.ergebnisse.clear();
-        speicher.streuwerte.clear();
-    }
-    speicher.streuwerte.push_back(r.eingaben.streuwert);
-    speicher.ergebnisse.push_back(std::move(r));
+    speicher.Ablegen(std::move(r));
     return result;
 }
