@@ -53,5 +53,7 @@ public:
 
     CBasisEintrag* m_pEintrag = nullptr;  // owner (not owned)
     int m_nTyp = 0;
-    CParameterArray m_Parameter;
+    // Copies of an element (kept graphic passes hand theirs to many entries)
+    // share the parameters until one of them changes its own.
+    CParameterTabelle m_Parameter;
 };

@@ -1,6 +1,7 @@
 #include "macros/CamVariablenEbene.h"
 
 #include <memory>
+#include <string_view>
 
 #include "camdata/ElementIdentifer.h"
 #include "camdata/NewBasicElement.h"
@@ -54,10 +55,11 @@ public:
     bool VariableListLesbar() const override
     {
         // Only a basic element's table can fail to be filled; a macro's list
-        // always can be had.
+        // always can be had. The visit of the values fails where the list
+        // would, without the list being built.
         if (const CNewBasicElement* e = m_Pointer.GetBasicElement()) {
-            CCamVariableList cam;
-            return e->GetVariableList(cam);
+            const CamVariableSink keine = [](void*, std::string_view, double) {};
+            return e->VisitVariables(keine, nullptr);
         }
         return m_Pointer.GetMacro() != nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "camdata/NewBasicElement.h"
@@ -67,11 +68,13 @@ CParameterEintrag Param(const char* name, double value, short unit, short axis)
     return p;
 }
 
-void Put(CParameterArray& t, std::size_t number, const CParameterEintrag& p)
+// The parameter is moved in: its name, often too long to be held in place,
+// is not copied once more.
+void Put(CParameterArray& t, std::size_t number, CParameterEintrag&& p)
 {
     if (t.size() < number)
         t.resize(number);
-    t[number - 1] = p;
+    t[number - 1] = std::move(p);
 }
 
 // The milling direction at parameter number and the clearing flag (off)
@@ -606,7 +609,11 @@ void FillOffsetTable(CBasisEintrag& e, const CCoordinateSystem& entrySys, const 
     CVektor origin(0, 0, 0);
     entrySys.RelativToMainSystem(origin, true, bar);
     const CVektor ext = sidePlane.GetExpansionvector().GetVector();
-    CParameterArray& t1 = e.m_T[1].Schreiben();
+    // A new entry shares its empty table with the others: a table of its own
+    // is made here, not copied from that one only to be overwritten.
+    CParameterTabelle& tabelle = e.m_T[1];
+    CParameterArray neu;
+    CParameterArray& t1 = tabelle.Anteil().IsShared() ? neu : tabelle.Schreiben();
     t1.assign(9, CParameterEintrag());
     const double values[9] = {origin.x, origin.y, origin.z, ext.x, ext.y, ext.x / 2, ext.y / 2, ext.z, ext.z / 2};
     const short axes[9] = {20, 22, 24, 0, 2, 0, 2, 4, 4};
@@ -615,6 +622,8 @@ void FillOffsetTable(CBasisEintrag& e, const CCoordinateSystem& entrySys, const 
         t1[static_cast<std::size_t>(i)].m_nEinheit = 2;
         t1[static_cast<std::size_t>(i)].m_nAchse = axes[i];
     }
+    if (&t1 == &neu)
+        tabelle = std::move(neu);
 }
 
 // The element's technology values and machining setting, the tool search and

@@ -68,7 +68,7 @@ struct Modus {
 void ElementAnpassen(CGraphikElement& g, const ElementRollen& r, const Modus& m, const CVektor& v, bool toolGiven,
                      CToolData& tool)
 {
-    CParameterArray& p = g.m_Parameter;
+    CParameterArray& p = g.m_Parameter.Schreiben();
     auto has = [&](int i) { return i >= 0 && static_cast<size_t>(i) < p.size(); };
     auto val = [&](int i) -> double& { return p[static_cast<size_t>(i)].m_dWert; };
     auto verschieben = [&](int k, const CVektor& d) {

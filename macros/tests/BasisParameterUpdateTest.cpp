@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "foundation/HostLink.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisStoerbereich.h"
@@ -199,6 +201,9 @@ TEST(BasisEintragMaschine, CandidatesAndXShift)
     EXPECT_EQ(s.m_Bezugspunkt.x, 110.0);
     EXPECT_EQ(s.m_GraphikElemente[0].m_Parameter[0].m_dWert, 40.0);
     EXPECT_EQ(s.m_GraphikElemente[0].m_Parameter[1].m_dWert, 7.0);
+    // The entry's element is a copy of g, sharing its parameters until the
+    // shift: g keeps its own values.
+    EXPECT_EQ(std::as_const(g).m_Parameter[0].m_dWert, 50.0);
     s.SetBearbeitungsseite(0);
     EXPECT_FALSE(s.VerschiebenX(10));
     EXPECT_EQ(s.m_Bezugspunkt.x, 110.0);

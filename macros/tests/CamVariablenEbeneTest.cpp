@@ -34,3 +34,17 @@ TEST(CamVariablenEbene, ListsReadableAsTheyAreBuilt)
         }
     }
 }
+
+TEST(CamVariablenEbene, ReadableExactlyWhereTheElementsListIs)
+{
+    // Every kind, those without a table, the angle cut with an empty one and
+    // the polyline (whose rows come from its contour) among them.
+    for (int type = 0; type <= 12; ++type) {
+        SCOPED_TRACE(type);
+        CNewBasicElement element;
+        element.m_DataSet.SetType(type);
+        CCamVariableList list;
+        const CCamElementPointer self(CCamElementPointer::kBasicElement, &element);
+        EXPECT_EQ(CamVariableListsReadable(self), element.GetVariableList(list));
+    }
+}
