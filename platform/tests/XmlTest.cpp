@@ -767,8 +767,9 @@ TEST_F(XmlTest, QuickCheckTakesRepeatsOfEarlierTextsAsTheirFirst)
 }
 
 // A file is parsed in the buffer it was read into, which the parse rewrites
-// (line ends, references, a conversion from UTF-16): the tree must be the one
-// its text gives from memory, and a file that fails must fail as before.
+// (line ends, blanks in values, references, in UTF-8 or converted from
+// UTF-16): the tree must be the one its text gives from memory, and a file
+// that fails must fail as before.
 TEST_F(XmlTest, FilesLoadToTheTreeOfTheirText)
 {
     auto utf16 = [](const std::string& ascii, bool bigEndian) {
@@ -788,6 +789,9 @@ TEST_F(XmlTest, FilesLoadToTheTreeOfTheirText)
         {"crlf", "<A N=\"1\">\r\n\t<B>t\r\nu</B>\r\n</A>\r\n", "<A N=\"1\">\n\t<B>t\nu</B>\n</A>\n"},
         {"references", "<A N=\"&lt;&amp;&#228;&#x20AC;\"><B>&quot;x&apos;</B></A>",
          "<A N=\"&lt;&amp;\xC3\xA4\xE2\x82\xAC\"><B>\"x'</B></A>"},
+        {"references in utf16", utf16("<A N=\"&lt;\">&amp;x</A>", false), "<A N=\"&lt;\">&amp;x</A>"},
+        {"blanks in values", "<A N=\"a\tb\r\nc\nd\" M='e\rf'>x\r\ny\tz<B/></A>",
+         "<A N=\"a\tb\r\nc\nd\" M='e\rf'>x\r\ny\tz<B/></A>"},
         {"cdata", "<A><![CDATA[<not an element>]]><!--c--></A>", "<A><![CDATA[<not an element>]]><!--c--></A>"},
         {"utf16le", utf16(plain, false), plain},
         {"utf16be", utf16(plain, true), plain},
