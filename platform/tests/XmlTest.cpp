@@ -766,6 +766,31 @@ TEST_F(XmlTest, QuickCheckTakesRepeatsOfEarlierTextsAsTheirFirst)
     }
 }
 
+// Many kinds of element kept from one walk to the next, more than the kept
+// ones have places: each kind still counts only as its own bytes. The text
+// is changed in place, where the bytes taken from it lay.
+TEST_F(XmlTest, QuickCheckKeepsManyKindsApart)
+{
+    std::string machinings;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // where each element starts, and its size
+    for (int i = 0; i < 400; ++i) {
+        const std::string element = "<E N=\"" + std::to_string(i * 7919) + "abcdefghijkl\"><F/></E>";
+        spans.emplace_back(machinings.size(), element.size());
+        machinings += element + "\n\t";
+    }
+    const std::string head = "<Bar><ProcessingList>\n\t";
+    std::string text = head + machinings + "\n</ProcessingList><A/></Bar>";
+    ASSERT_TRUE(krv::WithoutTopLevelElements(text, kSkipped).has_value());
+    for (const auto& [start, size] : spans) {
+        // The end tag's name changed: broken, then whole again.
+        char& name = text[head.size() + start + size - 2];
+        name = 'X';
+        ASSERT_FALSE(krv::WithoutTopLevelElements(text, kSkipped).has_value()) << start;
+        name = 'E';
+        ASSERT_TRUE(krv::WithoutTopLevelElements(text, kSkipped).has_value()) << start;
+    }
+}
+
 // A file is parsed in the buffer it was read into, which the parse rewrites
 // (line ends, blanks in values, references, in UTF-8 or converted from
 // UTF-16): the tree must be the one its text gives from memory, and a file
