@@ -144,8 +144,13 @@ JobCommandReport HostApp::LoadJob(const std::string& named)
     report.barsNotMachinable = job.barsNotMachinable;
     // One look at the current folder for all of the job's lines.
     const std::string prefix = CurrentFolderPrefix();
-    for (const std::string& line : job.lines)
-        Print(ShownInText(line, prefix));
+    for (const std::string& line : job.lines) {
+        // A line without the folder is shown as it is, without a copy.
+        if (prefix.empty() || line.find(prefix) == std::string::npos)
+            Print(line);
+        else
+            Print(ShownInText(line, prefix));
+    }
     for (const std::string& error : job.errors) {
         // Without the profile database no part file reads: that is said once
         // above, and each bar says only that it is not prepared for it.

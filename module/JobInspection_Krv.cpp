@@ -51,6 +51,8 @@ std::string ErrorText(const CFehlerDaten& d, std::string_view operation)
 // C-locale scope and vsnprintf per line) costs more than the line.
 class Zeile {
 public:
+    // Room for most lines at once: the text does not grow step by step.
+    Zeile() { m_Text.reserve(kUsualLength); }
     Zeile& operator<<(const char* text)
     {
         m_Text.append(text);
@@ -68,16 +70,26 @@ public:
         krv::ZehntelAnhaengen(m_Text, value);
         return *this;
     }
+    // A Windows-1252 text in UTF-8, as Utf8 gives it: one of ASCII alone
+    // (the same bytes in both) without a converted copy.
+    Zeile& Utf8Von(const std::string& cp1252)
+    {
+        if (std::all_of(cp1252.begin(), cp1252.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return *this << cp1252;
+        return *this << Utf8(cp1252);
+    }
     std::string Text() && { return std::move(m_Text); }
 
 private:
+    static constexpr std::size_t kUsualLength = 120;
     std::string m_Text;
 };
 
 void DescribeBar(const CStab& bar, std::vector<std::string>& lines)
 {
     Zeile head;
-    head << "bar " << bar.GetStabName() << ": profile " << Utf8(bar.GetProfilTyp()) << ", length ";
+    head << "bar " << bar.GetStabName() << ": profile ";
+    head.Utf8Von(bar.GetProfilTyp()) << ", length ";
     head.Fest1(bar.m_dLaenge) << ", " << bar.GetTeilabschnittAnzahl() << " section(s), rest ";
     head.Fest1(bar.m_Reststueck.GetLaenge())
         << " at the " << (bar.m_bReststueckAmAnfang ? "start" : "end") << ", status " << bar.m_nStatus;
@@ -86,22 +98,25 @@ void DescribeBar(const CStab& bar, std::vector<std::string>& lines)
         const CTeilabschnitt& s = bar.m_Teilabschnitte[static_cast<std::size_t>(i)];
         const CBgDaten* bg = s.GetBgDaten();
         Zeile section;
-        section << "  section " << i + 1 << ": " << Utf8(s.m_strBgName) << ", length ";
+        section << "  section " << i + 1 << ": ";
+        section.Utf8Von(s.m_strBgName) << ", length ";
         section.Fest1(s.GetLaenge()) << ", angles ";
         section.Fest1(s.GetWinkel1()) << "/";
         section.Fest1(s.GetWinkel2()) << " ";
         section.Fest1(s.GetWinkel3()) << "/";
-        section.Fest1(s.GetWinkel4()) << ", order " << Utf8(s.m_strAuftragsNr) << ", position "
-                                      << Utf8(s.m_strPositionsNr) << ", status " << s.m_nStatus << ", "
-                                      << (bg ? static_cast<int>(bg->m_BasisEintraege.size()) : 0) << " machine entr"
-                                      << (bg && bg->m_BasisEintraege.size() == 1 ? "y" : "ies");
+        section.Fest1(s.GetWinkel4()) << ", order ";
+        section.Utf8Von(s.m_strAuftragsNr) << ", position ";
+        section.Utf8Von(s.m_strPositionsNr)
+            << ", status " << s.m_nStatus << ", " << (bg ? static_cast<int>(bg->m_BasisEintraege.size()) : 0)
+            << " machine entr" << (bg && bg->m_BasisEintraege.size() == 1 ? "y" : "ies");
         lines.push_back(std::move(section).Text());
         if (bg == nullptr)
             continue;
         for (const auto& entry : bg->m_BasisEintraege) {
             Zeile line;
-            line << "    " << Utf8(entry->GetBasiselementName()) << " side " << entry->GetBearbeitungsseite()
-                 << " state " << entry->GetStatus();
+            line << "    ";
+            line.Utf8Von(entry->GetBasiselementName())
+                << " side " << entry->GetBearbeitungsseite() << " state " << entry->GetStatus();
             lines.push_back(std::move(line).Text());
         }
     }

@@ -207,8 +207,14 @@ public:
     // (and an empty document) when they do not load.
     bool ParseInto(pugi::xml_document& doc)
     {
-        const pugi::xml_parse_result result = doc.load_buffer_inplace_own(
-            std::exchange(m_Data, nullptr), m_Size, pugi::parse_default | pugi::parse_comments, pugi::encoding_auto);
+        // A text without '&' holds no reference to expand (in any encoding
+        // the parser reads, '&' is a byte 0x26): its parse without that
+        // option gives the same tree and answer, with less work.
+        unsigned options = pugi::parse_default | pugi::parse_comments;
+        if (std::memchr(m_Data, '&', m_Size) == nullptr)
+            options &= ~pugi::parse_escapes;
+        const pugi::xml_parse_result result =
+            doc.load_buffer_inplace_own(std::exchange(m_Data, nullptr), m_Size, options, pugi::encoding_auto);
         if (result && NestingDepth(doc, kMaxXmlDepth) <= kMaxXmlDepth)
             return true;
         doc.reset();

@@ -314,7 +314,8 @@ constexpr std::size_t kLeastTaken = 16;
 // Taken ones are kept by the sixteen bytes after their '<' and, where the
 // text goes on far enough, the eight from the 46th (elements by more, see
 // ElementSlot): one of a kind.
-constexpr int kSlotBits = 6;
+constexpr int kSlotBits = 7;
+constexpr std::size_t kSlotWords = (std::size_t{1} << kSlotBits) / 64;
 
 // The key of what starts at p, where sixteen bytes or more follow p; its
 // slot is SlotOfKey's. A parameter's line
@@ -351,13 +352,13 @@ std::size_t ElementSlot(const char* p, const char* end, std::uint64_t key)
 // Taken ones in slots, each slot filled or not.
 struct TakenSlots {
     Taken in[std::size_t{1} << kSlotBits];  // left uninitialised: only filled ones are read
-    std::uint64_t filled = 0;
-    static_assert(kSlotBits <= 6, "one bit of filled for each slot");
+    std::uint64_t filled[kSlotWords] = {};
+    static_assert(kSlotBits >= 6, "whole words of filled");
 
     // The one in the slot, when the bytes at p are its bytes.
     const Taken* Again(std::size_t slot, const char* p, const char* end) const
     {
-        if ((filled >> slot & 1) == 0)
+        if ((filled[slot / 64] >> (slot % 64) & 1) == 0)
             return nullptr;
         const Taken& taken = in[slot];
         // The library's compare takes long runs many bytes at a time.
@@ -368,13 +369,13 @@ struct TakenSlots {
     void Fill(std::size_t slot, const Taken& taken)
     {
         in[slot] = taken;
-        filled |= std::uint64_t{1} << slot;
-        fresh |= std::uint64_t{1} << slot;
+        filled[slot / 64] |= std::uint64_t{1} << (slot % 64);
+        fresh[slot / 64] |= std::uint64_t{1} << (slot % 64);
     }
 
     // The slots filled from the text being walked (the others hold bytes of
     // their own).
-    std::uint64_t fresh = 0;
+    std::uint64_t fresh[kSlotWords] = {};
 };
 
 // Taken ones no longer than this outlive the walk of their text.
@@ -393,17 +394,19 @@ struct KeptSlots {
     // more.
     void Keep()
     {
-        for (std::uint64_t f = slots.fresh; f != 0; f &= f - 1) {
-            const auto slot = static_cast<std::size_t>(std::countr_zero(f));
-            Taken& taken = slots.in[slot];
-            if (taken.size <= kMostKept) {
-                std::memcpy(bytes[slot], taken.text, taken.size);
-                taken.text = bytes[slot];
-            } else {
-                slots.filled &= ~(std::uint64_t{1} << slot);
+        for (std::size_t w = 0; w < kSlotWords; ++w) {
+            for (std::uint64_t f = slots.fresh[w]; f != 0; f &= f - 1) {
+                const auto slot = w * 64 + static_cast<std::size_t>(std::countr_zero(f));
+                Taken& taken = slots.in[slot];
+                if (taken.size <= kMostKept) {
+                    std::memcpy(bytes[slot], taken.text, taken.size);
+                    taken.text = bytes[slot];
+                } else {
+                    slots.filled[w] &= ~(std::uint64_t{1} << (slot % 64));
+                }
             }
+            slots.fresh[w] = 0;
         }
-        slots.fresh = 0;
     }
 };
 

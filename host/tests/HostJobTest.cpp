@@ -114,6 +114,27 @@ TEST_F(HostJobTest, APartThatCannotBeMachinedIsNamedWithItsEntry)
     }
 }
 
+// The texts of a section line are printed in UTF-8 whether or not they hold
+// more than ASCII: a part's position (its item name) with an umlaut, beside
+// parts without.
+TEST_F(HostJobTest, SectionTextsArePrintedInUtf8)
+{
+    if (!MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    std::string xml = ReadFirstPart();
+    const std::string position = "ItemName=\"Fenster 1\"";
+    const std::size_t at = xml.find(position);
+    ASSERT_NE(at, std::string::npos);
+    xml.replace(at, position.size(), "ItemName=\"Fl\xC3\xBCgel \xC3\xA4\"");
+    RunJobWithFirstPart(xml);
+    EXPECT_TRUE(Printed("  section 1: BGE00001.01, length 1450.0, angles 90.0/90.0 45.0/90.0, order Beispielauftrag, "
+                        "position Fl\xC3\xBCgel \xC3\xA4, status 0, 4 machine entries\n"))
+        << printed_;
+    EXPECT_TRUE(Printed("  section 2: BGE00001.02, length 1450.0, angles 90.0/90.0 45.0/90.0, order Beispielauftrag, "
+                        "position Fenster 1, status 0, 4 machine entries\n"))
+        << printed_;
+}
+
 // The tool block of the drilling script asks for a tool that the stock does
 // not hold: a tool type without tools, or a radius below every tool's. The
 // entry keeps the tool search's own number, never the unnamed one.

@@ -766,9 +766,35 @@ TEST_F(XmlTest, QuickCheckTakesRepeatsOfEarlierTextsAsTheirFirst)
     }
 }
 
+// Many kinds of element kept from one walk to the next, more than the kept
+// ones have places: each kind still counts only as its own bytes. The text
+// is changed in place, where the bytes taken from it lay.
+TEST_F(XmlTest, QuickCheckKeepsManyKindsApart)
+{
+    std::string machinings;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // where each element starts, and its size
+    for (int i = 0; i < 400; ++i) {
+        const std::string element = "<E N=\"" + std::to_string(i * 7919) + "abcdefghijkl\"><F/></E>";
+        spans.emplace_back(machinings.size(), element.size());
+        machinings += element + "\n\t";
+    }
+    const std::string head = "<Bar><ProcessingList>\n\t";
+    std::string text = head + machinings + "\n</ProcessingList><A/></Bar>";
+    ASSERT_TRUE(krv::WithoutTopLevelElements(text, kSkipped).has_value());
+    for (const auto& [start, size] : spans) {
+        // The end tag's name changed: broken, then whole again.
+        char& name = text[head.size() + start + size - 2];
+        name = 'X';
+        ASSERT_FALSE(krv::WithoutTopLevelElements(text, kSkipped).has_value()) << start;
+        name = 'E';
+        ASSERT_TRUE(krv::WithoutTopLevelElements(text, kSkipped).has_value()) << start;
+    }
+}
+
 // A file is parsed in the buffer it was read into, which the parse rewrites
-// (line ends, references, a conversion from UTF-16): the tree must be the one
-// its text gives from memory, and a file that fails must fail as before.
+// (line ends, blanks in values, references, in UTF-8 or converted from
+// UTF-16): the tree must be the one its text gives from memory, and a file
+// that fails must fail as before.
 TEST_F(XmlTest, FilesLoadToTheTreeOfTheirText)
 {
     auto utf16 = [](const std::string& ascii, bool bigEndian) {
@@ -788,6 +814,9 @@ TEST_F(XmlTest, FilesLoadToTheTreeOfTheirText)
         {"crlf", "<A N=\"1\">\r\n\t<B>t\r\nu</B>\r\n</A>\r\n", "<A N=\"1\">\n\t<B>t\nu</B>\n</A>\n"},
         {"references", "<A N=\"&lt;&amp;&#228;&#x20AC;\"><B>&quot;x&apos;</B></A>",
          "<A N=\"&lt;&amp;\xC3\xA4\xE2\x82\xAC\"><B>\"x'</B></A>"},
+        {"references in utf16", utf16("<A N=\"&lt;\">&amp;x</A>", false), "<A N=\"&lt;\">&amp;x</A>"},
+        {"blanks in values", "<A N=\"a\tb\r\nc\nd\" M='e\rf'>x\r\ny\tz<B/></A>",
+         "<A N=\"a\tb\r\nc\nd\" M='e\rf'>x\r\ny\tz<B/></A>"},
         {"cdata", "<A><![CDATA[<not an element>]]><!--c--></A>", "<A><![CDATA[<not an element>]]><!--c--></A>"},
         {"utf16le", utf16(plain, false), plain},
         {"utf16be", utf16(plain, true), plain},
