@@ -18,6 +18,7 @@
 // that the active machine's proxy holds writes place occupations to the PLC
 // data, so working copies never do.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -220,6 +221,10 @@ private:
     bool IsActiveMachine() const;
     void ClearWorkingPlace(int index);
     bool PlaceOfEntry(CBasisEintrag* entry, int& index) const;
+    // Calls fn(clamp, position) (when given) for each position the workflow
+    // of an occupied place by stop plans; false for an occupied place without
+    // a workflow or a clamp outside the machine's.
+    bool ForEachPlannedClampPosition(const std::function<void(int, double)>& fn) const;
 
     bool m_bPlcSyncOff = false;
     ClampPositionOrigin m_ClampOrigin;

@@ -78,13 +78,9 @@ bool CMachine_Krv::GetPlaceReferencePosition(CVektor& out, CBgDaten* part, int p
     return ok;
 }
 
-bool CMachine_Krv::GetPlannedClampPositions(CClampPositionArray& positions)
+bool CMachine_Krv::ForEachPlannedClampPosition(const std::function<void(int, double)>& fn) const
 {
-    std::vector<double> current;
-    GetClampPositions(current);
-    positions.SetSize(static_cast<int>(current.size()));
-    for (int i = 0; i < positions.GetSize(); ++i)
-        positions[i] = current[static_cast<std::size_t>(i)];
+    const int clamps = m_Spanneinheiten.GetSize();
     for (int i = 0; i < m_Magazinplaetze2.GetSize(); ++i) {
         const CMagazinplatz* place = m_Magazinplaetze2[i];
         if (place == nullptr || place->m_nAnschlagIndex != place->m_nPlatzNr || !place->IsOccupied())
@@ -92,12 +88,23 @@ bool CMachine_Krv::GetPlannedClampPositions(CClampPositionArray& positions)
         if (!place->m_pWorkflowData)
             return false;
         for (const auto& [clamp, position] : place->m_pWorkflowData->GetPlannedClampPositions()) {
-            if (clamp < 0 || clamp >= positions.GetSize())
+            if (clamp < 0 || clamp >= clamps)
                 return false;
-            positions[clamp] = position;
+            if (fn)
+                fn(clamp, position);
         }
     }
     return true;
+}
+
+bool CMachine_Krv::GetPlannedClampPositions(CClampPositionArray& positions)
+{
+    std::vector<double> current;
+    GetClampPositions(current);
+    positions.SetSize(static_cast<int>(current.size()));
+    for (int i = 0; i < positions.GetSize(); ++i)
+        positions[i] = current[static_cast<std::size_t>(i)];
+    return ForEachPlannedClampPosition([&](int clamp, double position) { positions[clamp] = position; });
 }
 
 bool CMachine_Krv::FindFreePlacesForPart(std::vector<CMagazinePlaceIdent>& idents, CBgDaten* part, int)
@@ -111,6 +118,13 @@ bool CMachine_Krv::FindFreePlacesForPart(std::vector<CMagazinePlaceIdent>& ident
     double length = m_Magazinplaetze[0]->m_AnschlagPos.x + data->m_AxisBoundariesArray.front().m_X_Max_Pos - 10.0;
     if (length > width)
         length = width;
+
+    // Without a free place nothing is fitted: the planned positions are only
+    // checked, as building them would.
+    const bool anyFree = std::any_of(m_Magazinplaetze.begin(), m_Magazinplaetze.end(),
+                                     [](const auto& place) { return place && !place->IsOccupied(); });
+    if (!anyFree)
+        return ForEachPlannedClampPosition(nullptr);
 
     CClampPositionArray plannedArray;
     if (!GetPlannedClampPositions(plannedArray))

@@ -1,6 +1,7 @@
 #include "module/JobPlacement_Krv.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "camdata/TwinCoordinateSystem.h"
@@ -19,13 +20,21 @@ namespace {
 
 constexpr int kType = CMachineIdentifier::kTypeKrv;
 
+// The lock's source name, made once: it is longer than a string holds in
+// place, and every look for a free place takes the lock.
+const std::string& LockSource()
+{
+    static const std::string source = "JobPlacement_Krv";
+    return source;
+}
+
 // Holds the real machine for one step; the machine is null when it could
 // not be had.
 class MachineLock {
 public:
     explicit MachineLock(CGlobalMachineManager& manager) : manager_(manager)
     {
-        if (manager_.GetPointerSaveMachine(lock_, kType, "JobPlacement_Krv", __LINE__))
+        if (manager_.GetPointerSaveMachine(lock_, kType, LockSource(), __LINE__))
             machine_ = dynamic_cast<CMachine_Krv*>(lock_.GetPointerMachine());
     }
     ~MachineLock() { manager_.ReleasePointerSaveMachine(lock_); }

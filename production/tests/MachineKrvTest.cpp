@@ -27,6 +27,7 @@
 #include "machine/KeptClampPositions.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Magazinplatz_Krv.h"
+#include "machine/PlaceWorkflowData.h"
 #include "machine/SaveMachine.h"
 #include "machine/ServingUnit.h"
 #include "machine/ToolData.h"
@@ -903,6 +904,61 @@ TEST_F(MachineKrvPlacesTest, ReferencePositionOfPlaceMinusOneIsPlaceZeroWithXZer
     EXPECT_EQ(r.y, r0.y);
     EXPECT_FALSE(machine_.GetPlaceReferencePosition(r, &part, -2, 0, access_->m_pMaschinenVariablen.get(), message));
     EXPECT_FALSE(machine_.GetPlaceReferencePosition(r, &part, 5, 0, access_->m_pMaschinenVariablen.get(), message));
+}
+
+namespace {
+
+// A workflow result that plans one clamp position.
+class PlannedClamp : public CPlaceWorkflowData {
+public:
+    explicit PlannedClamp(int clamp) : clamp_(clamp) {}
+    std::unique_ptr<CPlaceWorkflowData> ClonePlaceWorkflow() const override
+    {
+        return std::make_unique<PlannedClamp>(clamp_);
+    }
+    void RepointLinks(const EntryMap&, const BgMap&) override {}
+    std::vector<std::pair<int, double>> GetPlannedClampPositions() const override { return {{clamp_, 500.0}}; }
+
+private:
+    int clamp_;
+};
+
+}  // namespace
+
+TEST_F(MachineKrvPlacesTest, WithEveryPlaceOccupiedTheSearchFailsWhereThePlannedClampPositionsDo)
+{
+    // Place by stop 1 occupied: without a workflow, with a clamp outside
+    // the machine's, with one inside.
+    struct Case {
+        const char* name;
+        bool workflow;
+        int clamp;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"no workflow", false, 0, false},
+        {"clamp below", true, -1, false},
+        {"clamp above", true, 1000, false},
+        {"clamp inside", true, 0, true},
+    };
+    CBgDaten part(8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMachine_Krv machine;
+        ASSERT_TRUE(machine.InitMachine(access_));
+        for (int i = 0; i < machine.m_Magazinplaetze.GetSize(); ++i)
+            machine.m_Magazinplaetze[i]->m_nBelegt = 1;
+        CMagazinplatz& stop = *machine.GetStopPlace(1);
+        ASSERT_EQ(stop.m_nAnschlagIndex, stop.m_nPlatzNr);
+        stop.m_nBelegt = 1;
+        if (c.workflow)
+            stop.m_pWorkflowData = std::make_unique<PlannedClamp>(c.clamp);
+        CClampPositionArray planned;
+        EXPECT_EQ(machine.GetPlannedClampPositions(planned), c.readable);
+        std::vector<CMagazinePlaceIdent> free{CMagazinePlaceIdent(0, 2, 8)};
+        EXPECT_EQ(machine.FindFreePlacesForPart(free, &part, 0), c.readable);
+        EXPECT_TRUE(free.empty());
+    }
 }
 
 TEST_F(MachineKrvPlacesTest, StopProfilesAreCopiesOfThePlacesAtTheStopWithTheGivenOneOnItsPlace)
