@@ -546,6 +546,13 @@ int CBasisEintrag::GraphikAuswerten(const BasisParameterSatz& satz, int level, b
 
 namespace {
 
+// As GleicheParameterTabellen; many of the own tables a search compares are
+// empty on both sides, and those take no call.
+inline bool GleicheEigeneTabellen(const CParameterArray& a, const CParameterArray& b)
+{
+    return (a.empty() && b.empty()) || GleicheParameterTabellen(a, b);
+}
+
 // The trial graphic passes run again and again on copies of the same entries
 // (the tool search, the wall checks). A pass that ended normally and told the
 // host nothing is kept by everything it reads, and a pass on equal inputs
@@ -867,7 +874,7 @@ bool CBasisEintrag::GraphikNeuAuswerten(GraphikStand* stand)
     auto eigeneGleich = [&](size_t i, const CParameterArray& behalten) {
         if (verglichen[i] != &behalten) {
             verglichen[i] = &behalten;
-            verglichenGleich[i] = GleicheParameterTabellen(behalten, gelesenerTabelle(i));
+            verglichenGleich[i] = GleicheEigeneTabellen(behalten, gelesenerTabelle(i));
         }
         return verglichenGleich[i];
     };
@@ -1095,8 +1102,7 @@ int CBasisEintrag::GraphikLaufAuswerten(const BasisParameterSatz& satz, bool off
                           r.gleicheWie == gleicheWie && r.offsetWieT7 == offsetWieT7 && a.name == GetBasiselementName();
             for (int t = 0; gleich && t < GraphikLaufEingaben::kEigene; ++t) {
                 const CParameterTabelle& behaltene = a.eigene[static_cast<size_t>(t)];
-                gleich =
-                    behaltene.TeiltMit(eigene(t)) || GleicheParameterTabellen(behaltene.Lesen(), eigene(t).Lesen());
+                gleich = behaltene.TeiltMit(eigene(t)) || GleicheEigeneTabellen(behaltene.Lesen(), eigene(t).Lesen());
             }
             for (size_t i = 0; gleich && i < static_cast<size_t>(kSatz); ++i)
                 gleich = gleicheWie[i] != static_cast<int>(i) || (wieEigene && (i == 1 || i == 2)) ||

@@ -843,6 +843,16 @@ TEST_F(BasisGeometrieTest, GraphicPassAgainTakesAKeptPassOnlyForEqualInputs)
         EXPECT_DOUBLE_EQ(kreis.m_Parameter[0].m_dWert, c.x);
         EXPECT_DOUBLE_EQ(kreis.m_Parameter[1].m_dWert, c.y);
     }
+    // Variables emptied are not the kept ones: the pass runs anew, and reading
+    // V0 fails where the kept pass would have drawn.
+    {
+        CBasisEintrag e = entry(cases[0]);
+        ASSERT_TRUE(e.ProbeKopie()->GraphikNeuAuswerten());
+        e.m_T[2] = CParameterArray();
+        std::unique_ptr<CBasisEintrag> probe = e.ProbeKopie();
+        EXPECT_FALSE(probe->GraphikNeuAuswerten());
+        EXPECT_TRUE(probe->GetGraphikElemente().empty());
+    }
 
     // A kept pass equal to the entry in the variables but not in the system
     // table, then one that shares the entry's other records but not its
