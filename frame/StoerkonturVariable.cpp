@@ -42,33 +42,6 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// The text without leading / trailing / both blanks and tabs, as a view into it.
-std::string_view TrimLeftBlanks(std::string_view text)
-{
-    size_t first = 0;
-    while (first < text.size() && IsBlank(text[first]))
-        ++first;
-    return text.substr(first);
-}
-
-std::string_view TrimRightBlanks(std::string_view text)
-{
-    size_t last = text.size();
-    while (last > 0 && IsBlank(text[last - 1]))
-        --last;
-    return text.substr(0, last);
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    return TrimLeftBlanks(TrimRightBlanks(text));
-}
-
 // The cause word of a file that cannot be opened, as the file exception of the
 // original platform named it.
 std::string CauseWord(const std::filesystem::path& pfad)
@@ -252,7 +225,7 @@ static bool VariablenAuswerten(CStoerkonturVariableArray& variablen, const std::
     int zeilenNr = 0;
     for (const std::string& gelesen : zeilen) {
         ++zeilenNr;
-        const std::string_view zeile = TrimBlanks(gelesen);
+        const std::string_view zeile = krv::TrimmedView(gelesen, kBlanks);
         if (zeile.empty() || StartsWith(zeile, "/*"))
             continue;
         // Every line of the file ends with its line end: a last line without
@@ -293,9 +266,9 @@ static bool VariablenAuswerten(CStoerkonturVariableArray& variablen, const std::
             ZeilenFehler(records, pfad, krv::kErrVariablesLine, zeilenNr, gelesen);
             return false;
         }
-        std::string name(TrimRightBlanks(zeile.substr(0, gleich)));
-        const std::string_view rechts = TrimLeftBlanks(zeile.substr(gleich + 1));
-        std::string wert(TrimRightBlanks(rechts.substr(0, rechts.find(';'))));
+        std::string name(krv::TrimmedRightView(zeile.substr(0, gleich), kBlanks));
+        const std::string_view rechts = krv::TrimmedLeftView(zeile.substr(gleich + 1), kBlanks);
+        std::string wert(krv::TrimmedRightView(rechts.substr(0, rechts.find(';')), kBlanks));
 
         // A variable the module uses as a number must be one within its range.
         const krv::ValueRange* bereich = krv::FindMachineVariableRange(name);
@@ -464,14 +437,14 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
 // leading minus. Empty is 0.
 static bool Operand(double* pWert, std::string_view text, const CStoerkonturVariableArray* pVariablen)
 {
-    std::string_view operand = TrimBlanks(text);
+    std::string_view operand = krv::TrimmedView(text, kBlanks);
     *pWert = 0.0;
     if (operand.empty())
         return true;
     bool negativ = false;
     if (operand[0] == '-') {
         negativ = true;
-        operand = TrimBlanks(operand.substr(1));
+        operand = krv::TrimmedView(operand.substr(1), kBlanks);
     }
     double wert = 0.0;
     if (!operand.empty() && IsDigit(operand[0])) {
@@ -506,14 +479,14 @@ static size_t NextSplit(std::string_view term, char c, size_t from)
 // (the terms are evaluated for every box of every contour built).
 static bool Berechnen(double* pWert, std::string_view ausdruck, const CStoerkonturVariableArray* pVariablen)
 {
-    const std::string_view ganz = TrimBlanks(ausdruck);
+    const std::string_view ganz = krv::TrimmedView(ausdruck, kBlanks);
     *pWert = 0.0;
     if (ganz.empty())
         return true;
     double summe = 0.0;
     for (size_t anfang = 0; anfang <= ganz.size();) {
         const size_t plusEnde = NextSplit(ganz, '+', anfang);
-        const std::string_view teil = TrimBlanks(ganz.substr(anfang, plusEnde - anfang));
+        const std::string_view teil = krv::TrimmedView(ganz.substr(anfang, plusEnde - anfang), kBlanks);
         anfang = plusEnde + 1;
         double wert = 0.0;
         size_t von = 0;

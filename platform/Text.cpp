@@ -67,20 +67,20 @@ bool InSet(char c, std::string_view set)
     return set.find(c) != std::string_view::npos;
 }
 
-std::string TrimLeftIf(std::string_view text, bool (*pred)(char, std::string_view), std::string_view set)
+std::string_view TrimLeftIf(std::string_view text, bool (*pred)(char, std::string_view), std::string_view set)
 {
     size_t i = 0;
     while (i < text.size() && pred(text[i], set))
         ++i;
-    return std::string(text.substr(i));
+    return text.substr(i);
 }
 
-std::string TrimRightIf(std::string_view text, bool (*pred)(char, std::string_view), std::string_view set)
+std::string_view TrimRightIf(std::string_view text, bool (*pred)(char, std::string_view), std::string_view set)
 {
     size_t n = text.size();
     while (n > 0 && pred(text[n - 1], set))
         --n;
-    return std::string(text.substr(0, n));
+    return text.substr(0, n);
 }
 
 bool BlankPred(char c, std::string_view)
@@ -357,29 +357,35 @@ std::string Trim(std::string_view text)
 }
 std::string TrimLeft(std::string_view text)
 {
-    return TrimLeftIf(text, BlankPred, {});
+    return std::string(TrimLeftIf(text, BlankPred, {}));
 }
 std::string TrimRight(std::string_view text)
 {
-    return TrimRightIf(text, BlankPred, {});
+    return std::string(TrimRightIf(text, BlankPred, {}));
 }
-std::string Trim(std::string_view text, std::string_view chars)
+std::string_view TrimmedView(std::string_view text, std::string_view chars)
 {
-    size_t end = text.size();
-    while (end > 0 && InSet(text[end - 1], chars))
-        --end;
-    size_t begin = 0;
-    while (begin < end && InSet(text[begin], chars))
-        ++begin;
-    return std::string(text.substr(begin, end - begin));
+    return TrimLeftIf(TrimRightIf(text, SetPred, chars), SetPred, chars);
 }
-std::string TrimLeft(std::string_view text, std::string_view chars)
+std::string_view TrimmedLeftView(std::string_view text, std::string_view chars)
 {
     return TrimLeftIf(text, SetPred, chars);
 }
-std::string TrimRight(std::string_view text, std::string_view chars)
+std::string_view TrimmedRightView(std::string_view text, std::string_view chars)
 {
     return TrimRightIf(text, SetPred, chars);
+}
+std::string Trim(std::string_view text, std::string_view chars)
+{
+    return std::string(TrimmedView(text, chars));
+}
+std::string TrimLeft(std::string_view text, std::string_view chars)
+{
+    return std::string(TrimmedLeftView(text, chars));
+}
+std::string TrimRight(std::string_view text, std::string_view chars)
+{
+    return std::string(TrimmedRightView(text, chars));
 }
 
 namespace {

@@ -47,6 +47,10 @@ std::string TrimRight(std::string_view text);
 std::string Trim(std::string_view text, std::string_view chars);
 std::string TrimLeft(std::string_view text, std::string_view chars);
 std::string TrimRight(std::string_view text, std::string_view chars);
+// The same parts of the text as the three above, as views of it.
+std::string_view TrimmedView(std::string_view text, std::string_view chars);
+std::string_view TrimmedLeftView(std::string_view text, std::string_view chars);
+std::string_view TrimmedRightView(std::string_view text, std::string_view chars);
 
 // Windows-1252 casing: ASCII letters, the accented letters 0xC0-0xDE/0xE0-0xFE
 // (except the signs 0xD7/0xF7), and the pairs 0x8A/0x9A (S caron),

@@ -252,6 +252,25 @@ TEST(TextTrimTest, BlanksAndSets)
     EXPECT_EQ(krv::Trim("\xE4 ", " "), "\xE4");  // high bytes are not blanks
 }
 
+// The views with a set are the parts the copies give, inside the text itself.
+TEST(TextTrimTest, ViewsWithASetAreThePartsOfTheCopies)
+{
+    for (const std::string_view text : {" \t a \tb \t", "\t\t", "", "a", "  a;b  ", "\ta\n "}) {
+        const std::string_view set = " \t";
+        auto inside = [&](std::string_view view) {
+            return view.empty() ||
+                   (view.data() >= text.data() && view.data() + view.size() <= text.data() + text.size());
+        };
+        EXPECT_EQ(krv::TrimmedView(text, set), krv::Trim(text, set)) << text;
+        EXPECT_EQ(krv::TrimmedLeftView(text, set), krv::TrimLeft(text, set)) << text;
+        EXPECT_EQ(krv::TrimmedRightView(text, set), krv::TrimRight(text, set)) << text;
+        EXPECT_TRUE(inside(krv::TrimmedView(text, set)) && inside(krv::TrimmedLeftView(text, set)) &&
+                    inside(krv::TrimmedRightView(text, set)))
+            << text;
+    }
+    EXPECT_EQ(krv::TrimmedView("\ta\n ", " \t"), "a\n");  // only the set's characters go
+}
+
 TEST(TextCaseTest, Windows1252Casing)
 {
     EXPECT_EQ(krv::MakeUpper("stra\xDF"
