@@ -173,75 +173,16 @@ std::string VariablenVorspann(const CStoerkonturVariableArray* pVariablen, const
     return vorspann;
 }
 
-// What the preamble of a variable list depends on: each variable's name, and
-// the value of a numeric one.
-std::string VorspannSchluessel(const CStoerkonturVariableArray* pVariablen)
+// Everything an evaluation can read of the variables: each one's name, kind
+// and value, byte for byte; empty without variables. It is a sequence of one
+// self-delimiting record per variable. The preamble depends on less of them
+// (the names, the numbers' values): equal keys give equal preambles.
+std::string VariablenSchluessel(const CStoerkonturVariableArray* pVariablen)
 {
     std::string schluessel;
     if (pVariablen == nullptr)
         return schluessel;
-    size_t groesse = 0;
-    for (const CStoerkonturVariable& v : pVariablen->Variablen())
-        groesse += sizeof(size_t) + v.m_strName.size() + 1 + sizeof(double);
-    schluessel.reserve(groesse);
-    for (const CStoerkonturVariable& v : pVariablen->Variablen()) {
-        const size_t laenge = v.m_strName.size();
-        schluessel.append(reinterpret_cast<const char*>(&laenge), sizeof(laenge));
-        schluessel += v.m_strName;
-        if (v.IstDouble()) {
-            const double wert = std::get<double>(v.m_Wert);
-            schluessel += 'd';
-            schluessel.append(reinterpret_cast<const char*>(&wert), sizeof(wert));
-        } else {
-            schluessel += 't';
-        }
-    }
-    return schluessel;
-}
-
-std::shared_ptr<const Vorspann> VorspannFuer(const CStoerkonturVariableArray* pVariablen)
-{
-    constexpr size_t kBehalten = 8;
-    static std::mutex sperre;
-    // Made once and never destroyed, as the kept evaluations: files may still
-    // be read while the program ends, and nothing of it needs freeing then.
-    static auto* const behalten = new std::deque<std::pair<std::string, std::shared_ptr<const Vorspann>>>();
-    auto& zuletzt = *behalten;
-    std::string schluessel = VorspannSchluessel(pVariablen);
-    // The key is a sequence of one self-delimiting record per variable: a
-    // kept key that begins this one is that of the list's first variables.
-    std::shared_ptr<const Vorspann> basis;
-    size_t basisLaenge = 0;
-    {
-        std::lock_guard<std::mutex> lock(sperre);
-        for (const auto& [s, vorspann] : zuletzt) {
-            if (s == schluessel)
-                return vorspann;
-            if (s.size() < schluessel.size() && s.size() > basisLaenge && schluessel.starts_with(s)) {
-                basis = vorspann;
-                basisLaenge = s.size();
-            }
-        }
-    }
-    auto neu = std::make_shared<Vorspann>();
-    neu->text = VariablenVorspann(pVariablen, basis.get());
-    neu->anzahl = pVariablen != nullptr ? pVariablen->Variablen().size() : 0;
-    neu->kompiliert = CVbScript::PreparePrefix(neu->text);
-    // A preamble that could not be compiled is tried again at the next read.
-    if (neu->kompiliert.IsPrepared()) {
-        std::lock_guard<std::mutex> lock(sperre);
-        zuletzt.emplace_front(std::move(schluessel), neu);
-        if (zuletzt.size() > kBehalten)
-            zuletzt.pop_back();
-    }
-    return neu;
-}
-
-// Everything an evaluation can read of the variables: each one's name, kind
-// and value, byte for byte.
-std::string VariablenSchluessel(const CStoerkonturVariableArray& variablen)
-{
-    std::string schluessel;
+    const CStoerkonturVariableArray& variablen = *pVariablen;
     size_t groesse = 0;
     for (const CStoerkonturVariable& v : variablen.Variablen())
         groesse += v.m_strName.size() + 2 * sizeof(size_t) + 1;
@@ -272,6 +213,43 @@ std::string VariablenSchluessel(const CStoerkonturVariableArray& variablen)
             v.m_Wert);
     }
     return schluessel;
+}
+
+std::shared_ptr<const Vorspann> VorspannFuer(const CStoerkonturVariableArray* pVariablen)
+{
+    constexpr size_t kBehalten = 8;
+    static std::mutex sperre;
+    // Made once and never destroyed, as the kept evaluations: files may still
+    // be read while the program ends, and nothing of it needs freeing then.
+    static auto* const behalten = new std::deque<std::pair<std::string, std::shared_ptr<const Vorspann>>>();
+    auto& zuletzt = *behalten;
+    std::string schluessel = VariablenSchluessel(pVariablen);
+    // A kept key that begins this one is that of the list's first variables.
+    std::shared_ptr<const Vorspann> basis;
+    size_t basisLaenge = 0;
+    {
+        std::lock_guard<std::mutex> lock(sperre);
+        for (const auto& [s, vorspann] : zuletzt) {
+            if (s == schluessel)
+                return vorspann;
+            if (s.size() < schluessel.size() && s.size() > basisLaenge && schluessel.starts_with(s)) {
+                basis = vorspann;
+                basisLaenge = s.size();
+            }
+        }
+    }
+    auto neu = std::make_shared<Vorspann>();
+    neu->text = VariablenVorspann(pVariablen, basis.get());
+    neu->anzahl = pVariablen != nullptr ? pVariablen->Variablen().size() : 0;
+    neu->kompiliert = CVbScript::PreparePrefix(neu->text);
+    // A preamble that could not be compiled is tried again at the next read.
+    if (neu->kompiliert.IsPrepared()) {
+        std::lock_guard<std::mutex> lock(sperre);
+        zuletzt.emplace_front(std::move(schluessel), neu);
+        if (zuletzt.size() > kBehalten)
+            zuletzt.pop_back();
+    }
+    return neu;
 }
 
 // A successful evaluation of a box text on a new file object, kept with all
@@ -457,7 +435,7 @@ krv::Outcome CStoerkonturDatei::DateiAuswerten(const CStoerkonturDateiText& text
     // evaluation: every other one reads fields that earlier reads left.
     if (!text.IstGelesen() || !WieNeu())
         return Auswerten(text, pVariablen, aufrufer, pZustand);
-    const std::string schluessel = pVariablen != nullptr ? VariablenSchluessel(*pVariablen) : std::string();
+    const std::string schluessel = VariablenSchluessel(pVariablen);
     {
         std::lock_guard<std::mutex> lock(g_AblageSperre);
         for (const std::shared_ptr<const Ablage>& ablage : Abgelegt()) {
