@@ -752,15 +752,10 @@ int Leser::NcBlockParser(std::string& line, int& j)
 CParameterArray& Leser::NcVorbelegen(size_t n)
 {
     // A buffer shared with a copy of the entry would be copied only to be
-    // reset: it gets a table of its own of default parameters instead.
+    // reset: it gets an empty table of its own instead.
     TabellenZeiger& zeiger = e_.m_Umgebung.Tabelle(ParameterTabellen::U);
-    if (CParameterTabelle* eigene = zeiger.Eigene(); eigene != nullptr && eigene->Anteil().IsShared()) {
-        CParameterArray frisch;
-        frisch.reserve(std::max(n, kKoordinatenRaum));
-        frisch.resize(n);
-        *eigene = std::move(frisch);
-        return eigene->Schreiben();
-    }
+    if (CParameterTabelle* eigene = zeiger.Eigene())
+        eigene->GeteiltesLoslassen();
     CParameterArray& nc = *zeiger;
     if (nc.capacity() < n)
         nc.reserve(std::max(n, kKoordinatenRaum));

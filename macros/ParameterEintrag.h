@@ -262,6 +262,14 @@ public:
     CParameterArray::iterator begin() { return Schreiben().begin(); }
     CParameterArray::iterator end() { return Schreiben().end(); }
     void clear() { m_Tabelle.clear(); }
+    // For a table about to be filled anew: a record shared with other copies
+    // is let go, so that the next write makes an empty one of this copy's
+    // own instead of copying the shared one. A record of its own stays.
+    void GeteiltesLoslassen()
+    {
+        if (m_Tabelle.IsShared())
+            m_Tabelle.clear();
+    }
     void resize(std::size_t n)
     {
         if (n != size())

@@ -609,11 +609,10 @@ void FillOffsetTable(CBasisEintrag& e, const CCoordinateSystem& entrySys, const 
     CVektor origin(0, 0, 0);
     entrySys.RelativToMainSystem(origin, true, bar);
     const CVektor ext = sidePlane.GetExpansionvector().GetVector();
-    // A new entry shares its empty table with the others: a table of its own
-    // is made here, not copied from that one only to be overwritten.
-    CParameterTabelle& tabelle = e.m_T[1];
-    CParameterArray neu;
-    CParameterArray& t1 = tabelle.Anteil().IsShared() ? neu : tabelle.Schreiben();
+    // A new entry shares its empty table with the others: the table is
+    // overwritten whole, so that one is not copied first.
+    e.m_T[1].GeteiltesLoslassen();
+    CParameterArray& t1 = e.m_T[1].Schreiben();
     t1.assign(9, CParameterEintrag());
     const double values[9] = {origin.x, origin.y, origin.z, ext.x, ext.y, ext.x / 2, ext.y / 2, ext.z, ext.z / 2};
     const short axes[9] = {20, 22, 24, 0, 2, 0, 2, 4, 4};
@@ -622,8 +621,6 @@ void FillOffsetTable(CBasisEintrag& e, const CCoordinateSystem& entrySys, const 
         t1[static_cast<std::size_t>(i)].m_nEinheit = 2;
         t1[static_cast<std::size_t>(i)].m_nAchse = axes[i];
     }
-    if (&t1 == &neu)
-        tabelle = std::move(neu);
 }
 
 // The element's technology values and machining setting, the tool search and
