@@ -3,9 +3,11 @@
 #include <cmath>
 
 namespace {
-// Every vector's coordinates share the three names.
+// Every vector's coordinates share the three names, which are never freed:
+// copying them costs no atomic count.
 struct CoordinateNames {
-    krv::SharedText x{"X"}, y{"Y"}, z{"Z"};
+    krv::SharedText x = krv::SharedText::Permanent("X"), y = krv::SharedText::Permanent("Y"),
+                    z = krv::SharedText::Permanent("Z");
 };
 [[gnu::always_inline]] inline const CoordinateNames& Names()
 {

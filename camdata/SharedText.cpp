@@ -17,6 +17,14 @@ SharedText& SharedText::assign(std::string_view text)
     return *this;
 }
 
+SharedText SharedText::Permanent(std::string_view text)
+{
+    SharedText t;
+    if (!text.empty())
+        t.m_pNode = new Node(text, true);
+    return t;
+}
+
 const std::string& SharedText::Empty() noexcept
 {
     static const std::string empty;

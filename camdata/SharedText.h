@@ -5,7 +5,9 @@
 // of the CAM model's parameters (a part's converted macros, the copy a
 // magazine place keeps) hold each name and formula once. Assigning a new text
 // gives this holder a text of its own; the others keep theirs. The holder
-// count is atomic: copies may live in different threads.
+// count is atomic: copies may live in different threads. A permanent text
+// (the coordinates' names, which every vector holds) is never freed and its
+// copies are not counted, so they cost no atomic operation.
 
 #include <atomic>
 #include <iosfwd>
@@ -47,6 +49,10 @@ public:
     SharedText& operator=(const char* text) { return assign(std::string_view(text)); }
     ~SharedText() { Release(); }
 
+    // A text that lives until the process ends, for names kept in a static
+    // record; copies of it share it without counting.
+    static SharedText Permanent(std::string_view text);
+
     SharedText& assign(std::string_view text);
     void clear() noexcept
     {
@@ -69,8 +75,9 @@ public:
 
 private:
     struct Node {
-        explicit Node(std::string_view t) : text(t) {}
+        explicit Node(std::string_view t, bool lasting = false) : permanent(lasting), text(t) {}
         std::atomic<int> holders{1};
+        const bool permanent;
         const std::string text;
     };
 
@@ -78,12 +85,12 @@ private:
     void Take(std::string_view text) { m_pNode = text.empty() ? nullptr : new Node(text); }
     void Hold() const noexcept
     {
-        if (m_pNode != nullptr)
+        if (m_pNode != nullptr && !m_pNode->permanent)
             m_pNode->holders.fetch_add(1, std::memory_order_relaxed);
     }
     void Release() noexcept
     {
-        if (m_pNode != nullptr && m_pNode->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (m_pNode != nullptr && !m_pNode->permanent && m_pNode->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
             delete m_pNode;
     }
 

@@ -83,3 +83,35 @@ TEST(SharedText, CopiesLiveOnSeveralThreads)
     EXPECT_EQ(shared.X.Formula, "mMacroPara_1/2");
     EXPECT_EQ(shared.X.Name, "X");
 }
+
+// A permanent text is not counted: it stays readable after every holder that
+// ever had it is gone, copies of it share it, and a holder given a new text
+// lets go of it without freeing it.
+TEST(SharedText, PermanentTextOutlivesEveryHolder)
+{
+    SharedText kept;
+    {
+        SharedText name = SharedText::Permanent("Depth");
+        SharedText copy(name);
+        kept = copy;
+        copy = "L/2";
+        SharedText moved = std::move(name);
+        EXPECT_EQ(moved, "Depth");
+        EXPECT_EQ(copy, "L/2");
+    }
+    EXPECT_EQ(kept, "Depth");
+    EXPECT_TRUE(SharedText::Permanent("").empty());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&kept] {
+            for (int i = 0; i < 2000; ++i) {
+                SharedText copy = kept;
+                CCamVector v;
+                ASSERT_EQ(copy, "Depth");
+                ASSERT_EQ(v.Z.Name, "Z");
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(kept, "Depth");
+}
