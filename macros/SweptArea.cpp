@@ -383,6 +383,14 @@ struct SchnittNummern {
     }
 };
 
+// The hash of the outlines' keys, which are long. The table keeps each key's
+// hash code with its entry for a hash function that is not noexcept (as
+// libstdc++ does), so a look-up passes the other keys of a bucket by their
+// codes instead of hashing each of them again and reading their numbers.
+struct UmrissSchluesselHash {
+    std::size_t operator()(const std::vector<double>& key) const { return krv::NumberKeyHash()(key); }
+};
+
 // The outlines, kept by the polygons' key with the kind, the minimum area
 // and the number of the section's contours: the tool search asks for the
 // outline of the same elements and tool shape again and again, for an entry,
@@ -398,7 +406,7 @@ struct UmrissSpeicher {
         bool ok = false;
         std::shared_ptr<const std::vector<CVektorArray>> umriss;
     };
-    std::unordered_map<std::vector<double>, Ergebnis, krv::NumberKeyHash, krv::NumberKeyEqual> ergebnisse;
+    std::unordered_map<std::vector<double>, Ergebnis, UmrissSchluesselHash, krv::NumberKeyEqual> ergebnisse;
     SchnittNummern schnitte;
     // The room the key of a request is made in (behind the store's lock).
     std::vector<double> suchSchluessel;
