@@ -2,7 +2,9 @@
 // wall that the machining passes, or one without a split, and the shifted
 // copy that the conversion uses.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "camdata/NewBasicElement.h"
 #include "foundation/Helpers.h"
@@ -32,6 +34,14 @@ CParameterEintrag* GraphikParameter(CBasisEintrag& e, size_t i)
     if (e.m_GraphikElemente.size() != 1 || e.m_GraphikElemente.front().m_Parameter.size() <= i)
         return nullptr;
     return &e.m_GraphikElemente.front().m_Parameter[i];
+}
+
+// The upper requirement's tip length. A value equal to the bit leaves the
+// record as it is, shared or not: writing it would copy a shared one.
+void SpitzenlaengeSetzen(CBasisEintrag& e, double wert)
+{
+    if (std::bit_cast<std::uint64_t>(e.m_ToolData.m_ToolMax->m_dSpitzenlaenge) != std::bit_cast<std::uint64_t>(wert))
+        e.m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = wert;
 }
 
 // What the combined tap and the countersink keep while the walls are found.
@@ -152,7 +162,7 @@ bool UeberlaufPruefen(CBasisEintrag& e, const CNewBasicElement* element, double 
         // however little room the detection measures behind its depth.
         return DurchLetzteWandung(e, walls);
     }
-    e.m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = fStrich;
+    SpitzenlaengeSetzen(e, fStrich);
     return false;
 }
 
@@ -240,12 +250,12 @@ bool EintraegeJeWandung(CBasisEintrag& quelle, const CWandungArray& walls, int m
     for (size_t i = 0; i < walls.size(); ++i) {
         einstellungFuer(i, s);
         const bool letzte = i + 1 == walls.size();
-        quelle.m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = letzte ? m : 500.0;
+        SpitzenlaengeSetzen(quelle, letzte ? m : 500.0);
         std::unique_ptr<CBasisEintrag> e =
             letzte && probe ? std::move(probe)
                             : quelle.EintragFuerWandungErzeugen(walls[i], modus, letzte ? passtUeberlauf : false, s);
         if (!e) {
-            quelle.m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = m;
+            SpitzenlaengeSetzen(quelle, m);
             return false;
         }
         KombiGraphikAnhaengen(quelle, *e, v);
@@ -367,7 +377,7 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::EintragOhneWandungenErzeugen(int m
     const double fStrich = Ueberlauftiefe(*this, element, frei);
     CToolData eigenes;
     if (!m_ToolData.GetToolData(eigenes) || fStrich > eigenes.m_dSpitzenlaenge)
-        m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = fStrich;
+        SpitzenlaengeSetzen(*this, fStrich);
     if (modus != kDurchgangBelassen)
         SchalterSetzen(modus, 0);
     return KopieNeuAuswerten(true);
@@ -415,7 +425,7 @@ bool CBasisEintrag::IstElement6Oder18Oder21() const
 
 void CBasisEintrag::GraphikelementeUndFreitiefeLeeren()
 {
-    m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = 0.0;
+    SpitzenlaengeSetzen(*this, 0.0);
     m_GraphikElemente.clear();
 }
 
