@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "camdata/NewBasicElement.h"
@@ -232,9 +233,9 @@ void KombiGraphikAnhaengen(CBasisEintrag& quelle, CBasisEintrag& e, const Vorber
     e.m_GraphikElemente.push_back(zweites);
 }
 
-// One entry per wall in neue, the last one the kept probe when there is one;
-// the tip length of the source's largest tool is 500 for every wall but the
-// last. False when one fails (the tip length then is as it was).
+// One entry per wall appended to neue, the last one the kept probe when there
+// is one; the tip length of the source's largest tool is 500 for every wall
+// but the last. False when one fails (the tip length then is as it was).
 bool EintraegeJeWandung(CBasisEintrag& quelle, const CWandungArray& walls, int modus, bool passtUeberlauf,
                         const CMachining_Array& einstellungen, const Vorbereitung& v,
                         std::unique_ptr<CBasisEintrag> probe, std::vector<std::unique_ptr<CBasisEintrag>>& neue)
@@ -345,17 +346,19 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
     if (!WandungenMitProbeZusammenfassen(*this, walls, modus, passtUeberlauf, einstellungen, a, b, c, probe))
         return false;
 
-    std::vector<std::unique_ptr<CBasisEintrag>> neue;
-    if (!EintraegeJeWandung(*this, walls, modus, passtUeberlauf, einstellungen, v, std::move(probe), neue))
+    // The new entries go behind the caller's ones, which stay as they were
+    // when one of them fails.
+    const size_t erstes = liste.size();
+    if (!EintraegeJeWandung(*this, walls, modus, passtUeberlauf, einstellungen, v, std::move(probe), liste)) {
+        liste.erase(liste.begin() + static_cast<std::ptrdiff_t>(erstes), liste.end());
         return false;
-    for (size_t i = 0; i < neue.size(); ++i) {
-        neue[i]->m_pVorgaenger = i > 0 ? neue[i - 1].get() : nullptr;
-        neue[i]->m_pNachfolger = i + 1 < neue.size() ? neue[i + 1].get() : nullptr;
     }
-    for (auto& e : neue)
-        liste.push_back(std::move(e));
+    for (size_t i = erstes; i < liste.size(); ++i) {
+        liste[i]->m_pVorgaenger = i > erstes ? liste[i - 1].get() : nullptr;
+        liste[i]->m_pNachfolger = i + 1 < liste.size() ? liste[i + 1].get() : nullptr;
+    }
     if (wandListe != nullptr)
-        *wandListe = walls;
+        *wandListe = std::move(walls);
     return true;
 }
 
