@@ -109,19 +109,21 @@ CBasisEintrag::CBasisEintrag(int machineKey) : CBasisEintrag()
         m_nMaschinenTyp = machineKey;
 }
 
-CBasisEintrag::CBasisEintrag(const CBasisEintrag& other) : CObject()
+// The copies set every member that Reset() sets (names included), so they
+// are not reset first. The tool data is copied as the member is made: made
+// new first, it would share the start records only to let go of them again.
+CBasisEintrag::CBasisEintrag(const CBasisEintrag& other) : CObject(), m_ToolData(other.m_ToolData)
 {
-    // The assignment sets every member that Reset() sets (names included), so
-    // the copy is not reset first.
-    *this = other;
+    Kopieren(other, true);
 }
 
-CBasisEintrag::CBasisEintrag(const CBasisEintrag& other, OhneMaschinenanpassung) : CObject()
+CBasisEintrag::CBasisEintrag(const CBasisEintrag& other, OhneMaschinenanpassung)
+    : CObject(), m_ToolData(other.m_ToolData)
 {
     Kopieren(other, false);
 }
 
-CBasisEintrag::CBasisEintrag(const CBasisEintrag& other, OhneGraphik) : CObject()
+CBasisEintrag::CBasisEintrag(const CBasisEintrag& other, OhneGraphik) : CObject(), m_ToolData(other.m_ToolData)
 {
     Kopieren(other, true, false);
 }
@@ -226,8 +228,10 @@ void CBasisEintrag::Reset()
 
 CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
 {
-    if (this != &o)
+    if (this != &o) {
+        m_ToolData = o.m_ToolData;
         Kopieren(o, true);
+    }
     return *this;
 }
 
@@ -239,7 +243,6 @@ void CBasisEintrag::Kopieren(const CBasisEintrag& o, bool mitMaschinenanpassung,
     m_nStatus = o.m_nStatus;
     m_nAktuelleZeile = o.m_nAktuelleZeile;
     m_bGespiegelt = o.m_bGespiegelt;
-    m_ToolData = o.m_ToolData;
     m_pBgDaten = o.m_pBgDaten;
     m_pProfil = o.m_pProfil;
     m_pStrings = o.m_pStrings;

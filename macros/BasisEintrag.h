@@ -746,6 +746,7 @@ private:
     // own evaluation makes anew.
     struct OhneGraphik {};
     CBasisEintrag(const CBasisEintrag& other, OhneGraphik);
+    // Every member but the tool data, which the callers copy themselves.
     void Kopieren(const CBasisEintrag& other, bool mitMaschinenanpassung, bool mitGraphik = true);
     // GraphikNeuAuswerten; with stand only the kept passes are looked at, as
     // GraphikUebernehmen says.

@@ -2,7 +2,10 @@
 // wall that the machining passes, or one without a split, and the shifted
 // copy that the conversion uses.
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "camdata/NewBasicElement.h"
 #include "foundation/Helpers.h"
@@ -32,6 +35,14 @@ CParameterEintrag* GraphikParameter(CBasisEintrag& e, size_t i)
     if (e.m_GraphikElemente.size() != 1 || e.m_GraphikElemente.front().m_Parameter.size() <= i)
         return nullptr;
     return &e.m_GraphikElemente.front().m_Parameter[i];
+}
+
+// The upper requirement's tip length. A value equal to the bit leaves the
+// record as it is, shared or not: writing it would copy a shared one.
+void SpitzenlaengeSetzen(CBasisEintrag& e, double wert)
+{
+    if (std::bit_cast<std::uint64_t>(e.m_ToolData.m_ToolMax->m_dSpitzenlaenge) != std::bit_cast<std::uint64_t>(wert))
+        e.m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = wert;
 }
 
 // What the combined tap and the countersink keep while the walls are found.
@@ -152,7 +163,7 @@ bool UeberlaufPruefen(CBasisEintrag& e, const CNewBasicElement* element, double 
         // however little room the detection measures behind its depth.
         return DurchLetzteWandung(e, walls);
     }
-    e.m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = fStrich;
+    SpitzenlaengeSetzen(e, fStrich);
     return false;
 }
 
@@ -222,9 +233,9 @@ void KombiGraphikAnhaengen(CBasisEintrag& quelle, CBasisEintrag& e, const Vorber
     e.m_GraphikElemente.push_back(zweites);
 }
 
-// One entry per wall in neue, the last one the kept probe when there is one;
-// the tip length of the source's largest tool is 500 for every wall but the
-// last. False when one fails (the tip length then is as it was).
+// One entry per wall appended to neue, the last one the kept probe when there
+// is one; the tip length of the source's largest tool is 500 for every wall
+// but the last. False when one fails (the tip length then is as it was).
 bool EintraegeJeWandung(CBasisEintrag& quelle, const CWandungArray& walls, int modus, bool passtUeberlauf,
                         const CMachining_Array& einstellungen, const Vorbereitung& v,
                         std::unique_ptr<CBasisEintrag> probe, std::vector<std::unique_ptr<CBasisEintrag>>& neue)
@@ -240,12 +251,12 @@ bool EintraegeJeWandung(CBasisEintrag& quelle, const CWandungArray& walls, int m
     for (size_t i = 0; i < walls.size(); ++i) {
         einstellungFuer(i, s);
         const bool letzte = i + 1 == walls.size();
-        quelle.m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = letzte ? m : 500.0;
+        SpitzenlaengeSetzen(quelle, letzte ? m : 500.0);
         std::unique_ptr<CBasisEintrag> e =
             letzte && probe ? std::move(probe)
                             : quelle.EintragFuerWandungErzeugen(walls[i], modus, letzte ? passtUeberlauf : false, s);
         if (!e) {
-            quelle.m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = m;
+            SpitzenlaengeSetzen(quelle, m);
             return false;
         }
         KombiGraphikAnhaengen(quelle, *e, v);
@@ -335,17 +346,19 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
     if (!WandungenMitProbeZusammenfassen(*this, walls, modus, passtUeberlauf, einstellungen, a, b, c, probe))
         return false;
 
-    std::vector<std::unique_ptr<CBasisEintrag>> neue;
-    if (!EintraegeJeWandung(*this, walls, modus, passtUeberlauf, einstellungen, v, std::move(probe), neue))
+    // The new entries go behind the caller's ones, which stay as they were
+    // when one of them fails.
+    const size_t erstes = liste.size();
+    if (!EintraegeJeWandung(*this, walls, modus, passtUeberlauf, einstellungen, v, std::move(probe), liste)) {
+        liste.erase(liste.begin() + static_cast<std::ptrdiff_t>(erstes), liste.end());
         return false;
-    for (size_t i = 0; i < neue.size(); ++i) {
-        neue[i]->m_pVorgaenger = i > 0 ? neue[i - 1].get() : nullptr;
-        neue[i]->m_pNachfolger = i + 1 < neue.size() ? neue[i + 1].get() : nullptr;
     }
-    for (auto& e : neue)
-        liste.push_back(std::move(e));
+    for (size_t i = erstes; i < liste.size(); ++i) {
+        liste[i]->m_pVorgaenger = i > erstes ? liste[i - 1].get() : nullptr;
+        liste[i]->m_pNachfolger = i + 1 < liste.size() ? liste[i + 1].get() : nullptr;
+    }
     if (wandListe != nullptr)
-        *wandListe = walls;
+        *wandListe = std::move(walls);
     return true;
 }
 
@@ -367,7 +380,7 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::EintragOhneWandungenErzeugen(int m
     const double fStrich = Ueberlauftiefe(*this, element, frei);
     CToolData eigenes;
     if (!m_ToolData.GetToolData(eigenes) || fStrich > eigenes.m_dSpitzenlaenge)
-        m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = fStrich;
+        SpitzenlaengeSetzen(*this, fStrich);
     if (modus != kDurchgangBelassen)
         SchalterSetzen(modus, 0);
     return KopieNeuAuswerten(true);
@@ -415,7 +428,7 @@ bool CBasisEintrag::IstElement6Oder18Oder21() const
 
 void CBasisEintrag::GraphikelementeUndFreitiefeLeeren()
 {
-    m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = 0.0;
+    SpitzenlaengeSetzen(*this, 0.0);
     m_GraphikElemente.clear();
 }
 

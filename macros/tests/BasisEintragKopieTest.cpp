@@ -592,11 +592,34 @@ TEST(BasisEintragKopie, RequirementRecordsSharedUntilOneIsChanged)
     EXPECT_EQ(a.GetToolData().GetToolType(), 4);
     EXPECT_EQ(b.GetToolData().GetToolType(), 2);
     EXPECT_EQ(fresh.GetToolData().GetToolType(), -1);
+    // An assigned entry takes the source's records in place of its own.
+    CBasisEintrag c;
+    c = b;
+    EXPECT_TRUE(c.m_ToolData.m_ToolMax.SharesWith(b.m_ToolData.m_ToolMax));
+    EXPECT_EQ(c.GetToolData().GetToolType(), 2);
 
     b.m_ToolData.ResetRequirement();
     EXPECT_EQ(b.GetToolData().GetToolType(), -1);
     EXPECT_EQ(b.m_ToolData.m_ToolMax->m_strArtikelNr, a.m_ToolData.m_ToolMax->m_strArtikelNr);
     EXPECT_EQ(a.GetToolData().GetToolType(), 4);
+}
+
+// Clearing the free depth sets the tip length to +0.0 in the entry's own
+// record: a -0.0 there is written over, however equal it compares, and the
+// copy it shares the record with keeps its value.
+TEST(BasisEintragKopie, ClearedFreeDepthIsPositiveZeroInTheEntryOnly)
+{
+    for (const double vorher : {-0.0, 0.0, 7.5}) {
+        SCOPED_TRACE(vorher);
+        CBasisEintrag a;
+        a.m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = vorher;
+        CBasisEintrag b(a);
+        b.GraphikelementeUndFreitiefeLeeren();
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(b.m_ToolData.m_ToolMax->m_dSpitzenlaenge),
+                  std::bit_cast<std::uint64_t>(0.0));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(a.m_ToolData.m_ToolMax->m_dSpitzenlaenge),
+                  std::bit_cast<std::uint64_t>(vorher));
+    }
 }
 
 // A new entry is not reset member by member: it must hold what a reset one
