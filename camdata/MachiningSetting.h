@@ -93,6 +93,9 @@ public:
     CPresetting() = default;
     CPresetting(const CPresetting&) = default;
     CPresetting& operator=(const CPresetting&) = default;
+    // Moves, so that a bar's list of groups grows without copying their lists.
+    CPresetting(CPresetting&&) noexcept = default;
+    CPresetting& operator=(CPresetting&&) noexcept = default;
 };
 
 // A presetting group of a bar: the bar's position in the group and the

@@ -83,6 +83,8 @@ void CNewMacro::CopyTree(const CNewMacro& m, ChildCopy how, CNewBasicElement_pAr
     CopyOwnData(m);
     m_SubMacros.DeleteAll();
     m_BasicElements.DeleteAll();
+    m_SubMacros.reserve(m.m_SubMacros.size());
+    m_BasicElements.reserve(m.m_BasicElements.size());
     const CCamElementPointer self(CCamElementPointer::kMacro, this);
     for (const auto& s : m.m_SubMacros) {
         std::unique_ptr<CNewMacro> c;
@@ -190,6 +192,10 @@ void CNewMacro::AppendBasicElement(std::unique_ptr<CNewBasicElement> e)
         return;
     e->SetMachineTyp(m_nMachineTyp);
     e->SetParent(CCamElementPointer(CCamElementPointer::kMacro, this));
+    // A macro mostly holds a few basic elements: room for them at the first,
+    // not as the list grows.
+    if (m_BasicElements.empty())
+        m_BasicElements.reserve(4);
     m_BasicElements.Add(std::move(e));
 }
 

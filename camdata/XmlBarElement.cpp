@@ -1317,6 +1317,10 @@ public:
 
     void ReadPresettings(pugi::xml_node n)
     {
+        std::size_t groups = 0;
+        for (pugi::xml_node g = n.first_child(); g; g = g.next_sibling())
+            groups += Is(g, "Group") ? 1 : 0;
+        m_Bar.m_Presettings.reserve(m_Bar.m_Presettings.size() + groups);
         for (pugi::xml_node g = n.first_child(); g; g = g.next_sibling()) {
             if (!Is(g, "Group"))
                 continue;
@@ -1347,7 +1351,7 @@ public:
                     }
                 }
             }
-            m_Bar.m_Presettings.push_back(group);
+            m_Bar.m_Presettings.push_back(std::move(group));
         }
     }
 

@@ -45,16 +45,25 @@ bool SameRecord(const CFehlerDaten& a, const CFehlerDaten& b)
 // when a later conversion of the call passes or finds its own record. Only a
 // call that is not machinable anyway is numbered, so nothing that passes
 // changes.
-void ForgetFailedConversion(const CBgDaten& bg, CMakroEintrag& call, const std::string& macro)
+// The macro as the records name it: its ID and its name.
+std::string MacroName(const CConvertMacro& macro)
 {
-    if (SameRecord(call.m_FehlerInfo.GetFehlerDaten(), FailedConversion(bg, macro)))
+    return macro.GetID() + " " + macro.m_strName;
+}
+
+// Only a record of the conversion's number can be that record: no other is
+// formed to be compared.
+void ForgetFailedConversion(const CBgDaten& bg, CMakroEintrag& call, const CConvertMacro& macro)
+{
+    const CFehlerDaten& f = call.m_FehlerInfo.GetFehlerDaten();
+    if (f.m_nFehlerNr == krv::kErrBarOrPartValue && SameRecord(f, FailedConversion(bg, MacroName(macro))))
         call.m_FehlerInfo = CHWQFehlerInfo();
 }
 
-void NumberFailedConversion(const CBgDaten& bg, CMakroEintrag& call, const std::string& macro)
+void NumberFailedConversion(const CBgDaten& bg, CMakroEintrag& call, const CConvertMacro& macro)
 {
     if (call.m_nStatus == 3 && call.GetFehlerInfo() == nullptr && call.IstBearbeitbar() == 3)
-        call.m_FehlerInfo.GetFehlerDaten() = FailedConversion(bg, macro);
+        call.m_FehlerInfo.GetFehlerDaten() = FailedConversion(bg, MacroName(macro));
 }
 
 // The first formula of the macro that could not be evaluated, or empty.
@@ -91,21 +100,20 @@ void krv::RecordConversionResults(CBgDaten& bg, int level)
         if (!makro || makro->m_bMacroDisabled)
             continue;
         CMakroEintrag& call = makro->GetMakroEintrag();
-        const std::string name = makro->GetID() + " " + makro->m_strName;
-        ForgetFailedConversion(bg, call, name);
+        ForgetFailedConversion(bg, call, *makro);
         if (!makro->IsFormulaOk()) {
             // The macro's values would stay as the file gives them, not as
             // its formulas say.
             makro->m_nState = 3;
             call.m_nStatus = 3;
             if (call.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr == 0) {
-                Record(call.m_FehlerInfo, krv::kErrBarOrPartValue, 2, name, FailedFormula(*makro));
+                Record(call.m_FehlerInfo, krv::kErrBarOrPartValue, 2, MacroName(*makro), FailedFormula(*makro));
                 call.m_FehlerInfo.GetFehlerDaten().m_strMeldung = bg.GetName();
             }
         } else {
             if (makro->IsOldStyle() && level != 2 && call.m_nInterpretiert != 0)
                 NoteIfCallMadeNoEntries(bg, call);
-            NumberFailedConversion(bg, call, name);
+            NumberFailedConversion(bg, call, *makro);
         }
     }
 }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <unordered_set>
-#include <vector>
 
 #include "jobs/BgDaten.h"
 #include "platform/Text.h"
@@ -14,19 +13,7 @@ int CBgDaten::BearbeitbarkeitPruefen()
     m_Kopfdaten.m_nWarnung = 0;
     m_Kopfdaten.m_nGesperrteMakros = 0;
     int schlechteste = 0;
-    // The calls of the BG and those of converted macros it does not list (a
-    // part read from CAM XML): a conversion that failed must show in the BG.
-    std::vector<CMakroEintrag*> aufrufe;
-    std::unordered_set<const CMakroEintrag*> gelistet;
-    for (CMakroEintrag& aufruf : m_MakroEintraege) {
-        aufrufe.push_back(&aufruf);
-        gelistet.insert(&aufruf);
-    }
-    for (const auto& makro : m_ConvertMacros)
-        if (makro && !gelistet.contains(&makro->GetMakroEintrag()) && !makro->m_bMacroDisabled)
-            aufrufe.push_back(&makro->GetMakroEintrag());
-    for (CMakroEintrag* p : aufrufe) {
-        CMakroEintrag& aufruf = *p;
+    const auto pruefen = [&](CMakroEintrag& aufruf) {
         const int s = aufruf.IstBearbeitbar();
         if (s == 2)
             m_Kopfdaten.m_nWarnung = 1;
@@ -35,7 +22,19 @@ int CBgDaten::BearbeitbarkeitPruefen()
         if (aufruf.m_nGesperrt)
             m_Kopfdaten.m_nGesperrteMakros = 1;
         schlechteste = std::max(schlechteste, s);
-    }
+    };
+    // The calls of the BG, then those of converted macros it does not list (a
+    // part read from CAM XML): a conversion that failed must show in the BG.
+    // A check changes no macro's membership or disabling, so each call is
+    // checked as it is met.
+    std::unordered_set<const CMakroEintrag*> gelistet;
+    for (CMakroEintrag& aufruf : m_MakroEintraege)
+        gelistet.insert(&aufruf);
+    for (CMakroEintrag& aufruf : m_MakroEintraege)
+        pruefen(aufruf);
+    for (const auto& makro : m_ConvertMacros)
+        if (makro && !gelistet.contains(&makro->GetMakroEintrag()) && !makro->m_bMacroDisabled)
+            pruefen(makro->GetMakroEintrag());
     for (const auto& makro : m_ConvertMacros)
         if (makro && (makro->m_bMacroDisabled || makro->HasDisabledElements()))
             m_Kopfdaten.m_nGesperrteMakros = 1;

@@ -161,6 +161,7 @@ bool krv::BgAusBarAuswerten(CConvertBarElement& bar, CBgDaten& bg, int level)
     for (const auto& ebene : bg.m_ProgrammingPlanes)
         if (const CCoordinateSystem* ref = ebene->GetReferenceSystem())
             ebene->SetReferenceSystem(bg.m_ProgrammingPlanes.GetCoordinateSystemFromIdentifer(ref->GetIdentifer()));
+    bg.m_ConvertMacros.reserve(bg.m_ConvertMacros.size() + bar.Macros().size() + bar.BasicElements().size());
     // The bar's macros go with it: their basic elements are taken over.
     for (const auto& makro : bar.Macros()) {
         auto konvertiert = std::make_unique<CConvertMacro>(std::move(*makro));

@@ -82,6 +82,10 @@ bool Register(std::unique_ptr<CBasisEintrag> entry, CNewBasicElement& element, C
     }
     CBasisEintrag* raw = entry.get();
     list.push_back(std::move(entry));
+    // A call mostly makes a few steps: room for them at the first, not as
+    // the list grows.
+    if (call.m_Schritte.empty())
+        call.m_Schritte.reserve(8);
     call.m_Schritte.push_back(static_cast<std::uint16_t>(list.size() - 1));
     element.AddBasisEintrag(raw);
     return true;

@@ -1,6 +1,7 @@
 #include "profiles/ProfilDaten.h"
 
 #include <memory>
+#include <mutex>
 
 #include "platform/Text.h"
 #include "profiles/FixPosition.h"
@@ -40,6 +41,12 @@ CProfilDaten& CProfilDaten::operator=(const CProfilDaten& src)
     m_Zeichenwerte = src.m_Zeichenwerte;
     // The contour list was replaced: a running walk starts over.
     m_nKonturPos = -1;
+    // The copy starts from the source's section contour, which GetProfilKontur
+    // hands out only while the copy's polygons are still the same: copies of
+    // one profile share one contour instead of each building its own.
+    std::shared_ptr<const CProfile> kontur = src.GetProfilKontur();
+    std::lock_guard lock(m_KonturSperre);
+    m_pProfilKontur = std::move(kontur);
     return *this;
 }
 

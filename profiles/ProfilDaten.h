@@ -251,7 +251,7 @@ protected:
 
 private:
     int m_nKonturPos = -1;  // cursor of GetFirst/GetNextContourPolygon
-    // GetProfilKontur's last contour (not copied).
+    // GetProfilKontur's last contour (a copy starts from its source's).
     mutable std::mutex m_KonturSperre;
     mutable std::shared_ptr<const CProfile> m_pProfilKontur;
 };

@@ -232,6 +232,7 @@ void CProfile::PolygonUebernehmen(const CVektorArray& profilPunkte, int typ)
 
 void CProfile::KonturenUebernehmen(const CVektorArrayList& konturen, const CWindingTypesList& windings)
 {
+    m_Konturen.Reserve(m_Konturen.GetSize() + std::min(konturen.GetCount(), windings.GetSize()));
     int i = 0;
     for (auto it = konturen.begin(); it != konturen.end() && i < windings.GetSize(); ++it, ++i)
         PolygonUebernehmen(*it, windings.GetAt(i) == WINDING_OUTER ? kTypAussen : kTypInnen);

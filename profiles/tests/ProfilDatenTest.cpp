@@ -117,6 +117,33 @@ TEST(ProfilDatenTest, SharedSectionContourFollowsThePolygons)
     }
 }
 
+// A copy shares its source's section contour while its polygons are the
+// same; once they differ it builds its own, and the source keeps its one.
+TEST(ProfilDatenTest, CopySharesTheSectionContourWhileItsPolygonsAreTheSame)
+{
+    CProfileDataYrk p;
+    p.m_Konturen.KonturAnhaengen(Rect(0, 0, 10, 8), WINDING_OUTER);
+    p.m_Konturen.KonturAnhaengen(Rect(2, 2, 4, 4), WINDING_INNER);
+    CProfileDataYrk kopie;
+    kopie = p;
+    const std::shared_ptr<const CProfile> geteilt = kopie.GetProfilKontur();
+    EXPECT_EQ(geteilt, p.GetProfilKontur());
+
+    kopie.m_Konturen.m_KonturPolygone.GetHead().SetAt(1, CVektor(0.0, 0.0, 8.5));
+    const std::shared_ptr<const CProfile> eigene = kopie.GetProfilKontur();
+    EXPECT_NE(eigene, geteilt);
+    CProfile erwartet;
+    kopie.ErzeugeProfilKontur(erwartet);
+    ASSERT_EQ(eigene->GetKonturAnzahl(), erwartet.GetKonturAnzahl());
+    for (int i = 0; i < erwartet.GetKonturAnzahl(); ++i)
+        EXPECT_TRUE(eigene->GetKontur(i) == erwartet.GetKontur(i)) << i;
+    EXPECT_EQ(p.GetProfilKontur(), geteilt);
+
+    // A copy of the changed copy starts from its contour, not the first one.
+    const CProfileDataYrk zweite(kopie);
+    EXPECT_EQ(zweite.GetProfilKontur(), eigene);
+}
+
 TEST(ProfilDatenTest, HolderCopiesThroughTheRuntimeClass)
 {
     CProfileDataYrk y;
