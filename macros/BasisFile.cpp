@@ -1,8 +1,10 @@
 #include "macros/BasisFile.h"
 
 #include <mutex>
+#include <type_traits>
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
@@ -23,6 +25,24 @@ bool Stempel(const std::filesystem::path& pfad, std::int64_t& zeit, std::uintmax
     groesse = static_cast<std::uintmax_t>(st.st_size);
     return true;
 }
+using Clock = std::chrono::steady_clock;
+static_assert(std::is_same_v<Clock::period, std::nano>, "the ticks are nanoseconds of the monotonic clock");
+
+// How far the coarse monotonic clock may lag the exact one and still be
+// trusted: it stands at the last timer tick, a few milliseconds back.
+constexpr std::int64_t kGrobVorsprung = 20'000'000;
+
+// Whether the time to look at the file again (ticks) is still to come. The
+// coarse clock costs a few nanoseconds where the exact one costs tens; only
+// close to that time does the exact one decide.
+bool VorDerPruefung(Clock::rep naechste)
+{
+    timespec grob{};
+    if (::clock_gettime(CLOCK_MONOTONIC_COARSE, &grob) == 0 &&
+        static_cast<std::int64_t>(grob.tv_sec) * 1000000000 + grob.tv_nsec + kGrobVorsprung < naechste)
+        return true;
+    return Clock::now().time_since_epoch().count() < naechste;
+}
 }  // namespace
 
 std::shared_ptr<const CBasisFile::Lines> CBasisFile::Zeilen()
@@ -36,9 +56,8 @@ std::shared_ptr<const krv::GeleseneZeilen> CBasisFile::Skript()
     // Every evaluation asks for the lines: looking at the file once per span
     // keeps the disk out of the evaluation's cost, and lines taken as current
     // are handed out without the mutex.
-    using Clock = std::chrono::steady_clock;
     if (auto snapshot = m_Stand.zeilen.load();
-        snapshot && (m_Pfad.empty() || Clock::now().time_since_epoch().count() < m_Stand.naechstePruefung.load()))
+        snapshot && (m_Pfad.empty() || VorDerPruefung(m_Stand.naechstePruefung.load())))
         return snapshot;
     std::lock_guard lock(g_ReloadMutex);
     std::shared_ptr<const krv::GeleseneZeilen> snapshot = m_Stand.zeilen.load();
