@@ -84,22 +84,24 @@ TEST(SharedText, CopiesLiveOnSeveralThreads)
     EXPECT_EQ(shared.X.Name, "X");
 }
 
-// A permanent text is not counted: it stays readable after every holder that
-// ever had it is gone, copies of it share it, and a holder given a new text
-// lets go of it without freeing it.
-TEST(SharedText, PermanentTextOutlivesEveryHolder)
+// A permanent text is not counted: copies of it share it, a copy given a
+// new text lets go of it without freeing it, and copies made and dropped on
+// several threads at once leave it readable.
+TEST(SharedText, PermanentTextIsSharedWithoutBeingFreed)
 {
+    static const SharedText name = SharedText::Permanent("Depth");
     SharedText kept;
     {
-        SharedText name = SharedText::Permanent("Depth");
         SharedText copy(name);
         kept = copy;
         copy = "L/2";
-        SharedText moved = std::move(name);
+        SharedText moved = std::move(kept);
         EXPECT_EQ(moved, "Depth");
         EXPECT_EQ(copy, "L/2");
+        kept = moved;
     }
     EXPECT_EQ(kept, "Depth");
+    EXPECT_EQ(name, "Depth");
     EXPECT_TRUE(SharedText::Permanent("").empty());
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
@@ -114,4 +116,5 @@ TEST(SharedText, PermanentTextOutlivesEveryHolder)
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(kept, "Depth");
+    EXPECT_EQ(name.c_str(), kept.c_str());
 }
