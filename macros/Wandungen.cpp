@@ -122,10 +122,11 @@ struct WandSpeicher {
     std::unordered_map<Schluessel, Ergebnis, Hash> ergebnisse;
 };
 
-// Into walls (empty): the walls of the shared outline, as BuildWallsFromSections
-// makes them.
-void GeteilteWaende(CWandungArray& walls, const std::shared_ptr<const std::vector<CVektorArray>>& polygone,
-                    const CVektor& origin, double a, double b, double c)
+// Hands the walls of the shared outline, as BuildWallsFromSections makes
+// them, to nutzen (once, with the walls at hand only during the call).
+template <class Nutzen>
+void GeteilteWaende(const std::shared_ptr<const std::vector<CVektorArray>>& polygone, const CVektor& origin, double a,
+                    double b, double c, Nutzen nutzen)
 {
     static WandSpeicher speicher;
     WandSpeicher::Schluessel key;
@@ -137,22 +138,22 @@ void GeteilteWaende(CWandungArray& walls, const std::shared_ptr<const std::vecto
         std::lock_guard<std::mutex> lock(speicher.sperre);
         auto it = speicher.ergebnisse.find(key);
         if (it != speicher.ergebnisse.end()) {
-            walls = it->second.walls;
+            nutzen(it->second.walls);
             return;
         }
     }
+    CWandungArray walls;
     BuildWallsFromSections(walls, *polygone, origin, a, b, c);
+    nutzen(walls);
     std::lock_guard<std::mutex> lock(speicher.sperre);
     if (speicher.ergebnisse.size() >= WandSpeicher::kMax)
         speicher.ergebnisse.clear();
-    speicher.ergebnisse.emplace(key, WandSpeicher::Ergebnis{polygone, walls});
+    speicher.ergebnisse.emplace(key, WandSpeicher::Ergebnis{polygone, std::move(walls)});
 }
 
-// The walls of the entry from the section polygons that bauen turns into
-// walls for an origin.
-template <class Bauen>
-bool WaendeAusSchnittflaechen(const CBasisEintrag& e, double a, double b, double c, const CGraphikElement* element,
-                              CWandungArray& walls, Bauen bauen)
+// The origin of the entry's walls by its side from P11/P12 and the element's
+// P1/P2; false for sides 5, 6 or a missing parameter.
+bool WandUrsprung(const CBasisEintrag& e, const CGraphikElement* element, CVektor& origin)
 {
     const CParameterArray& p = e.m_T[7];
     auto wert = [](const CParameterArray& arr, size_t i, double& out) {
@@ -164,26 +165,36 @@ bool WaendeAusSchnittflaechen(const CBasisEintrag& e, double a, double b, double
     double e1 = 0, e2 = 0, p11 = 0, p12 = 0;
     if (element == nullptr || !wert(element->m_Parameter, 1, e1) || !wert(element->m_Parameter, 2, e2))
         return false;
-    CVektor origin;
     switch (e.m_nSeite) {
     case 1:
         if (!wert(p, 11, p11) || !wert(p, 12, p12))
             return false;
         origin = CVektor(0.0, e1 - p11, e2 + p12);
-        break;
+        return true;
     case 2:
         if (!wert(p, 11, p11))
             return false;
         origin = CVektor(0.0, -p11 - e2, e1);
-        break;
-    case 3: origin = CVektor(0.0, -e1, -e2); break;
+        return true;
+    case 3: origin = CVektor(0.0, -e1, -e2); return true;
     case 4:
         if (!wert(p, 12, p12))
             return false;
         origin = CVektor(0.0, e2, p12 - e1);
-        break;
+        return true;
     default: return false;
     }
+}
+
+// The walls of the entry from the section polygons that bauen turns into
+// walls for an origin.
+template <class Bauen>
+bool WaendeAusSchnittflaechen(const CBasisEintrag& e, double a, double b, double c, const CGraphikElement* element,
+                              CWandungArray& walls, Bauen bauen)
+{
+    CVektor origin;
+    if (!WandUrsprung(e, element, origin))
+        return false;
     walls.clear();
     bauen(walls, origin);
     if (walls.size() < 2)
@@ -229,8 +240,25 @@ bool CBasisEintrag::WandungenAusSchnittflaechen(const std::shared_ptr<const std:
     if (polygone == nullptr)
         return false;
     return WaendeAusSchnittflaechen(*this, a, b, c, element, walls, [&](CWandungArray& w, const CVektor& origin) {
-        GeteilteWaende(w, polygone, origin, a, b, c);
+        GeteilteWaende(polygone, origin, a, b, c, [&w](const CWandungArray& gefunden) { w = gefunden; });
     });
+}
+
+bool ErsteWandungsPosition(const CBasisEintrag& e, const std::shared_ptr<const std::vector<CVektorArray>>& polygone,
+                           double a, double b, double c, const CGraphikElement* element, bool& hatWand,
+                           CVektor& position)
+{
+    CVektor origin;
+    if (polygone == nullptr || !WandUrsprung(e, element, origin))
+        return false;
+    // Merging the walls changes only their values and drops walls after the
+    // first: the first one's position is that of the first wall found.
+    GeteilteWaende(polygone, origin, a, b, c, [&](const CWandungArray& walls) {
+        hatWand = !walls.empty();
+        if (hatWand)
+            position = walls.front().m_Position;
+    });
+    return true;
 }
 
 bool CBasisEintrag::WandungenZusammenfassen(CWandungArray& walls, const CToolPlace& place, double a, double b, double c)

@@ -4,12 +4,15 @@
 // section, and the outline steps that tessellate swept-area polygons with
 // the profile's contours.
 
+#include <memory>
 #include <vector>
 
 #include "camdata/Wandung.h"
 #include "foundation/Vektor.h"
 #include "foundation/VektorArray.h"
 
+class CBasisEintrag;
+class CGraphikElement;
 class CProfile;
 
 // Walls from section polygons, sorted along the axis turned by the angles
@@ -38,3 +41,9 @@ bool SweptAreaVereinigen(std::vector<CVektorArray>& polygone);
 void WandungenPaarweiseZusammenfassen(CWandungArray& walls, double grenze, double a, double b, double c);
 // The gap between walls i and j along the turned-back axis.
 double WandungsAbstand(const CWandung& i, const CWandung& j, double a, double b, double c);
+// Of the walls that the entry's WandungenAusSchnittflaechen finds in the
+// shared outline: whether there is one (hatWand) and the first one's position,
+// without the walls being copied. False where that call fails.
+bool ErsteWandungsPosition(const CBasisEintrag& e, const std::shared_ptr<const std::vector<CVektorArray>>& polygone,
+                           double a, double b, double c, const CGraphikElement* element, bool& hatWand,
+                           CVektor& position);

@@ -30,10 +30,15 @@ bool WandungenTreffen(CBasisEintrag& e, const std::shared_ptr<const CProfile>& s
 bool FreiraumHinter(CBasisEintrag& e, const std::shared_ptr<const CProfile>& schnitt, double tiefe, double a, double b,
                     double c, double& freeDepth)
 {
-    CWandungArray weitere;
-    if (!WandungenTreffen(e, schnitt, 5, a, b, c, weitere))
+    std::shared_ptr<const std::vector<CVektorArray>> umriss;
+    if (!BuildSweptAreaOutline(schnitt, e, nullptr, umriss, 5, 0.0, 0.0))
         return false;
-    freeDepth = weitere.empty() ? 500.0 : weitere.front().m_Position.Betrag() - tiefe;
+    // Only the first wall's position counts.
+    bool hatWand = false;
+    CVektor erste;
+    if (!ErsteWandungsPosition(e, umriss, a, b, c, &e.m_GraphikElemente.front(), hatWand, erste))
+        return false;
+    freeDepth = hatWand ? erste.Betrag() - tiefe : 500.0;
     return true;
 }
 

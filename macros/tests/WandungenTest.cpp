@@ -120,6 +120,59 @@ TEST(Wandungen, WallsOfASharedOutlineAreThoseOfItsPolygons)
     EXPECT_FALSE(e.WandungenAusSchnittflaechen(std::shared_ptr<const std::vector<CVektorArray>>(), 0, 0, 0, &g, walls));
 }
 
+// The first wall's position told without the walls is that of the walls the
+// entry finds, met first in the shared store or found there again; an outline
+// without walls has none, a missing parameter or outline fails both alike.
+TEST(Wandungen, FirstWallPositionIsThatOfTheWallsFound)
+{
+    const auto polys = std::make_shared<const std::vector<CVektorArray>>(
+        std::vector<CVektorArray>{Rechteck(0, 8, 4, 10), Rechteck(0, 3.5, 4, 6), Rechteck(0, -20, 4, -19)});
+    const auto duenn =
+        std::make_shared<const std::vector<CVektorArray>>(std::vector<CVektorArray>{Rechteck(0, 8, 4, 8.05)});
+    const struct Fall {
+        const char* name;
+        std::shared_ptr<const std::vector<CVektorArray>> polygone;
+        int basis;
+        int seite;
+        size_t parameter;  // of the graphic element
+        double p1;
+        double winkel;
+    } faelle[] = {
+        {"Bohrung neu", polys, 19, 1, 3, 7.25, 0.0},       {"Bohrung wieder", polys, 19, 1, 3, 7.25, 0.0},
+        {"durch alles", polys, 14, 1, 3, 1.5, 90.0},       {"Seite 2", polys, 19, 2, 3, 0.75, 0.0},
+        {"Seite 4 gedreht", polys, 19, 4, 3, -2.0, 180.0}, {"ohne Wand", duenn, 19, 1, 3, 0.0, 0.0},
+        {"Parameter fehlt", polys, 19, 1, 2, 0.0, 0.0},    {"Seite 5", polys, 19, 5, 3, 0.0, 0.0},
+        {"ohne Umriss", nullptr, 19, 1, 3, 0.0, 0.0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        CBasisEintrag e;
+        e.SetBasiselementName("B0000" + std::to_string(f.basis));
+        e.m_ToolData.m_ToolMax.Write().m_nWzTyp = 1;
+        e.m_nSeite = f.seite;
+        e.m_T[7].resize(13);
+        e.m_T[7][11].m_dWert = 1.25;
+        e.m_T[7][12].m_dWert = -0.5;
+        CGraphikElement g;
+        g.m_Parameter.resize(f.parameter);
+        if (f.parameter > 1)
+            g.m_Parameter[1].m_dWert = f.p1;
+        for (int mal = 0; mal < 2; ++mal) {
+            bool hatWand = true;
+            CVektor erste(-1, -1, -1);
+            const bool ok = ErsteWandungsPosition(e, f.polygone, f.winkel, 0, 0, &g, hatWand, erste);
+            CWandungArray walls;
+            ASSERT_EQ(ok, e.WandungenAusSchnittflaechen(f.polygone, f.winkel, 0, 0, &g, walls));
+            if (!ok)
+                continue;
+            ASSERT_EQ(hatWand, !walls.empty());
+            if (hatWand) {
+                EXPECT_EQ(erste, walls.front().m_Position);
+            }
+        }
+    }
+}
+
 struct WandFall {
     const char* name;
     int basis;
