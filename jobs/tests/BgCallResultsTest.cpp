@@ -24,6 +24,23 @@ struct RecordCase {
     bool forgotten;  // the call's record is empty afterwards
 };
 
+// A part "BG-7" with one converted macro "Klinkung".
+struct OnePart {
+    CBgDaten bg{0};
+    CConvertMacro* makro = nullptr;
+    bool added = false;
+
+    OnePart()
+    {
+        bg.GetKopfdaten().m_strBgName = "BG-7";
+        bg.m_ElementId.SetID("BGE00001", 1, nullptr);
+        auto owned = std::make_unique<CConvertMacro>(8);
+        makro = owned.get();
+        makro->m_strName = "Klinkung";
+        added = bg.AddConvertMacro(std::move(owned));
+    }
+};
+
 }  // namespace
 
 TEST(RecordConversionResults, ForgetsOnlyTheRecordTheConversionGave)
@@ -38,13 +55,10 @@ TEST(RecordConversionResults, ForgetsOnlyTheRecordTheConversionGave)
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.what);
-        CBgDaten bg(0);
-        bg.GetKopfdaten().m_strBgName = "BG-7";
-        bg.m_ElementId.SetID("BGE00001", 1, nullptr);
-        auto owned = std::make_unique<CConvertMacro>(8);
-        CConvertMacro* makro = owned.get();
-        makro->m_strName = "Klinkung";
-        ASSERT_TRUE(bg.AddConvertMacro(std::move(owned)));
+        OnePart part;
+        ASSERT_TRUE(part.added);
+        CBgDaten& bg = part.bg;
+        CConvertMacro* makro = part.makro;
         const std::string name = makro->GetID() + " " + makro->m_strName;
 
         CMakroEintrag& call = makro->GetMakroEintrag();
@@ -69,13 +83,10 @@ TEST(RecordConversionResults, ForgetsOnlyTheRecordTheConversionGave)
 
 TEST(RecordConversionResults, FailedCallWithoutRecordGetsTheConversionsNumber)
 {
-    CBgDaten bg(0);
-    bg.GetKopfdaten().m_strBgName = "BG-7";
-    bg.m_ElementId.SetID("BGE00001", 1, nullptr);
-    auto owned = std::make_unique<CConvertMacro>(8);
-    CConvertMacro* makro = owned.get();
-    makro->m_strName = "Klinkung";
-    ASSERT_TRUE(bg.AddConvertMacro(std::move(owned)));
+    OnePart part;
+    ASSERT_TRUE(part.added);
+    CBgDaten& bg = part.bg;
+    CConvertMacro* makro = part.makro;
     CMakroEintrag& call = makro->GetMakroEintrag();
     call.m_nStatus = 3;
 
