@@ -2,7 +2,9 @@
 // and mirror axis from the element's tool axis, base-element parameters, the
 // element's technology values and machining setting, tool search, evaluation.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -609,18 +611,31 @@ void FillOffsetTable(CBasisEintrag& e, const CCoordinateSystem& entrySys, const 
     CVektor origin(0, 0, 0);
     entrySys.RelativToMainSystem(origin, true, bar);
     const CVektor ext = sidePlane.GetExpansionvector().GetVector();
-    // A new entry shares its empty table with the others: the table is
-    // overwritten whole, so that one is not copied first.
-    e.m_T[1].GeteiltesLoslassen();
-    CParameterArray& t1 = e.m_T[1].Schreiben();
-    t1.assign(9, CParameterEintrag());
     const double values[9] = {origin.x, origin.y, origin.z, ext.x, ext.y, ext.x / 2, ext.y / 2, ext.z, ext.z / 2};
-    const short axes[9] = {20, 22, 24, 0, 2, 0, 2, 4, 4};
-    for (int i = 0; i < 9; ++i) {
-        t1[static_cast<std::size_t>(i)].m_dWert = values[i];
-        t1[static_cast<std::size_t>(i)].m_nEinheit = 2;
-        t1[static_cast<std::size_t>(i)].m_nAchse = axes[i];
-    }
+    static constexpr short kAxes[9] = {20, 22, 24, 0, 2, 0, 2, 4, 4};
+    // The entries on one side of a bar have the same table: they share the
+    // record of a recent one instead of each building its own, so that the
+    // graphic pass memos find them equal by the record alone. Only this
+    // function fills the records kept here, so equal values (to the bit)
+    // make an equal table; a shared record is never written in place.
+    static krv::RecentShares<CParameterArray, 8> recent;
+    recent.TakeMatching(
+        e.m_T[1].Anteil(),
+        [&](const CParameterArray& t) {
+            for (std::size_t i = 0; i < 9; ++i)
+                if (std::bit_cast<std::uint64_t>(t[i].m_dWert) != std::bit_cast<std::uint64_t>(values[i]))
+                    return false;
+            return true;
+        },
+        [&] {
+            CParameterArray t(9);
+            for (std::size_t i = 0; i < 9; ++i) {
+                t[i].m_dWert = values[i];
+                t[i].m_nEinheit = 2;
+                t[i].m_nAchse = kAxes[i];
+            }
+            return t;
+        });
 }
 
 // The element's technology values and machining setting, the tool search and
