@@ -117,4 +117,14 @@ TEST(SharedText, PermanentTextIsSharedWithoutBeingFreed)
         t.join();
     EXPECT_EQ(kept, "Depth");
     EXPECT_EQ(name.c_str(), kept.c_str());
+
+    // Its only holder gone, a permanent text is still there: it was never
+    // counted (the address sanitizer would report a read of a freed one).
+    const std::string* gone = nullptr;
+    {
+        const SharedText alone = SharedText::Permanent("Width");
+        gone = &alone.str();
+    }
+    static const std::string* const left = gone;  // keeps it reachable to the leak check
+    EXPECT_EQ(*left, "Width");
 }
