@@ -26,6 +26,7 @@
 #include "camdata/CamMachineEntry.h"
 #include "camdata/MachiningSetting.h"
 #include "camdata/Wandung.h"
+#include "foundation/BlockCache.h"
 #include "foundation/ErrorTable.h"
 #include "foundation/KollQuader.h"
 #include "foundation/MyTypedPtrArray.h"
@@ -96,6 +97,10 @@ public:
     CBasisEintrag(const CBasisEintrag& other);
     CBasisEintrag& operator=(const CBasisEintrag& other);
     ~CBasisEintrag() override;
+    // A job makes and drops thousands of entries (copies for the tool search
+    // and the wall checks): their blocks are kept for the next ones.
+    static void* operator new(std::size_t size) { return krv::TakeBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { krv::GiveBlock(block, size); }
 
     // Back to the state of a new entry (state 3, empty names and ranges,
     // unset swivel angles, nine offset-table elements).
