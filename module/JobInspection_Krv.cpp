@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "frame/ErrorResult.h"
 #include "frame/GlobalMachineManager.h"
@@ -122,8 +124,10 @@ void DescribeBar(const CStab& bar, std::vector<std::string>& lines)
     }
 }
 
-// Each machinable part of the bar on a free magazine place, in section order.
-void PutPartsOnPlaces(CGlobalMachineManager& manager, const CStab& bar, krv::JobReport& report)
+// Each machinable part of the bar on a free magazine place, in section order;
+// the counts go to the report, the lines to lines.
+void PutPartsOnPlaces(CGlobalMachineManager& manager, const CStab& bar, krv::JobReport& report,
+                      std::vector<std::string>& lines)
 {
     for (int i = 0; i < bar.GetTeilabschnittAnzahl(); ++i) {
         const CTeilabschnitt& s = bar.m_Teilabschnitte[static_cast<std::size_t>(i)];
@@ -134,7 +138,7 @@ void PutPartsOnPlaces(CGlobalMachineManager& manager, const CStab& bar, krv::Job
         if (bg == nullptr || bg->m_nStatus >= 3) {
             ++report.partsLeft;
             line << ": not machinable, not put on a place";
-            report.lines.push_back(std::move(line).Text());
+            lines.push_back(std::move(line).Text());
             continue;
         }
         // A part produced to its target is done: it takes no place.
@@ -145,7 +149,7 @@ void PutPartsOnPlaces(CGlobalMachineManager& manager, const CStab& bar, krv::Job
         if (target > 0 && produced >= target) {
             ++report.partsDone;
             line << ": " << produced << " of " << target << " produced, not put on a place";
-            report.lines.push_back(std::move(line).Text());
+            lines.push_back(std::move(line).Text());
             continue;
         }
         const krv::PartPlacement placed = krv::PutPartOnFreePlace(manager, *bg);
@@ -157,9 +161,53 @@ void PutPartsOnPlaces(CGlobalMachineManager& manager, const CStab& bar, krv::Job
             ++report.partsLeft;
             line << ": not put on a place: " << placed.reason;
         }
-        report.lines.push_back(std::move(line).Text());
+        lines.push_back(std::move(line).Text());
     }
 }
+
+// The lines of the bars, held as text in blocks of 64 KB while the bars are
+// prepared: each line a string of its own would stay among the blocks that
+// preparing the next bars makes and frees, and scatter them over a heap that
+// grows with the job. Each block is let go as its lines are handed over.
+class HeldLines {
+public:
+    void Add(const std::vector<std::string>& lines)
+    {
+        for (const std::string& line : lines) {
+            if (blocks_.empty() || blocks_.back().text.size() + line.size() > kBlock) {
+                blocks_.emplace_back();
+                blocks_.back().text.reserve(std::max(kBlock, line.size()));
+            }
+            Block& block = blocks_.back();
+            block.text += line;
+            block.ends.push_back(block.text.size());
+            ++count_;
+        }
+    }
+    void MoveTo(std::vector<std::string>& lines)
+    {
+        lines.reserve(lines.size() + count_);
+        for (Block& block : blocks_) {
+            std::size_t begin = 0;
+            for (const std::size_t end : block.ends) {
+                lines.emplace_back(block.text, begin, end - begin);
+                begin = end;
+            }
+            block = Block();
+        }
+        blocks_.clear();
+        count_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64 * 1024;
+    struct Block {
+        std::string text;
+        std::vector<std::size_t> ends;
+    };
+    std::vector<Block> blocks_;
+    std::size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -199,25 +247,30 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
         report.lines.push_back("bar file " + Utf8(d.m_strMeldung) + ": not loaded");
         report.errors.push_back("bar file not loaded: " + ErrorText(d, "reading the bar file"));
     }
+    HeldLines held;
+    std::vector<std::string> barLines;
     for (int i = 0; i < bars.GetSize(); ++i) {
         CStab prepared(*bars.GetAt(i));
         // Read and evaluate every section; the bar files stay as they are.
         const krv::Outcome outcome = prepared.StabAufbereiten(-1, krv::PrepareMode::Evaluate, true);
-        DescribeBar(prepared, report.lines);
+        barLines.clear();
+        DescribeBar(prepared, barLines);
         if (outcome.ok() && prepared.m_nStatus != 0)
-            report.lines.push_back("  not machinable: " +
-                                   ErrorText(prepared.m_FehlerInfo.m_FehlerDaten, "preparing the bar"));
+            barLines.push_back("  not machinable: " +
+                               ErrorText(prepared.m_FehlerInfo.m_FehlerDaten, "preparing the bar"));
         if (outcome.ok()) {
             ++report.barsPrepared;
             const auto& sections = prepared.m_Teilabschnitte;
             if (!sections.empty() &&
                 std::all_of(sections.begin(), sections.end(), [](const CTeilabschnitt& s) { return s.m_nStatus == 3; }))
                 ++report.barsNotMachinable;
-            PutPartsOnPlaces(manager, prepared, report);
+            PutPartsOnPlaces(manager, prepared, report, barLines);
         } else {
             report.errors.push_back(prepared.GetStabName() + ": " + ErrorText(outcome.error(), "preparing the bar"));
         }
+        held.Add(barLines);
     }
+    held.MoveTo(report.lines);
 
     // The status file is rebuilt from what was loaded: only a job whose part
     // files, bar files and bars all loaded replaces it, so that a failed load
