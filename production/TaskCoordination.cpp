@@ -269,7 +269,7 @@ bool CTaskCoordination::StartWorkerThread()
         auto end = std::make_shared<WorkerEnd>();
         m_pWorkerEnd = end;
         m_WorkerThread = std::jthread([this, end](std::stop_token stop) {
-            WorkerThreadProc(stop);
+            WorkerThreadProc(stop, end->pause);
             {
                 std::lock_guard<std::mutex> lock(end->mutex);
                 end->ended = true;
@@ -382,22 +382,20 @@ void CTaskCoordination::WorkerCycle(CKrvPlcClient& client)
     m_nCycles.fetch_add(1);
 }
 
-bool CTaskCoordination::PauseFor(std::stop_token& stop, std::chrono::milliseconds pause)
+bool CTaskCoordination::PauseFor(std::stop_token& stop, WorkerPause& on, std::chrono::milliseconds pause)
 {
-    std::mutex mutex;
-    std::condition_variable_any wake;
-    std::unique_lock<std::mutex> lock(mutex);
-    wake.wait_for(lock, stop, pause, [] { return false; });
+    std::unique_lock<std::mutex> lock(on.mutex);
+    on.wake.wait_for(lock, stop, pause, [] { return false; });
     return !stop.stop_requested();
 }
 
-void CTaskCoordination::WorkerThreadProc(std::stop_token stop)
+void CTaskCoordination::WorkerThreadProc(std::stop_token stop, WorkerPause& pause)
 {
     // Below normal priority: on Linux a thread's niceness is its own.
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBelowNormal);
 
     // Sockets need no start-up on this platform.
-    if (PauseFor(stop, GetStartDelay())) {
+    if (PauseFor(stop, pause, GetStartDelay())) {
         CKrvPlcClient client;
         client.SetReplyTimeout(std::chrono::milliseconds(g_PlcReplyTimeoutMs.load()));
         client.SetLinkObserver([this](CKrvPlcClient::LinkEvent event, const std::string& line) {
@@ -418,7 +416,7 @@ void CTaskCoordination::WorkerThreadProc(std::stop_token stop)
                 const auto left =
                     std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
                 const auto slice = std::max(std::chrono::milliseconds(1), std::min(left, kEventSlice));
-                if (client.ProcessEvents(std::chrono::milliseconds(0)) || !PauseFor(stop, slice))
+                if (client.ProcessEvents(std::chrono::milliseconds(0)) || !PauseFor(stop, pause, slice))
                     stopped = stop.stop_requested();
             }
             if (stopped)

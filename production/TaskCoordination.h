@@ -213,11 +213,18 @@ public:
     void AddLinkEvent(LinkEventLine line);
 
 protected:
+    // What the worker thread pauses on. Made with the thread, on the thread
+    // that starts it, so that a worker that only pauses and stops (a start
+    // and shut-down) takes nothing from the heap.
+    struct WorkerPause {
+        std::mutex mutex;
+        std::condition_variable_any wake;
+    };
     // The thread procedure: start delay, then cycles while the PLC data of
     // machine type 8 exist, no stop is requested and the host window lives.
-    void WorkerThreadProc(std::stop_token stop);
+    void WorkerThreadProc(std::stop_token stop, WorkerPause& pause);
     // Sleeps the pause; false when stop was requested meanwhile.
-    static bool PauseFor(std::stop_token& stop, std::chrono::milliseconds pause);
+    static bool PauseFor(std::stop_token& stop, WorkerPause& on, std::chrono::milliseconds pause);
     // Sends a question to the host's window on a thread of its own and waits
     // for the answer at most bound; 0 without a window or when no answer came
     // in time (the question then stays open until the host answers).
@@ -258,6 +265,7 @@ private:
         std::mutex mutex;
         std::condition_variable told;
         bool ended = false;
+        WorkerPause pause;
     };
     std::shared_ptr<WorkerEnd> m_pWorkerEnd;
     std::atomic<bool> m_bStopTimedOut{false};
