@@ -31,7 +31,7 @@ struct ThreadBlocks {
         tGone = true;
         for (Kept& k : kept)
             while (k.count > 0)
-                ::operator delete(k.blocks[--k.count], k.size);
+                ::operator delete(k.blocks[--k.count]);
     }
     Kept* Find(std::size_t size)
     {
@@ -68,7 +68,7 @@ void GiveBlock(void* block, std::size_t size) noexcept
         return;
     if constexpr (kKeepsBlocks) {
         if (tGone) {
-            ::operator delete(block, size);
+            ::operator delete(block);
             return;
         }
         ThreadBlocks& local = Local();
@@ -85,7 +85,7 @@ void GiveBlock(void* block, std::size_t size) noexcept
             return;
         }
     }
-    ::operator delete(block, size);
+    ::operator delete(block);
 }
 
 }  // namespace krv
