@@ -181,12 +181,14 @@ public:
             Block& block = blocks_.back();
             block.text += line;
             block.ends.push_back(block.text.size());
-            ++count_;
         }
     }
     void MoveTo(std::vector<std::string>& lines)
     {
-        lines.reserve(lines.size() + count_);
+        std::size_t count = 0;
+        for (const Block& block : blocks_)
+            count += block.ends.size();
+        lines.reserve(lines.size() + count);
         for (Block& block : blocks_) {
             std::size_t begin = 0;
             for (const std::size_t end : block.ends) {
@@ -196,7 +198,6 @@ public:
             block = Block();
         }
         blocks_.clear();
-        count_ = 0;
     }
 
 private:
@@ -206,7 +207,6 @@ private:
         std::vector<std::size_t> ends;
     };
     std::vector<Block> blocks_;
-    std::size_t count_ = 0;
 };
 
 }  // namespace

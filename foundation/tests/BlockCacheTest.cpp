@@ -1,5 +1,5 @@
 // Kept blocks: a block comes back only for its own size, never to two holders
-// at once, also past the number kept and from blocks another thread freed.
+// at once, also past the number kept and when another thread freed them.
 
 #include <cstddef>
 #include <cstring>
@@ -67,7 +67,7 @@ TEST(BlockCache, BlocksPastTheNumberKeptAreDistinct)
     }
 }
 
-TEST(BlockCache, BlocksFreedOnAnotherThreadAreTakenThere)
+TEST(BlockCache, BlocksFreedOnAnotherThreadAreHandedOutThereOnceEach)
 {
     std::vector<void*> blocks = TakeFilled(100, 2544, 0x33);
     std::thread other([&] {
