@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include <unistd.h>
 
@@ -416,12 +417,15 @@ struct KeptTables {
     KeptSlots tags;
 };
 
-// The thread's kept tables. Out of line: the walk asks for them once, where
+// The thread's kept tables, made at its first walk. On the heap: as a
+// thread-local object their 72 KB would be set up (and zeroed) for every
+// thread the process starts, walking or not, and only the slots a walk
+// fills are ever touched. Out of line: the walk asks for them once, where
 // the compiler would work the thread's address out anew at each use.
 [[gnu::noinline]] KeptTables& ThreadKeptTables()
 {
-    thread_local KeptTables kept;
-    return kept;
+    thread_local const std::unique_ptr<KeptTables> kept(new KeptTables);
+    return *kept;
 }
 
 // Keeps the slots when the walk ends, whichever way it ends.
