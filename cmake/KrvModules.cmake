@@ -18,7 +18,14 @@
 # changed source relinks a library, not every program; programs do not relink
 # when only a shared library they link changed (CMAKE_LINK_DEPENDS_NO_SHARED).
 
-set(KRV_EXTERNAL_LIBS pugixml::pugixml Threads::Threads ${CMAKE_DL_LIBS})
+# pugixml is linked from its static archive into krvbase alone, which hands
+# its functions to the libraries and programs above it: one library less for
+# every program to load, and pugixml's calls among themselves bound inside
+# krvbase. The others take only its headers.
+add_library(krv_pugixml_headers INTERFACE)
+target_include_directories(krv_pugixml_headers SYSTEM INTERFACE
+  $<TARGET_PROPERTY:pugixml::static,INTERFACE_INCLUDE_DIRECTORIES>)
+set(KRV_EXTERNAL_LIBS krv_pugixml_headers Threads::Threads ${CMAKE_DL_LIBS})
 # Folders that the folders after them do not link: the module opens their
 # library when it first needs it (the dialogs and views, on Qt), so that a
 # host without a window loads no toolkit. The folders after such a folder
@@ -28,8 +35,8 @@ set(KRV_BASE_FOLDERS platform foundation frame)
 
 # Extra libraries a folder needs beyond the common ones: krv_link_<folder>.
 # The platform layer opens the ODBC driver manager when it first connects to
-# a database (platform/OdbcLibrary.cpp).
-set(krv_link_platform fmt::fmt)
+# a database (platform/OdbcLibrary.cpp), and brings pugixml's archive.
+set(krv_link_platform fmt::fmt pugixml::static)
 # Include folders a folder's own sources need: krv_include_<folder>. The
 # platform layer opens cairo when it first draws (platform/CairoLibrary.cpp).
 set(krv_include_platform ${CAIRO_INCLUDE_DIRS})
@@ -46,6 +53,16 @@ set(krv_testlink_module krv_ui_shared)
 
 # Sources in a folder that belong to a target of their own, not to krv_<folder>.
 set(KRV_FOLDER_LIB_EXCLUDE ${CMAKE_SOURCE_DIR}/module/ModuleInfo.cpp)
+
+# The functions that "krvhost start" runs lie side by side at the front of
+# the code of the libraries and the program it loads (cmake/start-order.ld,
+# written by tools/make-start-order.py): the kernel maps the pages a start
+# touches in a handful of faults instead of dozens.
+set(KRV_START_ORDER ${CMAKE_SOURCE_DIR}/cmake/start-order.ld)
+function(krv_start_order target)
+  target_link_options(${target} PRIVATE "LINKER:-T,${KRV_START_ORDER}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KRV_START_ORDER})
+endfunction()
 
 function(krv_add_folders)
   set(below "")
@@ -103,10 +120,11 @@ function(krv_add_folders)
       target_link_libraries(krvbase PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_${folder}>")
       target_include_directories(krvbase PUBLIC ${CMAKE_SOURCE_DIR})
       # GLU's tessellator stays inside krvbase: what links krvbase and uses
-      # GLU itself links GLU's shared library.
+      # GLU itself links GLU's shared library. pugixml stays inside it too,
+      # its names exported for the libraries above.
       foreach(base IN LISTS KRV_BASE_FOLDERS)
         set(links ${krv_link_${base}})
-        list(REMOVE_ITEM links ${KRV_GLU_TESSELLATOR})
+        list(REMOVE_ITEM links ${KRV_GLU_TESSELLATOR} pugixml::static)
         target_link_libraries(krvbase PUBLIC ${links})
       endforeach()
       target_link_libraries(krvbase PUBLIC ${KRV_EXTERNAL_LIBS})
@@ -119,6 +137,7 @@ function(krv_add_folders)
       # Its own functions bound inside it at link time (fewer names for the
       # dynamic loader to resolve at every start).
       target_link_options(krvbase PRIVATE "LINKER:-Bsymbolic-functions")
+      krv_start_order(krvbase)
       set(below krvbase)
       set(below_shared krvbase)
     elseif(NOT folder IN_LIST KRV_LOADED_FOLDERS)
@@ -153,6 +172,7 @@ function(krv_add_folders)
     # unique symbols that the loader still binds, and type identity across
     # libraries goes by the type's name.
     target_link_options(krvmachine PRIVATE "LINKER:-Bsymbolic")
+    krv_start_order(krvmachine)
     if(NOT KRV_FUZZ)
       target_link_options(krvmachine PRIVATE "-Wl,--no-undefined")
     endif()
