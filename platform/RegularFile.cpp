@@ -1,8 +1,11 @@
 #include "platform/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,12 +201,17 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, st
     const int fd = OpenRegularFileForReading(path, maxBytes, error, &size);
     if (fd < 0)
         return std::nullopt;
-    std::string bytes;
-    if (size > 0)
-        bytes.reserve(static_cast<std::size_t>(size));
-    char chunk[64 * 1024];
+    // Read straight into the string, sized by the open with a byte more; a
+    // file that grows while it is read (or tells no size, as the kernel's
+    // own files do) gets more room as it goes, within the bound.
+    const std::uint64_t most = std::min<std::uint64_t>(maxBytes, std::numeric_limits<std::size_t>::max() - 1) + 1;
+    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size + 1, most)), '\0');
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t n = ReadOpenedFile(fd, chunk, sizeof chunk);
+        if (used == bytes.size())
+            bytes.resize(
+                static_cast<std::size_t>(std::min<std::uint64_t>(std::max<std::uint64_t>(used * 2, 4096), most)));
+        const ssize_t n = ReadOpenedFile(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             const int err = errno;
             ::close(fd);
@@ -212,16 +220,16 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, st
         }
         if (n == 0)
             break;
-        // A file that grows while it is read stays within the bound too.
-        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+        used += static_cast<std::size_t>(n);
+        if (used > maxBytes) {
             ::close(fd);
             Fail(error, FileProblem::TooLarge,
                  "cannot read " + Named(path) + ": more than the " + std::to_string(maxBytes) +
                      " bytes such a file may hold");
             return std::nullopt;
         }
-        bytes.append(chunk, static_cast<std::size_t>(n));
     }
+    bytes.resize(used);
     ::close(fd);
     return bytes;
 }

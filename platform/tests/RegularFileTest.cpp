@@ -138,6 +138,33 @@ TEST_F(RegularFileTest, RegularFilesAndLinksToThemAreRead)
     EXPECT_TRUE(lines.empty());
 }
 
+TEST_F(RegularFileTest, FilesOfAnySizeAreReadWholeWithinTheBound)
+{
+    // Sizes around the room the first read has, and past what one read of
+    // the kernel gives; each byte is where it was.
+    for (const std::size_t n :
+         {std::size_t{1}, std::size_t{4095}, std::size_t{4096}, std::size_t{70000}, std::size_t{300001}}) {
+        std::string text(n, '\0');
+        for (std::size_t i = 0; i < n; ++i)
+            text[i] = static_cast<char>('a' + i % 23);
+        const fs::path file = Write("sized", text);
+        const auto whole = krv::ReadRegularFile(file, n);
+        ASSERT_TRUE(whole) << n;
+        EXPECT_EQ(*whole, text) << n;
+        krv::FileReadError error;
+        EXPECT_FALSE(krv::ReadRegularFile(file, n - 1, &error)) << n;
+        EXPECT_EQ(error.problem, krv::FileProblem::TooLarge) << n;
+    }
+    // A file that tells no size (the kernel's own) is read to its end, and
+    // the bound holds for it too.
+    const auto status = krv::ReadRegularFile("/proc/self/status", 1 << 20);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->rfind("Name:", 0), 0u) << *status;
+    krv::FileReadError error;
+    EXPECT_FALSE(krv::ReadRegularFile("/proc/self/status", 16, &error));
+    EXPECT_EQ(error.problem, krv::FileProblem::TooLarge);
+}
+
 // Opening never waits for a FIFO's writer; whether a required file is there
 // at all counts every kind of entry, a dangling link too.
 TEST_F(RegularFileTest, OpeningAFifoDoesNotWaitAndAnyEntryCountsAsThere)
