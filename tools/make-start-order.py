@@ -28,26 +28,22 @@ OBJECTS = ("libkrvbase.so", "libkrvmachine.so", "libkrv.so", "krvhost")
 
 
 def executed_functions(profile):
-    """The functions with cost in each object of the callgrind profile."""
-    objects, functions = {}, {}
-    current = None
-    found = {}
-    line_re = re.compile(r"^(c?)(ob|fn)=\((\d+)\)(?: (.*))?$")
+    """The functions with cost in the callgrind profile, whatever object it
+    puts them in: it names the functions of a build laid out by this
+    script, but not always their object."""
+    functions = {}
+    found = set()
+    line_re = re.compile(r"^(c?)fn=\((\d+)\)(?: (.*))?$")
     with open(profile, encoding="utf-8", errors="replace") as f:
         for line in f:
             m = line_re.match(line.rstrip("\n"))
             if not m:
                 continue
-            called, kind, number, name = m.groups()
-            table = objects if kind == "ob" else functions
+            called, number, name = m.groups()
             if name:
-                table[number] = name
-            if called:
-                continue
-            if kind == "ob":
-                current = os.path.basename(objects[number])
-            elif current in OBJECTS:
-                found.setdefault(current, []).append(functions[number])
+                functions[number] = name
+            if not called:
+                found.add(functions[number])
     return found
 
 
@@ -97,13 +93,12 @@ def main():
                         host, "start", "--install", install],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         found = executed_functions(profile)
-    missing = [obj for obj in OBJECTS if not found.get(obj)]
-    if missing:
-        sys.exit("make-start-order: the profile names no function of " + ", ".join(missing))
     sections, seen = [], set()
     for obj in OBJECTS:
         addresses = defined_functions(paths[obj])
-        ran = sorted((f for f in set(found.get(obj, [])) if f in addresses), key=lambda f: addresses[f])
+        ran = sorted((f for f in found if f in addresses), key=lambda f: addresses[f])
+        if not ran:
+            sys.exit("make-start-order: the profile names no function of " + obj)
         for function in ran:
             for name in section_names(function):
                 if name not in seen:
