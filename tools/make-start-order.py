@@ -3,7 +3,7 @@
 start runs side by side at the front of the code of krvbase, krvmachine,
 the module and krvhost.
 
-A start touches a few hundred functions spread over megabytes of code, and
+A start runs nearly a thousand functions spread over megabytes of code, and
 every page it touches is mapped with its neighbours (the kernel maps around
 each fault): side by side they take a handful of faults instead of dozens.
 The functions come from a callgrind run of "krvhost start" on a copy of the
@@ -67,7 +67,7 @@ def section_names(function):
     if function.endswith(".cold"):
         return []  # the cold parts stay apart
     names = [".text." + function]
-    for complete, base in (("C1E", "C2E"), ("C1I", "C2I"), ("D1E", "D2E"), ("D0E", "D2E")):
+    for complete, base in (("C1E", "C2E"), ("C1I", "C2I"), ("D1E", "D2E")):
         if complete in function:
             names.append(".text." + function.replace(complete, base, 1))
     return names
