@@ -24,7 +24,6 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OBJECTS = ("libkrvbase.so", "libkrvmachine.so", "libkrv.so", "krvhost")
 
 
 def executed_functions(profile):
@@ -79,12 +78,8 @@ def main():
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     host = os.path.join(build, "host", "krvhost")
-    paths = {
-        "libkrvbase.so": os.path.join(build, "libkrvbase.so"),
-        "libkrvmachine.so": os.path.join(build, "libkrvmachine.so"),
-        "libkrv.so": os.path.join(build, "module", "libkrv.so"),
-        "krvhost": host,
-    }
+    objects = [os.path.join(build, "libkrvbase.so"), os.path.join(build, "libkrvmachine.so"),
+               os.path.join(build, "module", "libkrv.so"), host]
     with tempfile.TemporaryDirectory() as scratch:
         install = os.path.join(scratch, "krv")
         shutil.copytree(os.path.join(ROOT, "examples", "krv"), install)
@@ -94,11 +89,11 @@ def main():
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         found = executed_functions(profile)
     sections, seen = [], set()
-    for obj in OBJECTS:
-        addresses = defined_functions(paths[obj])
+    for obj in objects:
+        addresses = defined_functions(obj)
         ran = sorted((f for f in found if f in addresses), key=lambda f: addresses[f])
         if not ran:
-            sys.exit("make-start-order: the profile names no function of " + obj)
+            sys.exit("make-start-order: the profile names no function of " + os.path.basename(obj))
         for function in ran:
             for name in section_names(function):
                 if name not in seen:

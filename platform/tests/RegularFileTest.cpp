@@ -140,8 +140,8 @@ TEST_F(RegularFileTest, RegularFilesAndLinksToThemAreRead)
 
 TEST_F(RegularFileTest, FilesOfAnySizeAreReadWholeWithinTheBound)
 {
-    // Sizes around the room the first read has, and past what one read of
-    // the kernel gives; each byte is where it was.
+    // Small and large files, on both sides of a page; each byte is where
+    // it was.
     for (const std::size_t n :
          {std::size_t{1}, std::size_t{4095}, std::size_t{4096}, std::size_t{70000}, std::size_t{300001}}) {
         std::string text(n, '\0');
