@@ -2,8 +2,8 @@
 # Runs every benchmark of the optimised build briefly. Each program compares us
 # with its peers on the same input and work, interleaved, and prints the median
 # of the paired ratios last; this script repeats those lines at the end, with
-# the memory benchmark's goal lines, the start's goal line and the generation's
-# clamp-contour builds.
+# the memory benchmark's goal lines, the start's goal and reference lines and
+# the generation's clamp-contour builds.
 # KRV_BENCH_ROUNDS sets the number of paired rounds (default here 7, brief).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +30,7 @@ grep "paired ratios" "$log" || true
 echo "=== Memory goals"
 grep "memory goal" "$log" || true
 echo "=== Start"
+grep "start reference" "$log" || true
 grep "start goal" "$log" || true
 echo "=== Generation"
 grep "clamp-contour builds" "$log" || true
