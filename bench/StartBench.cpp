@@ -34,45 +34,44 @@ int main()
         return 1;
     }
     const fs::path host = fs::path(KRV_BINARY_DIR) / "host" / "krvhost";
-    const std::vector<std::string> command{host.string(), "start", "--install", (root / "krv").string()};
-    const std::vector<std::string> version{host.string(), "--version"};
-    const std::vector<std::string> empty{KRV_EMPTY_PROGRAM};
+    // The start, then its two yardsticks: the host's --version and a C++
+    // program that does nothing.
+    enum { kStart, kVersion, kEmpty, kCommands };
+    const std::vector<std::string> commands[kCommands] = {
+        {host.string(), "start", "--install", (root / "krv").string()},
+        {host.string(), "--version"},
+        {KRV_EMPTY_PROGRAM}};
     // A first run of each warms the page cache and the module's files.
-    bool ok =
-        krv::bench::RunProcess(command).ok && krv::bench::RunProcess(version).ok && krv::bench::RunProcess(empty).ok;
+    bool ok = true;
+    for (const std::vector<std::string>& command : commands)
+        ok = ok && krv::bench::RunProcess(command).ok;
     const int rounds = std::max(krv::bench::Rounds(20), 20);
-    std::vector<double> cpu, wall, versionCpu, emptyCpu, ratios;
+    std::vector<double> cpu[kCommands], wall, ratios;
     for (int i = 0; ok && i < rounds; ++i) {
         // The three in turns, each first in a third of the rounds.
-        double times[3] = {0.0, 0.0, 0.0};
-        for (int k = 0; ok && k < 3; ++k) {
-            const int which = (i + k) % 3;
-            const krv::bench::ProcessRun run = krv::bench::RunProcess(which == 0   ? command
-                                                                      : which == 1 ? version
-                                                                                   : empty);
+        for (int k = 0; ok && k < kCommands; ++k) {
+            const int which = (i + k) % kCommands;
+            const krv::bench::ProcessRun run = krv::bench::RunProcess(commands[which]);
             ok = run.ok;
-            times[which] = run.cpuSeconds * 1000.0;
-            if (which == 0)
+            cpu[which].push_back(run.cpuSeconds * 1000.0);
+            if (which == kStart)
                 wall.push_back(run.seconds * 1000.0);
         }
-        cpu.push_back(times[0]);
-        versionCpu.push_back(times[1]);
-        emptyCpu.push_back(times[2]);
-        if (times[2] > 0.0)
-            ratios.push_back(times[0] / times[2]);
+        if (ok && cpu[kEmpty].back() > 0.0)
+            ratios.push_back(cpu[kStart].back() / cpu[kEmpty].back());
     }
     fs::remove_all(root, ec);
     if (!ok) {
         std::fprintf(stderr, "bench_StartBench: krvhost start, krvhost --version or the empty program failed\n");
         return 1;
     }
-    const double median = krv::bench::Median(cpu);
+    const double median = krv::bench::Median(cpu[kStart]);
     std::printf("krvhost start: %.2f ms of CPU (user and system), %.2f ms wall, medians of %d runs\n", median,
                 krv::bench::Median(wall), rounds);
     std::printf("start reference: on this machine a C++ program that does nothing takes %.2f ms of CPU and krvhost "
                 "--version %.2f ms; krvhost start is %.2f times the program that does nothing (quartiles %.2f .. "
                 "%.2f)\n",
-                krv::bench::Median(emptyCpu), krv::bench::Median(versionCpu), krv::bench::Median(ratios),
+                krv::bench::Median(cpu[kEmpty]), krv::bench::Median(cpu[kVersion]), krv::bench::Median(ratios),
                 krv::bench::Quantile(ratios, 0.25), krv::bench::Quantile(ratios, 0.75));
     std::printf("start goal: krvhost start %.2f ms of CPU; goal at most 6: %s\n", median,
                 median <= 6.0 ? "met" : "missed");
